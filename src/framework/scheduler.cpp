@@ -1,0 +1,44 @@
+#include "framework/scheduler.h"
+
+#include <QTimer>
+
+namespace vg {
+
+void TimerScheduler::after(Millis delay, QObject* context, std::function<void()> action)
+{
+    if (context) {
+        QTimer::singleShot(delay, context, std::move(action));
+        return;
+    }
+    // No context: the action must outlive nothing but the application itself.
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
+        timer->deleteLater();
+        action();
+    });
+    timer->start(delay);
+}
+
+void ManualScheduler::after(Millis delay, QObject* context, std::function<void()> action)
+{
+    if (delay < Millis(0))
+        delay = Millis(0);
+    m_queue.emplace(std::make_pair(m_now + delay, m_seq++), Item{context, context != nullptr, std::move(action)});
+}
+
+void ManualScheduler::advance(Millis by)
+{
+    const Millis end = m_now + by;
+    while (!m_queue.empty() && m_queue.begin()->first.first <= end) {
+        auto node = m_queue.extract(m_queue.begin());
+        m_now = node.key().first;
+        Item& item = node.mapped();
+        if (item.hadContext && !item.context)
+            continue;
+        item.action();
+    }
+    m_now = end;
+}
+
+} // namespace vg
