@@ -1,0 +1,5 @@
+'use strict';
+// Each module adds its endpoints, control routes, rounds and reset hooks through
+// register(ctx); see index.js for what ctx holds.
+
+module.exports = [require('./shell')];

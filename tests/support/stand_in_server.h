@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <memory>
+
+class QProcess;
+
+namespace vg {
+
+// A port offset whose seven ports are free on loopback, different for each test process
+// (derived from the PID) and never handed out twice in one process. Offsets are multiples
+// of 100 so that two servers' port sets never overlap, and keep every port below the
+// kernel's ephemeral range.
+int freePortOffset();
+
+// The stand-in game server (server/index.js) run as a child process for one test.
+// All calls block on a local event loop; use it from the test's main thread.
+class StandInServer {
+public:
+    StandInServer();
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // Starts the server with every port moved by portOffset and waits (at most 15 s) until it
+    // reports that all ports listen. seedFile replaces the default accounts when given.
+    bool start(int portOffset, const QString& seedFile = {});
+    // Picks the offset with freePortOffset(), trying another one if the ports were taken meanwhile.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    int portOffset() const { return m_portOffset; }
+    // What the server wrote to stderr so far (its error reports).
+    QString errorOutput() const;
+
+    QString mainUrl() const;
+    QString lucky16Url() const;
+    QString spinUrl() const;
+    QString realtimeLobbyUrl() const;
+    QString realtimeLucky16Url() const;
+    QString realtimeSpinUrl() const;
+    QString controlUrl() const;
+
+    // A blocking call to the control API (10 s limit). Yields the decoded JSON answer, also for
+    // an error status (then with a warning); Undefined when no answer came.
+    QJsonValue control(const QString& method, const QString& path, const QJsonValue& body = {});
+    int lastControlStatus() const { return m_lastControlStatus; }
+
+    // {"path", "server"?, "method"?, "status"?, "body"?, "bodyBase64"?, "contentType"?,
+    //  "delayMs"?, "hang"?, "drop"?, "times"?}; yields {"success", "id"}.
+    QJsonValue fault(const QJsonObject& spec);
+    void clearFaults();
+    // [{"server", "method", "path", "query", "url", "headers", "body"}] in arrival order.
+    QJsonArray requests();
+    void clearRequests();
+    void reset();
+    void setBlocked(const QString& username, bool blocked);
+    void loginElsewhere(const QString& username, const QString& deviceId);
+    void setWallet(const QString& username, const QJsonValue& wallet);
+    // {"accounts": [...], "realtime": {"lobby": {"clients"}, ...}, "faults": [...]}
+    QJsonObject state();
+    // Emits payload (an object sent as its JSON text, or a text) under event on one of the
+    // real-time servers: "lobby", "lucky16" or "spin".
+    void emitEvent(const QString& server, const QString& event, const QJsonValue& payload);
+
+private:
+    QString url(int basePort) const;
+
+    std::unique_ptr<QProcess> m_process;
+    mutable QByteArray m_stderr;
+    int m_portOffset = 0;
+    int m_lastControlStatus = 0;
+};
+
+} // namespace vg

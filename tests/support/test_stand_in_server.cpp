@@ -1,0 +1,299 @@
+#include "stand_in_server.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;
+    bool hasContentType = false;
+    QByteArray contentType;
+
+    QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+} // namespace
+
+class TestStandInServer : public QObject {
+    Q_OBJECT
+
+private:
+    vg::StandInServer server;
+    QNetworkAccessManager manager{this};
+
+    QNetworkReply* startRequest(const QByteArray& method, const QString& url, const QByteArray& body,
+                                int limitMs)
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setTransferTimeout(limitMs);
+        if (method == "POST")
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json; charset=UTF-8");
+        return manager.sendCustomRequest(request, method, body);
+    }
+
+    static Answer answerOf(QNetworkReply* reply)
+    {
+        Answer a;
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.error = reply->error();
+        if (reply->isOpen())
+            a.body = reply->readAll();
+        a.hasContentType = reply->hasRawHeader("Content-Type");
+        a.contentType = reply->rawHeader("Content-Type");
+        reply->deleteLater();
+        return a;
+    }
+
+    Answer send(const QByteArray& method, const QString& url, const QByteArray& body = {}, int limitMs = 10000)
+    {
+        QNetworkReply* reply = startRequest(method, url, body, limitMs);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        return answerOf(reply);
+    }
+
+    Answer login(const QString& user, const QString& password, const QString& device)
+    {
+        const QJsonObject body{{"username", user}, {"password", password}, {"device_id", device}};
+        return send("POST", server.mainUrl() + "/api/login", QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+
+    QJsonObject profile(const QString& token)
+    {
+        return send("GET", server.mainUrl() + "/api/profile/" + token).object();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QElapsedTimer started;
+        started.start();
+        QVERIFY2(server.start(), "the stand-in server did not start");
+        QVERIFY2(started.elapsed() < 2000, qPrintable(QString("start took %1 ms").arg(started.elapsed())));
+    }
+
+    void init() { server.reset(); }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("match") << "demo" << "demo123"
+                               << QByteArray("{\"success\":true,\"message\":\"Login successful\",\"id\":1}");
+        QTest::newRow("wrong password") << "demo" << "demo12"
+                                        << QByteArray("{\"success\":false,\"message\":\"Invalid username or password\"}");
+        QTest::newRow("unknown user") << "nobody" << "demo123"
+                                      << QByteArray("{\"success\":false,\"message\":\"Invalid username or password\"}");
+        QTest::newRow("blank around name") << " demo" << "demo123"
+                                           << QByteArray("{\"success\":false,\"message\":\"Invalid username or password\"}");
+    }
+
+    void login()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, expected);
+        const Answer a = login(user, password, "dev-1");
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.contentType, QByteArray("application/json"));
+        QCOMPARE(a.body, expected);
+    }
+
+    void profileHasTheAnswerShapeAndLatestDevice()
+    {
+        QCOMPARE(login("terminal2", "secret2", "dev-1").status, 200);
+        const QJsonObject answer = profile("2");
+        QCOMPARE(answer.value("success"), QJsonValue(true));
+        QVERIFY(answer.value("message").isString());
+        const QJsonObject data = answer.value("data").toObject();
+
+        for (const char* key : {"id", "parent_id", "role_id", "revenue", "status"}) {
+            const QJsonValue v = data.value(key);
+            QVERIFY2(v.isDouble() && std::floor(v.toDouble()) == v.toDouble(), key);
+        }
+        for (const char* key : {"username", "name", "mobile", "email", "email_verified_at", "created_at", "updated_at"}) {
+            const QJsonValue v = data.value(key);
+            QVERIFY2(v.isString() || v.isNull(), key);
+        }
+        QCOMPARE(data.size(), 14);
+        QCOMPARE(data.value("username"), QJsonValue("terminal2"));
+        QCOMPARE(data.value("wallet"), QJsonValue(150.5));
+        QCOMPARE(data.value("status"), QJsonValue(1));
+        QCOMPARE(data.value("device_id"), QJsonValue("dev-1"));
+
+        // A later login from another terminal takes the session over.
+        QCOMPARE(login("terminal2", "secret2", "dev-2").status, 200);
+        QCOMPARE(profile("2").value("data").toObject().value("device_id"), QJsonValue("dev-2"));
+    }
+
+    void profileTokenIsPercentDecoded()
+    {
+        QCOMPARE(profile("%31").value("data").toObject().value("username"), QJsonValue("demo"));
+        QCOMPARE(profile("99"), (QJsonObject{{"success", false}, {"message", "User not found"}}));
+    }
+
+    void blockedSwitchAndLoginElsewhere()
+    {
+        QCOMPARE(login("demo", "demo123", "dev-1").status, 200);
+        server.setBlocked("demo", true);
+        QCOMPARE(profile("1").value("data").toObject().value("status"), QJsonValue(0));
+        server.setBlocked("demo", false);
+        QCOMPARE(profile("1").value("data").toObject().value("status"), QJsonValue(1));
+
+        server.loginElsewhere("demo", "other-terminal");
+        QCOMPARE(profile("1").value("data").toObject().value("device_id"), QJsonValue("other-terminal"));
+    }
+
+    void gameStatusPostIsRecorded()
+    {
+        const Answer a = send("POST", server.mainUrl() + "/api/logout", "{\"user_id\":\"1\",\"status\":\"1\"}");
+        QCOMPARE(a.body, QByteArray("{\"success\":true,\"message\":\"Status updated\"}"));
+        QCOMPARE(server.state().value("accounts").toArray().at(0).toObject().value("game_status"), QJsonValue("1"));
+
+        const Answer none = send("POST", server.mainUrl() + "/api/logout", "{\"user_id\":null,\"status\":\"0\"}");
+        QCOMPARE(none.body, QByteArray("{\"success\":false,\"message\":\"User not found\"}"));
+    }
+
+    void resetRestoresTheSeed()
+    {
+        server.setWallet("demo", 7.25);
+        QCOMPARE(profile("1").value("data").toObject().value("wallet"), QJsonValue(7.25));
+        server.reset();
+        QCOMPARE(profile("1").value("data").toObject().value("wallet"), QJsonValue(1250));
+    }
+
+    void errorAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("malformed login body") << QByteArray("POST") << "/api/login" << QByteArray("{\"username\":") << 400;
+        QTest::newRow("list as status body") << QByteArray("POST") << "/api/logout" << QByteArray("[]") << 400;
+        QTest::newRow("unknown path") << QByteArray("GET") << "/api/nothing" << QByteArray() << 404;
+        QTest::newRow("empty token") << QByteArray("GET") << "/api/profile/" << QByteArray() << 404;
+    }
+
+    void errorAnswers()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const Answer a = send(method, server.mainUrl() + path, body);
+        QCOMPARE(a.status, status);
+        QCOMPARE(a.contentType, QByteArray("application/json"));
+        QJsonParseError error;
+        QJsonDocument::fromJson(a.body, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+
+    void faultWithStatusAppliesOnce()
+    {
+        QCOMPARE(server.fault({{"path", "/api/profile/*"}, {"status", 500}, {"times", 1}})
+                     .toObject()
+                     .value("success"),
+                 QJsonValue(true));
+        QCOMPARE(send("GET", server.mainUrl() + "/api/profile/1").status, 500);
+        QCOMPARE(send("GET", server.mainUrl() + "/api/profile/1").status, 200);
+    }
+
+    void faultCanDropTheContentType()
+    {
+        server.fault({{"path", "/api/profile/1"}, {"body", "{\"a\":1}"}, {"contentType", QJsonValue::Null}});
+        const Answer a = send("GET", server.mainUrl() + "/api/profile/1");
+        QCOMPARE(a.status, 200);
+        QVERIFY(!a.hasContentType);
+        QCOMPARE(a.body, QByteArray("{\"a\":1}"));
+    }
+
+    void faultDelaysAreConcurrentAndHangsNeverAnswer()
+    {
+        server.fault({{"path", "/api/profile/*"}, {"delayMs", 600}, {"times", 12}});
+        QElapsedTimer clock;
+        clock.start();
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < 12; ++i)
+            replies << startRequest("GET", server.mainUrl() + "/api/profile/1", {}, 10000);
+        QEventLoop loop;
+        int open = int(replies.size());
+        for (QNetworkReply* r : replies)
+            connect(r, &QNetworkReply::finished, &loop, [&] {
+                if (--open == 0)
+                    loop.quit();
+            });
+        loop.exec();
+        const qint64 elapsed = clock.elapsed();
+        for (QNetworkReply* r : replies)
+            QCOMPARE(answerOf(r).status, 200);
+        QVERIFY2(elapsed >= 600, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed))); // not one after another
+
+        server.fault({{"path", "/api/profile/1"}, {"hang", true}, {"times", 1}});
+        const Answer hung = send("GET", server.mainUrl() + "/api/profile/1", {}, 800);
+        QCOMPARE(hung.status, 0);
+        QCOMPARE(hung.error, QNetworkReply::OperationCanceledError);
+    }
+
+    void requestLogKeepsArrivalOrderAndRawBodies()
+    {
+        server.clearRequests();
+        const QByteArray body = "{\"username\":\"demo\",\"password\":\"demo123\",\"device_id\":\"d\"}";
+        send("POST", server.mainUrl() + "/api/login", body);
+        send("GET", server.lucky16Url() + "/api/anything?limit=10&offset=20");
+
+        const QJsonArray log = server.requests();
+        QCOMPARE(log.size(), 2);
+        const QJsonObject first = log.at(0).toObject();
+        QCOMPARE(first.value("server"), QJsonValue("main"));
+        QCOMPARE(first.value("method"), QJsonValue("POST"));
+        QCOMPARE(first.value("path"), QJsonValue("/api/login"));
+        QCOMPARE(first.value("body"), QJsonValue(QString::fromUtf8(body)));
+        QCOMPARE(first.value("headers").toObject().value("content-type"), QJsonValue("application/json; charset=UTF-8"));
+        const QJsonObject second = log.at(1).toObject();
+        QCOMPARE(second.value("server"), QJsonValue("lucky16"));
+        QCOMPARE(second.value("query"), (QJsonObject{{"limit", "10"}, {"offset", "20"}}));
+    }
+
+    // Long polling needs no WebSocket client and shows the tick arrives as JSON text.
+    void realtimeServerEmitsJsonText()
+    {
+        const QString base = server.realtimeLobbyUrl() + "/socket.io/?EIO=4&transport=polling";
+        const Answer open = send("GET", base);
+        QCOMPARE(open.status, 200);
+        QVERIFY(open.body.startsWith("0{"));
+        const QString sid = QJsonDocument::fromJson(open.body.mid(1)).object().value("sid").toString();
+        QVERIFY(!sid.isEmpty());
+        const QString session = base + "&sid=" + sid;
+
+        QNetworkRequest connectRequest{QUrl(session)};
+        connectRequest.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+        QNetworkReply* reply = manager.post(connectRequest, QByteArray("40"));
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(answerOf(reply).status, 200);
+        QVERIFY(send("GET", session).body.startsWith("40"));
+        QCOMPARE(server.state().value("realtime").toObject().value("lobby").toObject().value("clients"), QJsonValue(1));
+
+        server.emitEvent("lobby", "mirunjocker12", QJsonObject{{"timerBetTime", 120}, {"timerStatus", 1}});
+        const Answer tick = send("GET", session);
+        const QByteArray packet = "42[\"mirunjocker12\",\"{\\\"timerBetTime\\\":120,\\\"timerStatus\\\":1}\"]";
+        QVERIFY2(tick.body.contains(packet), tick.body.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandInServer)
+#include "test_stand_in_server.moc"
