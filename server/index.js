@@ -60,7 +60,13 @@ async function main() {
   }
 
   const ports = portsFor(options.portOffset);
-  const state = new State(options.seedFile);
+  let state;
+  try {
+    state = new State(options.seedFile);
+  } catch (err) {
+    console.error(err.message);
+    process.exit(2);
+  }
   const faults = new FaultStore();
   const log = new RequestLog();
   const shared = { log, faults };
@@ -111,6 +117,11 @@ async function main() {
   };
   process.on('SIGTERM', () => stop(0));
   process.on('SIGINT', () => stop(0));
+  if (options.exitOnStdinClose) {
+    process.stdin.on('end', () => stop(0));
+    process.stdin.on('error', () => stop(0));
+    process.stdin.resume();
+  }
 
   try {
     await Promise.all([

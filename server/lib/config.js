@@ -17,13 +17,14 @@ const BASE_PORTS = Object.freeze({
 const HOST = '127.0.0.1';
 
 function usage() {
-  return 'usage: node index.js [--port-offset N] [--seed FILE]';
+  return 'usage: node index.js [--port-offset N] [--seed FILE] [--exit-on-stdin-close]';
 }
 
 function parseArgs(argv) {
   const options = {
     portOffset: 0,
     seedFile: path.join(__dirname, '..', 'seed', 'accounts.json'),
+    exitOnStdinClose: false,
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
@@ -45,6 +46,10 @@ function parseArgs(argv) {
       }
       case '--seed':
         options.seedFile = path.resolve(value());
+        break;
+      // A test process that dies without stopping us closes our stdin; leaving then frees its ports.
+      case '--exit-on-stdin-close':
+        options.exitOnStdinClose = true;
         break;
       case '--help':
       case '-h':

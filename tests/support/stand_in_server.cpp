@@ -96,7 +96,7 @@ bool StandInServer::start(int portOffset, const QString& seedFile)
     }
     const QString serverDir = QStringLiteral(VG_SOURCE_DIR "/server");
     QStringList args{serverDir + QStringLiteral("/index.js"), QStringLiteral("--port-offset"),
-                     QString::number(portOffset)};
+                     QString::number(portOffset), QStringLiteral("--exit-on-stdin-close")};
     if (!seedFile.isEmpty())
         args << QStringLiteral("--seed") << seedFile;
 

@@ -79,7 +79,8 @@ private slots:
         QElapsedTimer started;
         started.start();
         QVERIFY2(server.start(), "the stand-in server did not start");
-        QVERIFY2(started.elapsed() < 2000, qPrintable(QString("start took %1 ms").arg(started.elapsed())));
+        // About 0.4 s on an idle machine; the margin keeps parallel test runs on a busy one from failing.
+        QVERIFY2(started.elapsed() < 5000, qPrintable(QString("start took %1 ms").arg(started.elapsed())));
     }
 
     void init() { server.reset(); }
