@@ -1,0 +1,59 @@
+#include "catalog.h"
+
+#include "encoders.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace painter {
+
+void Catalog::image(const QString &path, QSize size, ImagePaint paint, Canvas kind)
+{
+    add(path, [size, paint = std::move(paint), kind] {
+        const bool opaque = kind == Canvas::Opaque;
+        QImage canvas(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(opaque ? Qt::black : Qt::transparent);
+        {
+            QPainter p(&canvas);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        return Output{encodePng(canvas), canvas};
+    });
+}
+
+void Catalog::imageBuilt(const QString &path, std::function<QImage()> build)
+{
+    add(path, [build = std::move(build)] {
+        const QImage image = build();
+        if (image.isNull())
+            throw std::runtime_error("painted image is empty");
+        return Output{encodePng(image), image};
+    });
+}
+
+void Catalog::sound(const QString &path, std::function<Pcm()> synth)
+{
+    add(path, [synth = std::move(synth)] { return Output{encodeMp3(synth()), QImage()}; });
+}
+
+void Catalog::add(const QString &path, std::function<Output()> make)
+{
+    if (!path.startsWith(QLatin1String("assets/")) || path.contains(QLatin1String("..")))
+        throw std::invalid_argument("asset path must lie under assets/: " + path.toStdString());
+    const bool taken = std::any_of(entries_.begin(), entries_.end(), [&](const Entry &e) { return e.path == path; });
+    if (taken)
+        throw std::invalid_argument("asset registered twice: " + path.toStdString());
+    entries_.push_back({path, std::move(make)});
+}
+
+std::vector<Catalog::Entry> Catalog::entries() const
+{
+    std::vector<Entry> sorted = entries_;
+    std::sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
+    return sorted;
+}
+
+} // namespace painter
