@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/navigator.h"
+
+#include <QCoro/QCoroTask>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace vg {
+
+class Marquee;
+class ProfileViewModel;
+
+// A lobby tile: its picture and the page of a new visit (the game page wrapped in a fresh
+// controller of its own). The root supplies the games; the shell knows none of them.
+struct GameTile {
+    QString image;
+    std::function<QWidget*()> makeVisitPage;
+};
+
+struct DashBoardModel {
+    QString image;
+    std::function<void()> onTap;
+};
+
+// The page of "/dashboard": name, balance, three game tiles, quit, logout, welcome banner.
+class DashBoardScreen : public Page {
+    Q_OBJECT
+public:
+    explicit DashBoardScreen(QWidget* parent = nullptr);
+
+    static void setGameTiles(QList<GameTile> tiles);
+
+    void onFirstFrame() override;
+    bool onBackRequested() override;
+
+    const std::optional<QString>& deviceId() const { return m_deviceId; }
+    QCoro::Task<> getDeviceId();
+    QList<DashBoardModel> tiles();
+
+    // Tile tap: re-reads the profile; only on this terminal's device id does the game open.
+    QCoro::Task<> openTile(int index);
+    void showQuitDialog();
+    void showLogoutDialog();
+    void logout();
+
+    QString welcomeText() const;
+    QString balanceText() const;
+    QWidget* tileWidget(int index) const;
+    QWidget* closeIcon() const { return m_closeIcon; }
+    QWidget* lockIcon() const { return m_lockIcon; }
+    QWidget* minimizeIcon() const { return m_minimizeIcon; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void refreshHeader();
+    void relayout();
+
+    QPointer<ProfileViewModel> m_profile;
+    std::optional<QString> m_deviceId;
+    bool m_tapInFlight = false;
+
+    QPixmap m_background;
+    QPixmap m_balancePlate;
+    QLabel* m_welcome = nullptr;
+    QLabel* m_balanceBox = nullptr;
+    QWidget* m_minimizeIcon = nullptr;
+    QWidget* m_closeIcon = nullptr;
+    QWidget* m_lockIcon = nullptr;
+    QLabel* m_board = nullptr;
+    QLabel* m_heading = nullptr;
+    QList<QWidget*> m_tiles;
+    QLabel* m_logo = nullptr;
+    Marquee* m_marquee = nullptr;
+};
+
+} // namespace vg

@@ -1,0 +1,63 @@
+#include "shell/marquee.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vg {
+
+Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
+    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color)
+{
+    m_frame.setInterval(16);
+    connect(&m_frame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_clock.start();
+}
+
+double Marquee::passDistance() const { return QFontMetricsF(m_font).horizontalAdvance(m_text) + blankSpace; }
+
+double Marquee::passDuration() const
+{
+    // Cruising at `velocity`, minus what the ramps at either end lose.
+    return passDistance() / velocity + (accelerationS + decelerationS) / 2;
+}
+
+double Marquee::offsetAt(double seconds) const
+{
+    const double d = passDistance();
+    const double cycle = passDuration() + pauseS;
+    const double t = std::fmod(std::max(0.0, seconds), cycle);
+    const double run = passDuration();
+    if (t >= run)
+        return 0; // resting, the next pass starts where this one began
+    const double v = velocity;
+    const double accelDist = v * accelerationS / 2;
+    const double decelStart = run - decelerationS;
+    if (t < accelerationS)
+        return v * t * t / (2 * accelerationS);
+    if (t < decelStart)
+        return accelDist + v * (t - accelerationS);
+    const double u = t - decelStart; // ease-out: speed falls linearly to zero
+    const double before = accelDist + v * (decelStart - accelerationS);
+    const double offset = before + v * u - v * u * u / (2 * decelerationS);
+    return std::min(offset, d);
+}
+
+void Marquee::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(m_font);
+    p.setPen(m_color);
+    const double d = passDistance();
+    const double offset = offsetAt(m_clock.elapsed() / 1000.0);
+    const QFontMetricsF fm(m_font);
+    const double baseline = fm.ascent();
+    for (double x = startPadding - offset; x < width(); x += d)
+        p.drawText(QPointF(x, baseline), m_text);
+}
+
+void Marquee::showEvent(QShowEvent*) { m_frame.start(); }
+void Marquee::hideEvent(QHideEvent*) { m_frame.stop(); }
+
+} // namespace vg

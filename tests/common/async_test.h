@@ -1,0 +1,88 @@
+#pragma once
+
+#include "framework/scheduler.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vg::test {
+
+// Spins the event loop until `done()` holds or `limitMs` of real time passes.
+inline bool spinUntil(const std::function<bool()>& done, int limitMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+// Runs `task` to completion on the event loop (real network and timers keep working) and
+// returns its value; rethrows what it threw.
+template <class T>
+T runTask(QCoro::Task<T> task, int limitMs = 15000)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool finished = false;
+    auto wrapper = [&]() -> QCoro::Task<> {
+        try {
+            value = co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finished = true;
+    };
+    auto w = wrapper();
+    if (!spinUntil([&] { return finished; }, limitMs))
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
+
+inline void runTask(QCoro::Task<> task, int limitMs = 15000)
+{
+    std::exception_ptr error;
+    bool finished = false;
+    auto wrapper = [&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finished = true;
+    };
+    auto w = wrapper();
+    if (!spinUntil([&] { return finished; }, limitMs))
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Advances a manual scheduler in steps while letting the event loop run in between.
+inline void advance(ManualScheduler& s, std::chrono::milliseconds by, std::chrono::milliseconds step = std::chrono::milliseconds(100))
+{
+    auto left = by;
+    while (left > std::chrono::milliseconds(0)) {
+        const auto d = std::min(left, step);
+        QCoreApplication::processEvents();
+        s.advance(d);
+        QCoreApplication::processEvents();
+        left -= d;
+    }
+}
+
+} // namespace vg::test
