@@ -22,8 +22,7 @@ constexpr int kTurnMs = 1000;
 } // namespace
 
 AppBtn::AppBtn(QString title, std::function<void()> onTap, bool loading, QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_loading(loading)
-{
+    : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_loading(loading) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     // The spinner is pure painting: the animation only turns it while it is on screen.
@@ -36,13 +35,11 @@ AppBtn::AppBtn(QString title, std::function<void()> onTap, bool loading, QWidget
     relayout();
 }
 
-QFont AppBtn::titleFont() const
-{
+QFont AppBtn::titleFont() const {
     return uiFont(QString(), 20, 700);
 }
 
-void AppBtn::setLoading(bool loading)
-{
+void AppBtn::setLoading(bool loading) {
     if (m_loading == loading)
         return;
     m_loading = loading;
@@ -50,37 +47,31 @@ void AppBtn::setLoading(bool loading)
     update();
 }
 
-bool AppBtn::isSpinnerRunning() const
-{
+bool AppBtn::isSpinnerRunning() const {
     return m_spin->state() == QAbstractAnimation::Running;
 }
 
-void AppBtn::relayout()
-{
+void AppBtn::relayout() {
     setFixedSize(int(std::lround(0.2 * screenWidth)), int(std::lround(0.08 * screenHeight)));
     update();
 }
 
-void AppBtn::updateSpinner()
-{
+void AppBtn::updateSpinner() {
     if (m_loading && isVisible())
         m_spin->start();
     else
         m_spin->stop();
 }
 
-void AppBtn::showEvent(QShowEvent*)
-{
+void AppBtn::showEvent(QShowEvent*) {
     updateSpinner();
 }
 
-void AppBtn::hideEvent(QHideEvent*)
-{
+void AppBtn::hideEvent(QHideEvent*) {
     updateSpinner();
 }
 
-void AppBtn::paintEvent(QPaintEvent*)
-{
+void AppBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
@@ -107,16 +98,14 @@ void AppBtn::paintEvent(QPaintEvent*)
     painter.drawArc(ring, int(std::lround((90 - angle) * 16)), -270 * 16);
 }
 
-void AppBtn::mousePressEvent(QMouseEvent* event)
-{
+void AppBtn::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_pressed = true;
         event->accept();
     }
 }
 
-void AppBtn::mouseReleaseEvent(QMouseEvent* event)
-{
+void AppBtn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;

@@ -5,14 +5,13 @@
 namespace vg {
 
 AppExitPopUp::AppExitPopUp(std::function<void()> onYes, QWidget* parent)
-    : ConfirmationPopUp(std::move(onYes), QStringLiteral("Are you sure you want exit this app?"),
-                        [] {
-                            const QString roboto = QStringLiteral("roboto");
-                            // "Yes" and "No" keep the application's default text style.
-                            return Fonts{uiFont(roboto, 16, 900), uiFont(roboto, 14, 600), QFont()};
-                        },
-                        parent)
-{
-}
+    : ConfirmationPopUp(
+          std::move(onYes), QStringLiteral("Are you sure you want exit this app?"),
+          [] {
+              const QString roboto = QStringLiteral("roboto");
+              // "Yes" and "No" keep the application's default text style.
+              return Fonts{uiFont(roboto, 16, 900), uiFont(roboto, 14, 600), QFont()};
+          },
+          parent) {}
 
 } // namespace vg

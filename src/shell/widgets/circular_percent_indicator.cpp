@@ -18,8 +18,7 @@ constexpr QRgb kRedAccent = 0xFFFF5252;
 constexpr QRgb kGreen = 0xFF4CAF50;
 
 // A double's decimal text with at least one decimal place: 1.2, -0.1, 2.0, 1e+21, Infinity.
-QString decimalText(double value)
-{
+QString decimalText(double value) {
     if (std::isnan(value))
         return QStringLiteral("NaN");
     if (std::isinf(value))
@@ -36,8 +35,7 @@ struct CirclePainter {
     double sweepDegrees;
     double radius;
 
-    void paint(QPainter& painter, QPointF centre) const
-    {
+    void paint(QPainter& painter, QPointF centre) const {
         const QRectF square(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
@@ -63,25 +61,23 @@ struct CirclePainter {
 
 } // namespace
 
-void CircularPercentIndicator::checkPercent(double percent)
-{
+void CircularPercentIndicator::checkPercent(double percent) {
     // NaN fails both comparisons and is let through; painting treats it as an empty arc.
     if (percent < 0.0 || percent > 1.0)
         throw std::invalid_argument(
-            ("Percent value must be a double between 0.0 and 1.0, but it's " + decimalText(percent)).toStdString());
+            ("Percent value must be a double between 0.0 and 1.0, but it's " + decimalText(percent))
+                .toStdString());
 }
 
 CircularPercentIndicator::CircularPercentIndicator(double percent, double radius, QWidget* parent)
     // Checked before anything is made, so a refused ring never joins its parent.
-    : QWidget((checkPercent(percent), parent)), m_percent(percent), m_radius(radius)
-{
+    : QWidget((checkPercent(percent), parent)), m_percent(percent), m_radius(radius) {
     // The side is fixed once, from the radius given here.
     const int side = std::max(0, int(std::lround(2 * radius)));
     setFixedSize(side, side);
 }
 
-void CircularPercentIndicator::setPercent(double percent)
-{
+void CircularPercentIndicator::setPercent(double percent) {
     checkPercent(percent);
     if (percent == m_percent || (std::isnan(percent) && std::isnan(m_percent)))
         return;
@@ -89,15 +85,13 @@ void CircularPercentIndicator::setPercent(double percent)
     update();
 }
 
-double CircularPercentIndicator::sweepDegrees() const
-{
+double CircularPercentIndicator::sweepDegrees() const {
     if (std::isnan(m_percent))
         return 0;
     return std::clamp(m_percent, 0.0, 1.0) * 360.0;
 }
 
-void CircularPercentIndicator::paintEvent(QPaintEvent*)
-{
+void CircularPercentIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const CirclePainter circle{lineWidth, sweepDegrees(), m_radius - lineWidth / 2};
     circle.paint(painter, QRectF(rect()).center());

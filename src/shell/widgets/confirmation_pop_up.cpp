@@ -16,8 +16,7 @@ class FittedLine : public QWidget {
 public:
     FittedLine(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text)) {}
 
-    double scaleFor(int width) const
-    {
+    double scaleFor(int width) const {
         const qreal natural = QFontMetricsF(font()).horizontalAdvance(m_text);
         if (natural <= 0 || natural <= width)
             return 1.0;
@@ -27,8 +26,7 @@ public:
     int naturalHeight() const { return int(std::ceil(QFontMetricsF(font()).height())); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font());
@@ -48,8 +46,7 @@ namespace {
 
 constexpr QRgb kStripGrey = 0xFF9E9E9E;
 
-void setColours(QWidget* w, QColor background, QColor text)
-{
+void setColours(QWidget* w, QColor background, QColor text) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::WindowText, text);
@@ -60,8 +57,7 @@ void setColours(QWidget* w, QColor background, QColor text)
 
 ConfirmationPopUp::ConfirmationPopUp(std::function<void()> onYes, QString message,
                                      std::function<Fonts()> fonts, QWidget* parent)
-    : QWidget(parent), m_onYes(std::move(onYes)), m_message(std::move(message)), m_fonts(std::move(fonts))
-{
+    : QWidget(parent), m_onYes(std::move(onYes)), m_message(std::move(message)), m_fonts(std::move(fonts)) {
     m_box = new QWidget(this);
     m_box->setAutoFillBackground(true);
     setColours(m_box, Qt::black, Qt::white);
@@ -80,7 +76,8 @@ ConfirmationPopUp::ConfirmationPopUp(std::function<void()> onYes, QString messag
         auto* button = new QPushButton(word, m_strip);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: white; color: black; border: none; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: white; color: black; border: none; }"));
         return button;
     };
     m_yes = makeButton(QStringLiteral("Yes"));
@@ -96,13 +93,20 @@ ConfirmationPopUp::ConfirmationPopUp(std::function<void()> onYes, QString messag
     relayout();
 }
 
-QFont ConfirmationPopUp::titleFont() const { return m_title->font(); }
-QFont ConfirmationPopUp::messageFont() const { return m_messageLine->font(); }
-QFont ConfirmationPopUp::buttonFont() const { return m_yes->font(); }
-double ConfirmationPopUp::messageScale() const { return m_messageLine->scale(); }
+QFont ConfirmationPopUp::titleFont() const {
+    return m_title->font();
+}
+QFont ConfirmationPopUp::messageFont() const {
+    return m_messageLine->font();
+}
+QFont ConfirmationPopUp::buttonFont() const {
+    return m_yes->font();
+}
+double ConfirmationPopUp::messageScale() const {
+    return m_messageLine->scale();
+}
 
-void ConfirmationPopUp::relayout()
-{
+void ConfirmationPopUp::relayout() {
     const Fonts fonts = m_fonts();
     m_title->setFont(fonts.title);
     m_messageLine->setFont(fonts.message);

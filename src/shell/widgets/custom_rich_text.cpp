@@ -17,29 +17,24 @@ constexpr qreal kUnbounded = 1e6;
 
 } // namespace
 
-QColor CustomTextSpan::effectiveColor() const
-{
+QColor CustomTextSpan::effectiveColor() const {
     return color.value_or(QColor(Qt::black));
 }
 
-double CustomTextSpan::effectiveFontSize() const
-{
+double CustomTextSpan::effectiveFontSize() const {
     return fontSize.value_or(screenWidth / 25);
 }
 
-int CustomTextSpan::effectiveFontWeight() const
-{
+int CustomTextSpan::effectiveFontWeight() const {
     return fontWeight.value_or(500);
 }
 
-QFont CustomTextSpan::font() const
-{
+QFont CustomTextSpan::font() const {
     return uiFont(QStringLiteral("ubuntu"), effectiveFontSize(), effectiveFontWeight());
 }
 
 CustomRichText::CustomRichText(QList<CustomTextSpan> spans, QWidget* parent)
-    : QWidget(parent), m_spans(std::move(spans))
-{
+    : QWidget(parent), m_spans(std::move(spans)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -48,21 +43,18 @@ CustomRichText::CustomRichText(QList<CustomTextSpan> spans, QWidget* parent)
 
 CustomRichText::~CustomRichText() = default;
 
-void CustomRichText::setSpans(QList<CustomTextSpan> spans)
-{
+void CustomRichText::setSpans(QList<CustomTextSpan> spans) {
     m_spans = std::move(spans);
     relayout();
 }
 
-QFont CustomRichText::spanFont(int index) const
-{
+QFont CustomRichText::spanFont(int index) const {
     if (index < 0 || index >= m_resolved.size())
         return {};
     return m_resolved[index].font;
 }
 
-void CustomRichText::relayout()
-{
+void CustomRichText::relayout() {
     m_resolved.clear();
     m_text.clear();
     for (const CustomTextSpan& span : m_spans) {
@@ -75,8 +67,7 @@ void CustomRichText::relayout()
     update();
 }
 
-qreal CustomRichText::layOut(QTextLayout& layout, qreal width) const
-{
+qreal CustomRichText::layOut(QTextLayout& layout, qreal width) const {
     QList<QTextLayout::FormatRange> formats;
     for (const Resolved& r : m_resolved) {
         if (r.length == 0)
@@ -118,15 +109,13 @@ qreal CustomRichText::layOut(QTextLayout& layout, qreal width) const
     return y;
 }
 
-int CustomRichText::lineCount() const
-{
+int CustomRichText::lineCount() const {
     QTextLayout layout;
     layOut(layout, width());
     return layout.lineCount();
 }
 
-QSize CustomRichText::sizeHint() const
-{
+QSize CustomRichText::sizeHint() const {
     QTextLayout layout;
     const qreal height = layOut(layout, -1);
     qreal widest = 0;
@@ -135,19 +124,16 @@ QSize CustomRichText::sizeHint() const
     return {int(std::ceil(widest)), int(std::ceil(height))};
 }
 
-QSize CustomRichText::minimumSizeHint() const
-{
+QSize CustomRichText::minimumSizeHint() const {
     return {1, sizeHint().height()};
 }
 
-int CustomRichText::heightForWidth(int width) const
-{
+int CustomRichText::heightForWidth(int width) const {
     QTextLayout layout;
     return int(std::ceil(layOut(layout, width)));
 }
 
-void CustomRichText::paintEvent(QPaintEvent*)
-{
+void CustomRichText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QTextLayout layout;

@@ -28,16 +28,14 @@ class FieldStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_TextCursorWidth)
             return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override
-    {
+                  QStyleHintReturn* data) const override {
         if (hint == SH_LineEdit_PasswordCharacter)
             return 0x2022;
         if (hint == SH_LineEdit_PasswordMaskDelay)
@@ -48,8 +46,7 @@ public:
 
 class FieldLineEdit : public QLineEdit {
 public:
-    explicit FieldLineEdit(QWidget* parent) : QLineEdit(parent)
-    {
+    explicit FieldLineEdit(QWidget* parent) : QLineEdit(parent) {
         // A child of this edit: the widget's style pointer is guarded, so it never dangles.
         auto* style = new FieldStyle(QApplication::style()->name());
         style->setParent(this);
@@ -57,8 +54,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
+    void paintEvent(QPaintEvent* event) override {
         QLineEdit::paintEvent(event);
         if (!hasFocus() || isReadOnly() || hasSelectedText())
             return;
@@ -71,10 +67,9 @@ protected:
 
 } // namespace
 
-CustomTextField::CustomTextField(QString hint, PrefixIcon prefixIcon, bool obscure,
-                                 KeyboardType keyboardType, QWidget* parent)
-    : QWidget(parent), m_icon(prefixIcon), m_keyboardType(keyboardType)
-{
+CustomTextField::CustomTextField(QString hint, PrefixIcon prefixIcon, bool obscure, KeyboardType keyboardType,
+                                 QWidget* parent)
+    : QWidget(parent), m_icon(prefixIcon), m_keyboardType(keyboardType) {
     m_edit = new FieldLineEdit(this);
     m_edit->setFrame(false);
     m_edit->setTextMargins(0, 0, 0, 0);
@@ -97,25 +92,21 @@ CustomTextField::CustomTextField(QString hint, PrefixIcon prefixIcon, bool obscu
     relayout();
 }
 
-QString CustomTextField::hint() const
-{
+QString CustomTextField::hint() const {
     return m_edit->placeholderText();
 }
 
-bool CustomTextField::obscure() const
-{
+bool CustomTextField::obscure() const {
     return m_edit->echoMode() == QLineEdit::Password;
 }
 
-void CustomTextField::relayout()
-{
+void CustomTextField::relayout() {
     setFixedSize(int(std::lround(0.25 * screenWidth)), int(std::lround(0.08 * screenHeight)));
     placeEdit();
     update();
 }
 
-QRectF CustomTextField::iconBox() const
-{
+QRectF CustomTextField::iconBox() const {
     if (m_icon == PrefixIcon::None)
         return {};
     // A square the height of the box, the glyph in its middle.
@@ -124,26 +115,22 @@ QRectF CustomTextField::iconBox() const
     return {(side - glyph) / 2, (height() - glyph) / 2, glyph, glyph};
 }
 
-void CustomTextField::placeEdit()
-{
+void CustomTextField::placeEdit() {
     const int left = m_icon == PrefixIcon::None ? kBorderWidth + kRadius : height();
     const int editHeight = std::min(m_edit->sizeHint().height(), std::max(0, height() - 2 * kBorderWidth));
     const int width = std::max(0, this->width() - left - kBorderWidth - kRadius);
     m_edit->setGeometry(left, (height() - editHeight) / 2, width, editHeight);
 }
 
-void CustomTextField::resizeEvent(QResizeEvent*)
-{
+void CustomTextField::resizeEvent(QResizeEvent*) {
     placeEdit();
 }
 
-void CustomTextField::mousePressEvent(QMouseEvent*)
-{
+void CustomTextField::mousePressEvent(QMouseEvent*) {
     m_edit->setFocus(Qt::MouseFocusReason);
 }
 
-void CustomTextField::paintEvent(QPaintEvent*)
-{
+void CustomTextField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal half = kBorderWidth / 2.0;

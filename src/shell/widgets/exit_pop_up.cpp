@@ -6,15 +6,13 @@
 namespace vg {
 
 ExitPopUp::ExitPopUp(std::function<void()> onYes, std::optional<QString> message, QWidget* parent)
-    : ConfirmationPopUp(std::move(onYes), message.value_or(defaultMessage),
-                        [] {
-                            const QString roboto = QStringLiteral("roboto");
-                            return Fonts{uiFont(roboto, textSize(0.03, 16), 900),
-                                         uiFont(roboto, textSize(0.03, 14), 600),
-                                         uiFont(QString(), textSize(0.03, 14), 400)};
-                        },
-                        parent)
-{
-}
+    : ConfirmationPopUp(
+          std::move(onYes), message.value_or(defaultMessage),
+          [] {
+              const QString roboto = QStringLiteral("roboto");
+              return Fonts{uiFont(roboto, textSize(0.03, 16), 900), uiFont(roboto, textSize(0.03, 14), 600),
+                           uiFont(QString(), textSize(0.03, 14), 400)};
+          },
+          parent) {}
 
 } // namespace vg

@@ -7,8 +7,7 @@ namespace vg {
 
 namespace {
 
-QRectF centredSquare(const QRectF& box)
-{
+QRectF centredSquare(const QRectF& box) {
     const qreal side = std::min(box.width(), box.height());
     QRectF square(0, 0, side, side);
     square.moveCenter(box.center());
@@ -17,8 +16,7 @@ QRectF centredSquare(const QRectF& box)
 
 } // namespace
 
-void paintPersonIcon(QPainter& painter, const QRectF& box, const QColor& color)
-{
+void paintPersonIcon(QPainter& painter, const QRectF& box, const QColor& color) {
     const QRectF s = centredSquare(box);
     const qreal u = s.width();
     painter.save();
@@ -37,8 +35,7 @@ void paintPersonIcon(QPainter& painter, const QRectF& box, const QColor& color)
     painter.restore();
 }
 
-void paintLockIcon(QPainter& painter, const QRectF& box, const QColor& color)
-{
+void paintLockIcon(QPainter& painter, const QRectF& box, const QColor& color) {
     const QRectF s = centredSquare(box);
     const qreal u = s.width();
     painter.save();

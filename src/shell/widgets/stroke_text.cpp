@@ -10,13 +10,11 @@
 
 namespace vg {
 
-StrokeText::StrokeText(Params params, QWidget* parent) : QWidget(parent), m_params(std::move(params))
-{
+StrokeText::StrokeText(Params params, QWidget* parent) : QWidget(parent), m_params(std::move(params)) {
     m_params.strokeWidth = std::max(0.0, m_params.strokeWidth);
 }
 
-void StrokeText::setText(const QString& text)
-{
+void StrokeText::setText(const QString& text) {
     if (m_params.text == text)
         return;
     m_params.text = text;
@@ -24,30 +22,26 @@ void StrokeText::setText(const QString& text)
     update();
 }
 
-QFont StrokeText::textFont() const
-{
+QFont StrokeText::textFont() const {
     QFont f = uiFont(QString(), m_params.fontSize, m_params.fontWeight);
     f.setFamilies(font().families());
     return f;
 }
 
-QSize StrokeText::sizeHint() const
-{
+QSize StrokeText::sizeHint() const {
     // Half the stroke lies outside the letters on each side.
     const QFontMetricsF fm(textFont());
     const qreal pad = m_params.strokeWidth;
     return {int(std::ceil(fm.horizontalAdvance(m_params.text) + pad)), int(std::ceil(fm.height() + pad))};
 }
 
-void StrokeText::changeEvent(QEvent* event)
-{
+void StrokeText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     QWidget::changeEvent(event);
 }
 
-void StrokeText::paintEvent(QPaintEvent*)
-{
+void StrokeText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont f = textFont();

@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vg {
 
-QFont uiFont(const QString& family, double size, int weight)
-{
+QFont uiFont(const QString& family, double size, int weight) {
     QFont font;
     if (!family.isEmpty())
         font.setFamilies({family});
@@ -21,8 +21,7 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
-void styleLabel(QLabel* label, const QColor& color, const QFont& font)
-{
+void styleLabel(QLabel* label, const QColor& color, const QFont& font) {
     // Texts come from servers and operators: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -35,16 +34,14 @@ void styleLabel(QLabel* label, const QColor& color, const QFont& font)
 } // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
-    : QLabel(text, parent), m_maxLines(std::max(1, maxLines))
-{
+    : QLabel(text, parent), m_maxLines(std::max(1, maxLines)) {
     setTextFormat(Qt::PlainText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-QStringList ElidedLabel::linesFor(int width, bool* elided) const
-{
+QStringList ElidedLabel::linesFor(int width, bool* elided) const {
     if (elided)
         *elided = false;
     QString text = this->text();
@@ -94,20 +91,17 @@ QStringList ElidedLabel::linesFor(int width, bool* elided) const
     return lines;
 }
 
-QStringList ElidedLabel::displayedLines() const
-{
+QStringList ElidedLabel::displayedLines() const {
     return linesFor(contentsRect().width());
 }
 
-bool ElidedLabel::isElided() const
-{
+bool ElidedLabel::isElided() const {
     bool elided = false;
     linesFor(contentsRect().width(), &elided);
     return elided;
 }
 
-QSize ElidedLabel::sizeHint() const
-{
+QSize ElidedLabel::sizeHint() const {
     const QFontMetricsF fm(font());
     qreal widest = 0;
     int lineCount = 0;
@@ -121,8 +115,7 @@ QSize ElidedLabel::sizeHint() const
             int(std::ceil(lines * fm.lineSpacing())) + m.top() + m.bottom()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const
-{
+QSize ElidedLabel::minimumSizeHint() const {
     // Narrow enough for a layout to squeeze it: the ellipsis is what is left then.
     const QFontMetricsF fm(font());
     const QMargins m = contentsMargins();
@@ -130,16 +123,14 @@ QSize ElidedLabel::minimumSizeHint() const
             int(std::ceil(fm.lineSpacing())) + m.top() + m.bottom()};
 }
 
-int ElidedLabel::heightForWidth(int width) const
-{
+int ElidedLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const auto lines = linesFor(width - m.left() - m.right());
-    return int(std::ceil(std::max<qsizetype>(1, lines.size()) * QFontMetricsF(font()).lineSpacing()))
-           + m.top() + m.bottom();
+    return int(std::ceil(std::max<qsizetype>(1, lines.size()) * QFontMetricsF(font()).lineSpacing())) +
+           m.top() + m.bottom();
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*)
-{
+void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
@@ -160,8 +151,7 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 
 namespace luck_12_exit_pop_up {
 
-QLabel* textWidget(const QString& text, double size, TextOpts opts)
-{
+QLabel* textWidget(const QString& text, double size, TextOpts opts) {
     QLabel* label = opts.maxLines ? new ElidedLabel(text, *opts.maxLines) : new QLabel(text);
     styleLabel(label, opts.color, uiFont(opts.fontFamily, size, opts.fontWeight));
     if (!opts.maxLines)
@@ -173,8 +163,7 @@ QLabel* textWidget(const QString& text, double size, TextOpts opts)
 
 namespace luck_16_exit_pop_up {
 
-QLabel* textWidget(QColor color, int weight, const QString& text, double size, QString fontFamily)
-{
+QLabel* textWidget(QColor color, int weight, const QString& text, double size, QString fontFamily) {
     auto* label = new QLabel(text);
     styleLabel(label, color, uiFont(fontFamily, size, weight));
     label->setWordWrap(true);

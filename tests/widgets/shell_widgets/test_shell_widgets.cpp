@@ -9,8 +9,8 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,8 +27,7 @@ const QString kShotDir = QStringLiteral(VG_BINARY_DIR "/screenshots/shell_widget
 
 // Grabs `w`, at its current size, over a dark backdrop (most of these widgets draw white text
 // for a dark page) and writes the picture for a person to look at.
-QImage shoot(QWidget* w, const QString& name, QColor backdrop = QColor(0x20, 0x20, 0x28))
-{
+QImage shoot(QWidget* w, const QString& name, QColor backdrop = QColor(0x20, 0x20, 0x28)) {
     const int margin = 8;
     QImage image(w->size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
     image.fill(backdrop);
@@ -40,8 +39,7 @@ QImage shoot(QWidget* w, const QString& name, QColor backdrop = QColor(0x20, 0x2
 }
 
 std::unique_ptr<ConfirmationPopUp> makePopUp(const QString& kind, std::function<void()> onYes,
-                                             std::optional<QString> message = {})
-{
+                                             std::optional<QString> message = {}) {
     if (kind == QLatin1String("app"))
         return std::make_unique<AppExitPopUp>(std::move(onYes));
     return std::make_unique<ExitPopUp>(std::move(onYes), message);
@@ -50,29 +48,28 @@ std::unique_ptr<ConfirmationPopUp> makePopUp(const QString& kind, std::function<
 enum class Ink { Track, Green, Red };
 
 // The colour at `degrees` clockwise from 12 o'clock, on the ring's mid radius.
-QColor ringColour(const QImage& image, double degrees, double midRadius = 35, QPointF centre = {60, 60})
-{
+QColor ringColour(const QImage& image, double degrees, double midRadius = 35, QPointF centre = {60, 60}) {
     const double a = degrees * M_PI / 180.0;
     const QPoint p(int(std::lround(centre.x() + midRadius * std::sin(a))),
                    int(std::lround(centre.y() - midRadius * std::cos(a))));
     return image.pixelColor(p);
 }
 
-bool looksLike(const QColor& c, Ink ink)
-{
+bool looksLike(const QColor& c, Ink ink) {
     switch (ink) {
     case Ink::Track:
-        return std::abs(c.red() - 0xB8) <= 3 && std::abs(c.green() - 0xC7) <= 3 && std::abs(c.blue() - 0xCB) <= 3;
+        return std::abs(c.red() - 0xB8) <= 3 && std::abs(c.green() - 0xC7) <= 3 &&
+               std::abs(c.blue() - 0xCB) <= 3;
     case Ink::Green:
-        return std::abs(c.red() - 0x4C) <= 6 && std::abs(c.green() - 0xAF) <= 6 && std::abs(c.blue() - 0x50) <= 6;
+        return std::abs(c.red() - 0x4C) <= 6 && std::abs(c.green() - 0xAF) <= 6 &&
+               std::abs(c.blue() - 0x50) <= 6;
     case Ink::Red:
         return c.red() > 200 && c.green() < 110 && c.blue() < 110;
     }
     return false;
 }
 
-QImage ringImage(double percent)
-{
+QImage ringImage(double percent) {
     CircularPercentIndicator ring(percent, 60);
     return ring.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -88,8 +85,7 @@ private slots:
     void initTestCase() { QVERIFY(QDir().mkpath(kShotDir)); }
     void init() { updateScreenMetrics(1280, 720); }
 
-    void exitPopUpDefaultMessage()
-    {
+    void exitPopUpDefaultMessage() {
         ExitPopUp plain([] {});
         QCOMPARE(plain.message(), QStringLiteral("Are you sure you want quit this game?"));
         ExitPopUp logout([] {}, QStringLiteral("Are you sure You want to Logout?"));
@@ -101,8 +97,7 @@ private slots:
         shoot(&app, QStringLiteral("app_exit_pop_up"));
     }
 
-    void popUpTextSizes_data()
-    {
+    void popUpTextSizes_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -115,8 +110,7 @@ private slots:
         QTest::newRow("app below 850") << "app" << 849 << 700 << 16 << 14 << -1;
         QTest::newRow("app at 850 stays fixed") << "app" << 850 << 700 << 16 << 14 << -1;
     }
-    void popUpTextSizes()
-    {
+    void popUpTextSizes() {
         QFETCH(QString, kind);
         QFETCH(int, width);
         QFETCH(int, height);
@@ -141,8 +135,7 @@ private slots:
         QCOMPARE(popUp->noButton()->text(), QStringLiteral("No"));
     }
 
-    void popUpRelayoutFollowsMetrics()
-    {
+    void popUpRelayoutFollowsMetrics() {
         updateScreenMetrics(800, 600);
         ExitPopUp popUp([] {});
         QCOMPARE(popUp.titleFont().pixelSize(), 16);
@@ -152,8 +145,7 @@ private slots:
         QCOMPARE(popUp.size(), QSize(300, 240));
     }
 
-    void exitPopUpMessageFits_data()
-    {
+    void exitPopUpMessageFits_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("shrinks");
         QTest::newRow("short keeps its size") << QStringLiteral("Quit?") << false;
@@ -162,8 +154,7 @@ private slots:
                               "been sent to the server yet?")
             << true;
     }
-    void exitPopUpMessageFits()
-    {
+    void exitPopUpMessageFits() {
         QFETCH(QString, message);
         QFETCH(bool, shrinks);
         updateScreenMetrics(1000, 600);
@@ -180,8 +171,7 @@ private slots:
         }
     }
 
-    void popUpButtons_data()
-    {
+    void popUpButtons_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("yesRuns");
@@ -191,8 +181,7 @@ private slots:
         QTest::newRow("app Yes") << "app" << true << 1 << 0;
         QTest::newRow("app No") << "app" << false << 0 << 1;
     }
-    void popUpButtons()
-    {
+    void popUpButtons() {
         QFETCH(QString, kind);
         QFETCH(bool, yes);
         QFETCH(int, yesRuns);
@@ -206,17 +195,16 @@ private slots:
         QCOMPARE(closed.count(), closes);
     }
 
-    void appBtnLoading_data()
-    {
+    void appBtnLoading_data() {
         QTest::addColumn<bool>("loading");
         QTest::newRow("idle") << false;
         QTest::newRow("loading") << true;
     }
-    void appBtnLoading()
-    {
+    void appBtnLoading() {
         QFETCH(bool, loading);
         int taps = 0;
-        AppBtn button(QStringLiteral("LOGIN"), [&taps] { ++taps; }, loading);
+        AppBtn button(
+            QStringLiteral("LOGIN"), [&taps] { ++taps; }, loading);
         button.show();
         QCOMPARE(button.size(), QSize(256, 58));
         QCOMPARE(button.isTitleShown(), !loading);
@@ -230,8 +218,7 @@ private slots:
         shoot(&button, loading ? QStringLiteral("app_btn_loading") : QStringLiteral("app_btn"));
     }
 
-    void appBtnSetLoading()
-    {
+    void appBtnSetLoading() {
         AppBtn button(QStringLiteral("LOGIN"), [] {});
         button.show();
         button.setLoading(true);
@@ -247,20 +234,18 @@ private slots:
         QCOMPARE(button.titleFont().weight(), QFont::Bold);
     }
 
-    void customTextField_data()
-    {
+    void customTextField_data() {
         QTest::addColumn<bool>("obscure");
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << false << QStringLiteral("abc");
         QTest::newRow("obscured") << true << QStringLiteral("\u2022\u2022\u2022");
     }
-    void customTextField()
-    {
+    void customTextField() {
         QFETCH(bool, obscure);
         QFETCH(QString, shown);
-        CustomTextField field(obscure ? QStringLiteral("Password") : QStringLiteral("User Name"),
-                              obscure ? CustomTextField::PrefixIcon::Lock : CustomTextField::PrefixIcon::Person,
-                              obscure);
+        CustomTextField field(
+            obscure ? QStringLiteral("Password") : QStringLiteral("User Name"),
+            obscure ? CustomTextField::PrefixIcon::Lock : CustomTextField::PrefixIcon::Person, obscure);
         QCOMPARE(field.size(), QSize(320, 58));
         QVERIFY(field.lineEdit()->geometry().bottom() < field.height());
         QVERIFY(field.lineEdit()->geometry().left() > 0);
@@ -269,11 +254,11 @@ private slots:
         field.lineEdit()->setText(QStringLiteral("abc"));
         QCOMPARE(field.lineEdit()->displayText(), shown);
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("abc"));
-        shoot(&field, obscure ? QStringLiteral("custom_text_field_password") : QStringLiteral("custom_text_field_user"));
+        shoot(&field, obscure ? QStringLiteral("custom_text_field_password")
+                              : QStringLiteral("custom_text_field_user"));
     }
 
-    void customTextFieldCursorIsRed()
-    {
+    void customTextFieldCursorIsRed() {
         CustomTextField field(QStringLiteral("User Name"), CustomTextField::PrefixIcon::None);
         field.show();
         field.activateWindow();
@@ -293,8 +278,7 @@ private slots:
         QCOMPARE(light, 0); // an empty field shows no text and no second, white cursor
     }
 
-    void customTextSpanDefaults_data()
-    {
+    void customTextSpanDefaults_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<std::optional<double>>("size");
         QTest::addColumn<int>("pixels");
@@ -302,8 +286,7 @@ private slots:
         QTest::newRow("default at 850 wide") << 850.0 << std::optional<double>() << 34;
         QTest::newRow("given size") << 1000.0 << std::optional<double>(14.0) << 14;
     }
-    void customTextSpanDefaults()
-    {
+    void customTextSpanDefaults() {
         QFETCH(double, width);
         QFETCH(std::optional<double>, size);
         QFETCH(int, pixels);
@@ -318,13 +301,14 @@ private slots:
         QCOMPARE(text.sizeHint().height(), int(std::ceil(1.5 * pixels)));
     }
 
-    void customRichTextWraps()
-    {
+    void customRichTextWraps() {
         updateScreenMetrics(1000, 700);
-        CustomRichText text({{.text = QStringLiteral("# Great "), .color = QColor(Qt::white), .fontSize = 17.5},
-                             {.text = QStringLiteral("PRIZES "), .color = QColor(0xFF88211E), .fontSize = 21},
-                             {.text = QStringLiteral(" to be won on surprise competition "),
-                              .color = QColor(Qt::white), .fontSize = 17.5}});
+        CustomRichText text(
+            {{.text = QStringLiteral("# Great "), .color = QColor(Qt::white), .fontSize = 17.5},
+             {.text = QStringLiteral("PRIZES "), .color = QColor(0xFF88211E), .fontSize = 21},
+             {.text = QStringLiteral(" to be won on surprise competition "),
+              .color = QColor(Qt::white),
+              .fontSize = 17.5}});
         QCOMPARE(text.plainText(), QStringLiteral("# Great PRIZES  to be won on surprise competition "));
         const QSize natural = text.sizeHint();
         text.resize(natural);
@@ -338,8 +322,7 @@ private slots:
         shoot(&text, QStringLiteral("custom_rich_text"));
     }
 
-    void textWidgetElides_data()
-    {
+    void textWidgetElides_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<int>("width");
@@ -351,8 +334,7 @@ private slots:
         QTest::newRow("one line, fits") << QStringLiteral("MEMBER") << 1 << 400 << 1 << false;
         QTest::newRow("hard break beyond the limit") << QStringLiteral("A\nB") << 1 << 400 << 1 << true;
     }
-    void textWidgetElides()
-    {
+    void textWidgetElides() {
         QFETCH(QString, text);
         QFETCH(int, maxLines);
         QFETCH(int, width);
@@ -368,14 +350,15 @@ private slots:
         QCOMPARE(shown.last().endsWith(QStringLiteral("\u2026")), elided);
         for (const QString& line : shown)
             QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(line) <= width);
-        QCOMPARE(label->heightForWidth(width), int(std::ceil(lines * QFontMetricsF(label->font()).lineSpacing())));
+        QCOMPARE(label->heightForWidth(width),
+                 int(std::ceil(lines * QFontMetricsF(label->font()).lineSpacing())));
         if (QTest::currentDataTag() == QByteArrayLiteral("one line, too wide"))
             shoot(label.get(), QStringLiteral("text_widget_elided"));
     }
 
-    void textWidgetStyles()
-    {
-        std::unique_ptr<QLabel> plain(luck_12_exit_pop_up::textWidget(QStringLiteral("<b>MEMBER LOGIN</b>"), 25.6));
+    void textWidgetStyles() {
+        std::unique_ptr<QLabel> plain(
+            luck_12_exit_pop_up::textWidget(QStringLiteral("<b>MEMBER LOGIN</b>"), 25.6));
         QCOMPARE(plain->font().pixelSize(), 26);
         QCOMPARE(plain->font().weight(), QFont::Normal);
         QCOMPARE(plain->font().families().value(0), QStringLiteral("roboto"));
@@ -385,12 +368,14 @@ private slots:
         QVERIFY(!qobject_cast<ElidedLabel*>(plain.get()));
 
         std::unique_ptr<QLabel> styled(luck_12_exit_pop_up::textWidget(
-            QStringLiteral("x"), 12, {.color = QColor(0xFFDAA304), .fontFamily = QStringLiteral("ubuntu"), .fontWeight = 700}));
+            QStringLiteral("x"), 12,
+            {.color = QColor(0xFFDAA304), .fontFamily = QStringLiteral("ubuntu"), .fontWeight = 700}));
         QCOMPARE(styled->font().families().value(0), QStringLiteral("ubuntu"));
         QCOMPARE(styled->font().weight(), QFont::Bold);
         QCOMPARE(styled->palette().color(QPalette::WindowText), QColor(0xFFDAA304));
 
-        std::unique_ptr<QLabel> l16(luck_16_exit_pop_up::textWidget(QColor(Qt::yellow), 600, QStringLiteral("Draw"), 18));
+        std::unique_ptr<QLabel> l16(
+            luck_16_exit_pop_up::textWidget(QColor(Qt::yellow), 600, QStringLiteral("Draw"), 18));
         QCOMPARE(l16->text(), QStringLiteral("Draw"));
         QCOMPARE(l16->font().pixelSize(), 18);
         QCOMPARE(l16->font().weight(), QFont::DemiBold);
@@ -400,23 +385,24 @@ private slots:
         shoot(l16.get(), QStringLiteral("text_widget_16"));
     }
 
-    void strokeText_data()
-    {
+    void strokeText_data() {
         QTest::addColumn<double>("strokeWidth");
         QTest::newRow("outlined") << 6.0;
         QTest::newRow("no outline") << 0.0;
     }
-    void strokeText()
-    {
+    void strokeText() {
         QFETCH(double, strokeWidth);
-        StrokeText text({.text = QStringLiteral("WIN"), .strokeWidth = strokeWidth,
-                         .textColor = QColor(Qt::yellow), .fontSize = 60});
+        StrokeText text({.text = QStringLiteral("WIN"),
+                         .strokeWidth = strokeWidth,
+                         .textColor = QColor(Qt::yellow),
+                         .fontSize = 60});
         QCOMPARE(text.params().strokeColor, QColor(Qt::black));
         QCOMPARE(text.textFont().weight(), QFont::Black);
         QCOMPARE(text.textFont().pixelSize(), 60);
         text.adjustSize();
-        const QImage image = shoot(&text, strokeWidth > 0 ? QStringLiteral("stroke_text") : QStringLiteral("stroke_text_plain"),
-                                   QColor(Qt::blue));
+        const QImage image = shoot(
+            &text, strokeWidth > 0 ? QStringLiteral("stroke_text") : QStringLiteral("stroke_text_plain"),
+            QColor(Qt::blue));
         int yellow = 0, dark = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -432,8 +418,7 @@ private slots:
         QCOMPARE(dark > 100, strokeWidth > 0);
     }
 
-    void ringRejects_data()
-    {
+    void ringRejects_data() {
         QTest::addColumn<double>("percent");
         QTest::addColumn<QString>("shown");
         QTest::newRow("above") << 1.2 << "1.2";
@@ -441,8 +426,7 @@ private slots:
         QTest::newRow("whole") << 2.0 << "2.0";
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "Infinity";
     }
-    void ringRejects()
-    {
+    void ringRejects() {
         QFETCH(double, percent);
         QFETCH(QString, shown);
         const std::string expected =
@@ -466,16 +450,14 @@ private slots:
         QCOMPARE(ring.percent(), 0.5);
     }
 
-    void ringAccepts_data()
-    {
+    void ringAccepts_data() {
         QTest::addColumn<double>("percent");
         QTest::addColumn<double>("sweep");
         QTest::newRow("zero") << 0.0 << 0.0;
         QTest::newRow("one") << 1.0 << 360.0;
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
     }
-    void ringAccepts()
-    {
+    void ringAccepts() {
         QFETCH(double, percent);
         QFETCH(double, sweep);
         CircularPercentIndicator ring(percent, 60);
@@ -483,16 +465,14 @@ private slots:
         QCOMPARE(ring.sweepDegrees(), sweep);
     }
 
-    void ringNotANumberPaintsTheTrackOnly()
-    {
+    void ringNotANumberPaintsTheTrackOnly() {
         QCOMPARE(ringImage(std::numeric_limits<double>::quiet_NaN()), ringImage(0.0));
         CircularPercentIndicator ring(0.5, 60);
         ring.setPercent(std::numeric_limits<double>::quiet_NaN());
         QCOMPARE(ring.grab().toImage().convertToFormat(QImage::Format_RGB32), ringImage(0.0));
     }
 
-    void ringPixels_data()
-    {
+    void ringPixels_data() {
         QTest::addColumn<double>("percent");
         QTest::addColumn<double>("degrees"); // clockwise from 12 o'clock
         QTest::addColumn<Ink>("ink");
@@ -513,8 +493,7 @@ private slots:
         QTest::newRow("100% at 9") << 1.0 << 270.0 << Ink::Red;
         QTest::newRow("100% at 10:30") << 1.0 << 315.0 << Ink::Red;
     }
-    void ringPixels()
-    {
+    void ringPixels() {
         QFETCH(double, percent);
         QFETCH(double, degrees);
         QFETCH(Ink, ink);
@@ -524,8 +503,7 @@ private slots:
         QVERIFY2(looksLike(c, ink), qPrintable(c.name()));
     }
 
-    void ringLineCoversRadiiTenToSixty()
-    {
+    void ringLineCoversRadiiTenToSixty() {
         const QImage image = ringImage(0.0);
         QVERIFY(looksLike(ringColour(image, 0, 11), Ink::Track));
         QVERIFY(looksLike(ringColour(image, 0, 59), Ink::Track));
@@ -533,8 +511,7 @@ private slots:
         QVERIFY(!looksLike(image.pixelColor(60, 60), Ink::Track));
     }
 
-    void ringSetPercentRepaints()
-    {
+    void ringSetPercentRepaints() {
         CircularPercentIndicator ring(0.0, 60);
         QVERIFY(looksLike(ringColour(ring.grab().toImage(), 45), Ink::Track));
         ring.setPercent(0.25);
