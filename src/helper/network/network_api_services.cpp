@@ -1,0 +1,307 @@
+#include "helper/network/network_api_services.h"
+
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "helper/app_exception.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <coroutine>
+#include <memory>
+
+namespace vg {
+
+namespace {
+
+const QByteArray kJsonContentType = QByteArrayLiteral("application/json; charset=UTF-8");
+
+Scheduler& requestScheduler()
+{
+    if (Scheduler* s = env().scheduler)
+        return *s;
+    static TimerScheduler fallback;
+    return fallback;
+}
+
+// Resumes the awaiting coroutine exactly once: when the reply has finished or when the limit
+// has run out, whichever comes first. The resumption is posted to the event loop, so the
+// coroutine never deletes the reply and its manager from inside one of the reply's signals.
+class FinishedOrLimit {
+public:
+    FinishedOrLimit(QNetworkReply* reply, QObject* context) : m_reply(reply), m_context(context) {}
+
+    bool await_ready() const { return m_reply->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto settle = [state = m_state, handle](bool timedOut) {
+            if (state->settled)
+                return;
+            state->settled = true;
+            state->timedOut = timedOut;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        };
+        // Both are tied to the manager, which lives exactly as long as the request.
+        QObject::connect(m_reply, &QNetworkReply::finished, m_context, [settle] { settle(false); });
+        requestScheduler().after(Millis(NetworkApiServices::requestLimitMs), m_context, [settle] { settle(true); });
+    }
+
+    // True when the reply finished in time.
+    bool await_resume() const { return !m_state->timedOut; }
+
+private:
+    struct State {
+        bool settled = false;
+        bool timedOut = false;
+    };
+    QNetworkReply* m_reply;
+    QObject* m_context;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// The connection itself failed: nothing (or not all) of an answer came through.
+bool isSocketFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt reports HTTP error statuses as reply errors too; these are the ones that stand for a
+// complete answer of the server, to be judged by its status.
+bool isServerAnswer(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return error == QNetworkReply::NoError || (code >= 201 && code <= 299)
+        || error == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+}
+
+// The client's error text without the address's path and query, which may carry a token.
+QString describeFailure(const QNetworkReply* reply, const QUrl& address)
+{
+    QString text = reply->errorString();
+    for (const QUrl& url : {address, reply->url()}) {
+        const QString origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                   .toString();
+        for (const QString& form : {url.toString(QUrl::FullyEncoded), url.toString()}) {
+            if (!form.isEmpty())
+                text.replace(form, origin);
+        }
+    }
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+        text = QStringLiteral("Secure connection failed: ") + text;
+    return text;
+}
+
+QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (isSocketFailure(error))
+        throw FetchDataException(QStringLiteral("No Internet Connection"));
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && isServerAnswer(error)) {
+        std::optional<QByteArray> contentType;
+        if (reply->hasRawHeader("Content-Type"))
+            contentType = reply->rawHeader("Content-Type");
+        return NetworkApiServices::returnRequest(status.toInt(), contentType, reply->readAll());
+    }
+    if (error == QNetworkReply::NoError)
+        throw NetworkException(QNetworkReply::ProtocolFailure, QStringLiteral("The answer carried no HTTP status"));
+    throw NetworkException(error, describeFailure(reply, address));
+}
+
+// Runs one request. A free coroutine: it touches nothing of the service object, which may go
+// before the answer comes.
+QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body)
+{
+    const QUrl address(url);
+    if (!address.isValid() || address.isRelative())
+        throw FormatException(QStringLiteral("The request address cannot be parsed"));
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw NetworkException(QNetworkReply::ProtocolUnknownError,
+                               QStringLiteral("Unsupported address scheme \"%1\"").arg(scheme));
+
+    // A manager of its own: its connections close when it goes at the end of the request.
+    const auto manager = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(address);
+    QNetworkReply* reply = nullptr; // owned by the manager
+    if (post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, kJsonContentType);
+        reply = manager->post(request, body);
+    } else {
+        reply = manager->get(request);
+    }
+
+    const bool finished = co_await FinishedOrLimit(reply, manager.get());
+    if (!finished) {
+        reply->abort();
+        throw TimeoutException(
+            QStringLiteral("No answer within %1 s").arg(NetworkApiServices::requestLimitMs / 1000));
+    }
+    co_return readAnswer(reply, address);
+}
+
+enum class Charset { Utf8, Latin1, Ascii };
+
+// Registered names (and the common "ascii"); compared in lower case.
+std::optional<Charset> charsetNamed(const QByteArray& lowerName)
+{
+    static const QList<QByteArray> utf8{"utf-8", "csutf8"};
+    static const QList<QByteArray> latin1{"iso-8859-1", "iso_8859-1", "iso_8859-1:1987", "iso-ir-100", "latin1",
+                                          "l1", "ibm819", "cp819", "csisolatin1"};
+    static const QList<QByteArray> ascii{"us-ascii", "ascii", "ansi_x3.4-1968", "ansi_x3.4-1986", "iso-ir-6",
+                                         "iso_646.irv:1991", "iso646-us", "us", "ibm367", "cp367", "csascii"};
+    if (utf8.contains(lowerName))
+        return Charset::Utf8;
+    if (latin1.contains(lowerName))
+        return Charset::Latin1;
+    if (ascii.contains(lowerName))
+        return Charset::Ascii;
+    return std::nullopt;
+}
+
+struct MediaType {
+    QByteArray type;                   // lower case
+    std::optional<QByteArray> charset; // as given, unquoted
+};
+
+// "type/subtype; name=value; name="quoted value"".
+MediaType parseContentType(const QByteArray& header)
+{
+    MediaType out;
+    QList<QByteArray> parts;
+    QByteArray current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const char c = header.at(i);
+        if (quoted && c == '\\' && i + 1 < header.size()) {
+            current.append(header.at(++i));
+            continue;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == ';' && !quoted) {
+            parts.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    parts.append(current);
+
+    out.type = parts.takeFirst().trimmed().toLower();
+    for (const QByteArray& part : parts) {
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0)
+            continue;
+        if (part.left(eq).trimmed().toLower() == "charset" && !out.charset)
+            out.charset = part.mid(eq + 1).trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<QJsonValue> NetworkApiServices::getGetApiResponse(QString url)
+{
+    return sendRequest(false, std::move(url), {});
+}
+
+QCoro::Task<QJsonValue> NetworkApiServices::getPostApiResponse(QString url, JsonMap data)
+{
+    return sendRequest(true, std::move(url), data.toJson());
+}
+
+QJsonValue NetworkApiServices::returnRequest(int status, const std::optional<QByteArray>& contentType,
+                                             const QByteArray& body)
+{
+    switch (status) {
+    case 200:
+        return parseJson(decodeBody(contentType, body));
+    case 400:
+        throw BadRequestException(decodeBody(contentType, body));
+    case 404:
+        throw UnauthorisedException(decodeBody(contentType, body));
+    default:
+        throw FetchDataException(QStringLiteral("Error accrued while communicating with server with status code")
+                                 + QString::number(status));
+    }
+}
+
+QString NetworkApiServices::decodeBody(const std::optional<QByteArray>& contentType, const QByteArray& body)
+{
+    // No Content-Type counts as application/octet-stream, which falls to Latin-1.
+    const MediaType media = contentType ? parseContentType(*contentType) : MediaType{"application/octet-stream", {}};
+    Charset charset = Charset::Latin1;
+    if (media.charset) {
+        charset = charsetNamed(media.charset->toLower()).value_or(Charset::Latin1);
+    } else if (media.type == "application/json") {
+        charset = Charset::Utf8;
+    }
+
+    switch (charset) {
+    case Charset::Utf8: {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(body);
+        if (decoder.hasError())
+            throw FormatException(QStringLiteral("The answer is not valid UTF-8"));
+        return text;
+    }
+    case Charset::Ascii:
+        for (const char c : body) {
+            if (static_cast<unsigned char>(c) > 127)
+                throw FormatException(QStringLiteral("The answer is not valid US-ASCII"));
+        }
+        return QString::fromLatin1(body);
+    case Charset::Latin1:
+        break;
+    }
+    return QString::fromLatin1(body);
+}
+
+QJsonValue NetworkApiServices::parseJson(const QString& text)
+{
+    // Qt parses only arrays and objects at the top: read the text as the one element of an
+    // array, which takes scalars too and still rejects anything after the value.
+    QJsonParseError error{};
+    const QByteArray wrapped = '[' + text.toUtf8() + ']';
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw FormatException(QStringLiteral("The answer is not JSON: %1 at offset %2")
+                                  .arg(error.errorString())
+                                  .arg(qMax(0, error.offset - 1)));
+    }
+    const QJsonArray array = document.array();
+    if (array.size() != 1)
+        throw FormatException(array.isEmpty() ? QStringLiteral("The answer is not JSON: it is empty")
+                                              : QStringLiteral("The answer is not JSON: more than one value"));
+    return array.first();
+}
+
+} // namespace vg

@@ -1,0 +1,798 @@
+#include "canned_http_server.h"
+#include "task_runner.h"
+
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "helper/app_exception.h"
+#include "helper/network/json_map.h"
+#include "helper/network/network_api_services.h"
+#include "helper/network/url_builder.h"
+#include "helper/response/api_response.h"
+#include "helper/response/status.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using vg::JsonMap;
+using vg::NetworkApiServices;
+using Outcome = std::shared_ptr<TaskOutcome<QJsonValue>>;
+
+namespace {
+
+// The kind of a failure, for tables.
+QString kindOf(const Outcome& o)
+{
+    if (!o->done)
+        return QStringLiteral("pending");
+    if (!o->error)
+        return QStringLiteral("value");
+    if (o->errorAs<vg::FetchDataException>())
+        return QStringLiteral("FetchData");
+    if (o->errorAs<vg::BadRequestException>())
+        return QStringLiteral("BadRequest");
+    if (o->errorAs<vg::UnauthorisedException>())
+        return QStringLiteral("Unauthorised");
+    if (o->errorAs<vg::TimeoutException>())
+        return QStringLiteral("Timeout");
+    if (o->errorAs<vg::FormatException>())
+        return QStringLiteral("Format");
+    if (o->errorAs<vg::NetworkException>())
+        return QStringLiteral("Network");
+    return QStringLiteral("other");
+}
+
+QString errorText(const Outcome& o)
+{
+    if (auto e = o->errorAs<vg::AppException>())
+        return e->toString();
+    if (auto e = o->errorAs<vg::TimeoutException>())
+        return e->toString();
+    if (auto e = o->errorAs<vg::FormatException>())
+        return e->toString();
+    if (auto e = o->errorAs<vg::NetworkException>())
+        return e->toString();
+    return {};
+}
+
+// A value as compact JSON text, scalars included.
+QByteArray jsonText(const QJsonValue& v)
+{
+    const QByteArray t = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return t.mid(1, t.size() - 2);
+}
+
+QString utf8(const char* s) { return QString::fromUtf8(s); }
+
+struct Printable {
+    int n;
+    QString toString() const { return QStringLiteral("Printable(%1)").arg(n); }
+};
+
+QStringList g_messages;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages.append(text); }
+
+} // namespace
+
+class TestNetwork : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<vg::ManualScheduler> m_scheduler;
+    QTemporaryDir m_certDir;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+
+    Outcome get(const QString& url) { return run(NetworkApiServices().getGetApiResponse(url)); }
+    Outcome post(const QString& url, const JsonMap& data) { return run(NetworkApiServices().getPostApiResponse(url, data)); }
+    bool makeCertificate();
+    QSslServer* tlsServer();
+
+private slots:
+    void init()
+    {
+        m_scheduler = std::make_unique<vg::ManualScheduler>();
+        vg::Environment e;
+        e.scheduler = m_scheduler.get();
+        vg::installEnvironment(e);
+    }
+    void cleanup()
+    {
+        vg::installEnvironment({});
+        m_scheduler.reset();
+    }
+
+    void appExceptionText_data();
+    void appExceptionText();
+    void statusMapping_data();
+    void statusMapping();
+    void charset_data();
+    void charset();
+    void jsonBodies_data();
+    void jsonBodies();
+    void postSendsBodyWithOneHeaderOfItsOwn();
+    void getSendsNoHeadersOfItsOwn();
+    void loginBodyKeepsKeyOrderOnTheWire();
+    void jsonMapKeepsInsertionOrder();
+    void jsonMapEscapesAndLooksUp();
+    void connectionRefused();
+    void answerCutShortIsAFailedConnection();
+    void timesOutAfterThirtySecondsAndIgnoresALateAnswer();
+    void limitOfAFinishedRequestDoesNothing();
+    void requestsInFlightAreIndependent();
+    void everyRequestOpensAndClosesItsOwnConnection();
+    void otherTransportFailuresPassUnchangedWithoutTheToken();
+    void unusableAddresses_data();
+    void unusableAddresses();
+    void httpsWithUntrustedCertificateFails();
+    void httpsWithTrustedCertificateWorks();
+    void pathSegment_data();
+    void pathSegment();
+    void dotSegmentsAreRefused();
+    void apiUrl_data();
+    void apiUrl();
+    void hostileValuesStayInTheirPlaceOnTheWire();
+    void apiResponseText_data();
+    void apiResponseText();
+    void nothingLogsSecrets();
+};
+
+void TestNetwork::appExceptionText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("fetch") << "FetchData" << "No Internet Connection" << "Error During Communication";
+    QTest::newRow("bad request") << "BadRequest" << "{\"message\":\"x\"}" << "Invalid Request";
+    QTest::newRow("unauthorised") << "Unauthorised" << "body" << "Unauthorised Request";
+    QTest::newRow("no message") << "FetchData" << "" << "Error During Communication";
+    QTest::newRow("base") << "App" << "m" << "p";
+}
+
+void TestNetwork::appExceptionText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, prefix);
+
+    const vg::AppException e = kind == "FetchData"      ? vg::FetchDataException(message)
+                               : kind == "BadRequest"   ? vg::BadRequestException(message)
+                               : kind == "Unauthorised" ? vg::UnauthorisedException(message)
+                                                        : vg::AppException(message, prefix);
+    QCOMPARE(e.prefix(), prefix);
+    QCOMPARE(e.message(), message);
+    QCOMPARE(e.toString(), prefix + message);
+    QCOMPARE(QString::fromUtf8(e.what()), prefix + message);
+}
+
+void TestNetwork::statusMapping_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text"); // the value's JSON text, or the failure's text form
+
+    const QString fetch = "Error During CommunicationError accrued while communicating with server with status code";
+    QTest::newRow("200") << 200 << QByteArray("{\"a\":1}") << "value" << "{\"a\":1}";
+    QTest::newRow("201 is no success") << 201 << QByteArray("{\"a\":1}") << "FetchData" << fetch + "201";
+    QTest::newRow("204") << 204 << QByteArray() << "FetchData" << fetch + "204";
+    QTest::newRow("400 carries the body") << 400 << QByteArray("{\"message\":\"bad\"}") << "BadRequest"
+                                          << "Invalid Request{\"message\":\"bad\"}";
+    QTest::newRow("401 is no unauthorised") << 401 << QByteArray("{\"message\":\"x\"}") << "FetchData" << fetch + "401";
+    QTest::newRow("403") << 403 << QByteArray("{}") << "FetchData" << fetch + "403";
+    QTest::newRow("404 carries the body") << 404 << QByteArray("{\"message\":\"x\"}") << "Unauthorised"
+                                          << "Unauthorised Request{\"message\":\"x\"}";
+    QTest::newRow("404 non-JSON body whole") << 404 << QByteArray("not found\n") << "Unauthorised"
+                                             << "Unauthorised Requestnot found\n";
+    QTest::newRow("500") << 500 << QByteArray("{\"message\":\"boom\"}") << "FetchData" << fetch + "500";
+    QTest::newRow("503") << 503 << QByteArray() << "FetchData" << fetch + "503";
+}
+
+void TestNetwork::statusMapping()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer(CannedHttpServer::answer(status, body));
+
+    for (const bool usePost : {false, true}) {
+        const Outcome o = usePost ? post(server.baseUrl() + "/api/x", JsonMap{{"a", 1}}) : get(server.baseUrl() + "/api/x");
+        QCOMPARE(kindOf(o), kind);
+        if (kind == "value")
+            QCOMPARE(QString::fromUtf8(jsonText(*o->value)), text);
+        else
+            QCOMPARE(errorText(o), text);
+    }
+}
+
+void TestNetwork::charset_data()
+{
+    QTest::addColumn<bool>("hasContentType");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected"); // the decoded JSON string
+
+    const QString greek = utf8("Ωμέγα");
+    const QByteArray greekJson = "\"" + greek.toUtf8() + "\"";
+    const QString greekAsLatin1 = QString::fromLatin1(greek.toUtf8()); // one character per byte
+    const QByteArray eAcute = "\"\xC3\xA9\"";
+
+    QTest::newRow("no content type: Latin-1") << false << QByteArray() << eAcute << "value" << utf8("Ã©");
+    QTest::newRow("json without charset: UTF-8") << true << QByteArray("application/json") << greekJson << "value" << greek;
+    QTest::newRow("json, media type in capitals") << true << QByteArray("Application/JSON") << greekJson << "value" << greek;
+    QTest::newRow("json with charset utf-8") << true << QByteArray("application/json; charset=utf-8") << greekJson
+                                             << "value" << greek;
+    QTest::newRow("quoted charset") << true << QByteArray("application/json;charset=\"UTF-8\"") << greekJson << "value"
+                                    << greek;
+    QTest::newRow("text/plain without charset: Latin-1") << true << QByteArray("text/plain") << greekJson << "value"
+                                                         << greekAsLatin1;
+    QTest::newRow("text/plain with utf-8") << true << QByteArray("text/plain; charset=utf-8") << greekJson << "value"
+                                           << greek;
+    QTest::newRow("charset latin1") << true << QByteArray("application/json; charset=latin1") << eAcute << "value"
+                                    << utf8("Ã©");
+    QTest::newRow("charset ISO-8859-1") << true << QByteArray("application/json; charset=ISO-8859-1")
+                                        << QByteArray("\"\xE9\"") << "value" << utf8("é");
+    QTest::newRow("us-ascii, plain bytes") << true << QByteArray("application/json; charset=us-ascii")
+                                           << QByteArray("\"abc\"") << "value" << "abc";
+    QTest::newRow("us-ascii, byte above 127") << true << QByteArray("application/json; charset=us-ascii")
+                                              << QByteArray("\"\xE9\"") << "Format" << "";
+    QTest::newRow("ascii, byte above 127") << true << QByteArray("text/plain; charset=ASCII") << QByteArray("\"\x80\"")
+                                           << "Format" << "";
+    QTest::newRow("invalid UTF-8") << true << QByteArray("application/json") << QByteArray("\"\xC3\x28\"") << "Format"
+                                   << "";
+    QTest::newRow("truncated UTF-8") << true << QByteArray("application/json; charset=utf-8")
+                                     << QByteArray("\"\xE2\x82\"") << "Format" << "";
+    QTest::newRow("unknown charset: Latin-1") << true << QByteArray("application/json; charset=windows-1252")
+                                              << QByteArray("\"\x80\"") << "value" << QString(QChar(0x80));
+    QTest::newRow("unknown charset, UTF-8 bytes: Latin-1") << true << QByteArray("application/json; charset=koi8-r")
+                                                           << greekJson << "value" << greekAsLatin1;
+    QTest::newRow("empty charset: Latin-1") << true << QByteArray("application/json; charset=") << eAcute << "value"
+                                            << utf8("Ã©");
+}
+
+void TestNetwork::charset()
+{
+    QFETCH(bool, hasContentType);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer(CannedHttpServer::answer(200, body, hasContentType ? std::optional(contentType) : std::nullopt));
+
+    const Outcome o = get(server.baseUrl() + "/api/x");
+    QCOMPARE(kindOf(o), kind);
+    if (kind == "value")
+        QCOMPARE(o->value->toString(), expected);
+}
+
+void TestNetwork::jsonBodies_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("map") << QByteArray("{\"success\":true,\"data\":[1,2]}") << "value"
+                         << QByteArray("{\"data\":[1,2],\"success\":true}");
+    QTest::newRow("list") << QByteArray("[{\"id\":1},{\"id\":2}]") << "value" << QByteArray("[{\"id\":1},{\"id\":2}]");
+    QTest::newRow("null") << QByteArray("null") << "value" << QByteArray("null");
+    QTest::newRow("true") << QByteArray("true") << "value" << QByteArray("true");
+    QTest::newRow("number") << QByteArray("1") << "value" << QByteArray("1");
+    QTest::newRow("decimal") << QByteArray("-2.5e1") << "value" << QByteArray("-25");
+    QTest::newRow("string") << QByteArray("\"x\"") << "value" << QByteArray("\"x\"");
+    QTest::newRow("white space around") << QByteArray(" \r\n 1 \n") << "value" << QByteArray("1");
+    QTest::newRow("empty body") << QByteArray() << "Format" << QByteArray();
+    QTest::newRow("only white space") << QByteArray("  \n") << "Format" << QByteArray();
+    QTest::newRow("two values") << QByteArray("1 2") << "Format" << QByteArray();
+    QTest::newRow("two values with comma") << QByteArray("1,2") << "Format" << QByteArray();
+    QTest::newRow("trailing bracket") << QByteArray("[1]]") << "Format" << QByteArray();
+    QTest::newRow("bracket trick") << QByteArray("1],[2") << "Format" << QByteArray();
+    QTest::newRow("unclosed map") << QByteArray("{\"a\":1") << "Format" << QByteArray();
+    QTest::newRow("bare word") << QByteArray("nul") << "Format" << QByteArray();
+    QTest::newRow("html") << QByteArray("<html>oops</html>") << "Format" << QByteArray();
+}
+
+void TestNetwork::jsonBodies()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, expected);
+
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer(CannedHttpServer::answer(200, body));
+
+    const Outcome o = get(server.baseUrl() + "/api/x");
+    QCOMPARE(kindOf(o), kind);
+    if (kind == "value")
+        QCOMPARE(jsonText(*o->value), expected);
+}
+
+// The header names Qt's client adds by itself on every request.
+static const QList<QByteArray> kClientHeaders{"host", "connection", "accept-encoding", "accept-language", "user-agent"};
+
+void TestNetwork::postSendsBodyWithOneHeaderOfItsOwn()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+
+    const Outcome o = post(server.baseUrl() + "/api/post", JsonMap{{"a", 1}});
+    QCOMPARE(kindOf(o), QString("value"));
+    QCOMPARE(server.requests().size(), 1);
+    const auto& request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/api/post"));
+    QCOMPARE(request.body, QByteArray("{\"a\":1}"));
+    QCOMPARE(request.headerValues("Content-Type"), QList<QByteArray>{"application/json; charset=UTF-8"});
+    QCOMPARE(request.headerValues("Content-Length"), QList<QByteArray>{"7"});
+    for (const QByteArray& name : request.headerNames()) {
+        QVERIFY2(kClientHeaders.contains(name) || name == "content-type" || name == "content-length", name.constData());
+    }
+}
+
+void TestNetwork::getSendsNoHeadersOfItsOwn()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+
+    const Outcome o = get(server.baseUrl() + "/api/get?x=1");
+    QCOMPARE(kindOf(o), QString("value"));
+    const auto& request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.target, QByteArray("/api/get?x=1"));
+    QVERIFY(request.body.isEmpty());
+    for (const QByteArray& name : request.headerNames())
+        QVERIFY2(kClientHeaders.contains(name), name.constData());
+}
+
+void TestNetwork::loginBodyKeepsKeyOrderOnTheWire()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+
+    const JsonMap body{{"username", "op"}, {"password", "pw"}, {"device_id", "d-1"}, {"device_name", "Windows PC"}};
+    QCOMPARE(kindOf(post(server.baseUrl() + "/api/login", body)), QString("value"));
+    QCOMPARE(server.requests().first().body,
+             QByteArray(R"({"username":"op","password":"pw","device_id":"d-1","device_name":"Windows PC"})"));
+}
+
+void TestNetwork::jsonMapKeepsInsertionOrder()
+{
+    JsonMap bets{{"user_id", "7"},
+                 {"drawtime", "10:15"},
+                 {"bets", QList<JsonMap>{JsonMap{{"game_id", 3}, {"amount", 10}},
+                                         JsonMap{{"game_id", 1}, {"amount", 20}, {"wheel_no", 2}}}}};
+    QCOMPARE(bets.toJson(),
+             QByteArray(R"({"user_id":"7","drawtime":"10:15","bets":[{"game_id":3,"amount":10},{"game_id":1,"amount":20,"wheel_no":2}]})"));
+
+    // Replacing keeps the key's place; removing closes the gap; new keys go last.
+    bets.insert("user_id", 8).insert("a_last", true);
+    bets.remove("drawtime");
+    QCOMPARE(bets.keys(), (QStringList{"user_id", "bets", "a_last"}));
+    QCOMPARE(bets.toJson().left(14), QByteArray(R"({"user_id":8,")"));
+
+    const JsonMap nested{{"z", JsonMap{{"b", 1}, {"a", 2}}}, {"empty", QList<JsonMap>{}}, {"m", JsonMap{}}};
+    QCOMPARE(nested.toJson(), QByteArray(R"({"z":{"b":1,"a":2},"empty":[],"m":{}})"));
+    QCOMPARE(JsonMap().toJson(), QByteArray("{}"));
+}
+
+void TestNetwork::jsonMapEscapesAndLooksUp()
+{
+    const QString awkward = utf8("q\"b\\s/\n\t\x01 é✓");
+    const JsonMap map{{"k\"ey", awkward},
+                      {"n", nullptr},
+                      {"f", 1.5},
+                      {"big", qint64(9007199254740993LL)},
+                      {"j", QJsonValue(QJsonArray{1, "x"})}};
+    const QByteArray text = map.toJson();
+    QVERIFY(!text.contains('\n'));
+    QCOMPARE(QJsonDocument::fromJson(text).object(), map.toJsonObject());
+    QVERIFY(text.contains(R"("n":null,"f":1.5,"big":9007199254740993,"j":[1,"x"])"));
+
+    QVERIFY(map.contains("k\"ey"));
+    QCOMPARE(map.value("k\"ey").json().toString(), awkward);
+    QVERIFY(!map.find("missing"));
+    QVERIFY(map.value("missing").json().isUndefined());
+
+    const JsonMap withBets{{"bets", QList<JsonMap>{JsonMap{{"game_id", 3}}}}, {"inner", JsonMap{{"x", 1}}}};
+    QVERIFY(withBets.value("bets").isMapList());
+    QCOMPARE(withBets.value("bets").mapList().first().value("game_id").json().toInt(), 3);
+    QVERIFY(withBets.value("inner").isMap());
+    QCOMPARE(withBets.value("inner").map().value("x").json().toInt(), 1);
+    QVERIFY(withBets.value("inner").json().isUndefined());
+}
+
+void TestNetwork::connectionRefused()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    } // closed: nothing listens there now
+
+    const Outcome o = get(QStringLiteral("http://127.0.0.1:%1/api/x").arg(port));
+    QCOMPARE(kindOf(o), QString("FetchData"));
+    const auto e = o->errorAs<vg::FetchDataException>();
+    QCOMPARE(e->prefix(), QString("Error During Communication"));
+    QCOMPARE(e->message(), QString("No Internet Connection"));
+    QCOMPARE(e->toString(), QString("Error During CommunicationNo Internet Connection"));
+}
+
+void TestNetwork::answerCutShortIsAFailedConnection()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    // The status line says 200, but the connection drops before the promised body is complete.
+    server.setAnswer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 50\r\n\r\n[1,2]");
+
+    const Outcome o = get(server.baseUrl() + "/api/x");
+    QCOMPARE(kindOf(o), QString("FetchData"));
+    QCOMPARE(errorText(o), QString("Error During CommunicationNo Internet Connection"));
+}
+
+void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer()
+{
+    QElapsedTimer wall;
+    wall.start();
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.holdAll();
+
+    const Outcome o = start(NetworkApiServices().getGetApiResponse(server.baseUrl() + "/api/slow"));
+    QTRY_COMPARE(server.heldCount(), 1);
+
+    m_scheduler->advance(29999ms);
+    QTest::qWait(20);
+    QVERIFY(!o->done);
+
+    m_scheduler->advance(1ms);
+    QVERIFY(waitDone(o));
+    QCOMPARE(kindOf(o), QString("Timeout"));
+    QVERIFY(!o->errorAs<vg::AppException>());
+    QVERIFY(!errorText(o).isEmpty());
+
+    // The client gives the connection up; an answer sent now changes nothing.
+    QTRY_COMPARE(server.clientClosedCount(), 1);
+    server.answerHeld(CannedHttpServer::answer(200, "{\"late\":true}"));
+    m_scheduler->advance(60s);
+    QTest::qWait(20);
+    QCOMPARE(kindOf(o), QString("Timeout"));
+    QVERIFY(!o->value);
+    QVERIFY2(wall.elapsed() < 1000, QByteArray::number(wall.elapsed()).constData());
+}
+
+void TestNetwork::limitOfAFinishedRequestDoesNothing()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer(CannedHttpServer::answer(200, "[1]"));
+
+    const Outcome o = get(server.baseUrl() + "/api/x");
+    QCOMPARE(kindOf(o), QString("value"));
+    m_scheduler->advance(31s);
+    QTest::qWait(10);
+    QCOMPARE(kindOf(o), QString("value"));
+    QCOMPARE(jsonText(*o->value), QByteArray("[1]"));
+}
+
+void TestNetwork::requestsInFlightAreIndependent()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setHandler([](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
+        if (r.target == "/first")
+            return std::nullopt;
+        return CannedHttpServer::answer(200, "\"second\"");
+    });
+
+    NetworkApiServices service;
+    const Outcome first = start(service.getGetApiResponse(server.baseUrl() + "/first"));
+    QTRY_COMPARE(server.heldCount(), 1);
+    const Outcome second = start(service.getGetApiResponse(server.baseUrl() + "/second"));
+    QVERIFY(waitDone(second));
+    QCOMPARE(second->value->toString(), QString("second"));
+    QVERIFY(!first->done);
+
+    QVERIFY(server.answerHeld(CannedHttpServer::answer(404, "gone")));
+    QVERIFY(waitDone(first));
+    QCOMPARE(errorText(first), QString("Unauthorised Requestgone"));
+
+    // Each had a limit of its own, and both are spent now.
+    m_scheduler->advance(30s);
+    QTest::qWait(10);
+    QCOMPARE(second->value->toString(), QString("second"));
+}
+
+void TestNetwork::everyRequestOpensAndClosesItsOwnConnection()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setKeepOpen(true); // a reusing client could send the second request on the first connection
+
+    NetworkApiServices service;
+    QCOMPARE(kindOf(run(service.getGetApiResponse(server.baseUrl() + "/one"))), QString("value"));
+    QTRY_COMPARE(server.closedByClientCount(), 1);
+    QCOMPARE(kindOf(run(service.getPostApiResponse(server.baseUrl() + "/two", JsonMap{}))), QString("value"));
+    QTRY_COMPARE(server.closedByClientCount(), 2);
+    QCOMPARE(server.connectionCount(), 2);
+    QCOMPARE(server.requests().size(), 2);
+}
+
+void TestNetwork::otherTransportFailuresPassUnchangedWithoutTheToken()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    // A redirect the client cannot follow: a status is present, yet no answer of the server's.
+    server.setAnswer(CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://127.0.0.1/tok-SECRET-42"}}));
+
+    const Outcome o = get(server.baseUrl() + "/api/profile/tok-SECRET-42");
+    QCOMPARE(kindOf(o), QString("Network"));
+    const auto e = o->errorAs<vg::NetworkException>();
+    QCOMPARE(e->error(), QNetworkReply::ProtocolUnknownError);
+    QVERIFY(!e->message().isEmpty());
+    QVERIFY2(!e->message().contains("SECRET"), qPrintable(e->message()));
+}
+
+void TestNetwork::unusableAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("relative") << "/api/login" << "Format";
+    QTest::newRow("empty") << "" << "Format";
+    QTest::newRow("broken port") << "http://127.0.0.1:99999999/x" << "Format";
+    QTest::newRow("file scheme") << "file:///etc/hostname" << "Network";
+    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/x" << "Network";
+}
+
+void TestNetwork::unusableAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, kind);
+    QCOMPARE(kindOf(get(url)), kind);
+    QCOMPARE(kindOf(post(url, JsonMap{{"a", 1}})), kind);
+}
+
+bool TestNetwork::makeCertificate()
+{
+    if (!m_certificate.isNull())
+        return true;
+    if (!QSslSocket::supportsSsl() || !m_certDir.isValid())
+        return false;
+    QProcess openssl;
+    openssl.setWorkingDirectory(m_certDir.path());
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                              "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+        return false;
+    QFile cert(m_certDir.filePath("cert.pem"));
+    QFile key(m_certDir.filePath("key.pem"));
+    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return false;
+    m_certificate = QSslCertificate(cert.readAll());
+    m_key = QSslKey(key.readAll(), QSsl::Ec);
+    return !m_certificate.isNull() && !m_key.isNull();
+}
+
+QSslServer* TestNetwork::tlsServer()
+{
+    auto* server = new QSslServer;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(m_certificate);
+    config.setPrivateKey(m_key);
+    server->setSslConfiguration(config);
+    return server;
+}
+
+void TestNetwork::httpsWithUntrustedCertificateFails()
+{
+    if (!makeCertificate())
+        QSKIP("no TLS backend or openssl here");
+    CannedHttpServer server(nullptr, tlsServer());
+    QVERIFY(server.listen());
+
+    const Outcome o = get(server.baseUrl("https") + "/api/profile/tok-SECRET");
+    QCOMPARE(kindOf(o), QString("Network"));
+    const auto e = o->errorAs<vg::NetworkException>();
+    QCOMPARE(e->error(), QNetworkReply::SslHandshakeFailedError);
+    QVERIFY2(e->message().startsWith("Secure connection failed: "), qPrintable(e->message()));
+    QVERIFY2(e->message().contains("certificate", Qt::CaseInsensitive), qPrintable(e->message()));
+    QVERIFY(!e->message().contains("SECRET"));
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestNetwork::httpsWithTrustedCertificateWorks()
+{
+    if (!makeCertificate())
+        QSKIP("no TLS backend or openssl here");
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(m_certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+
+    CannedHttpServer server(nullptr, tlsServer());
+    QVERIFY(server.listen());
+    server.setAnswer(CannedHttpServer::answer(200, "{\"secure\":true}"));
+
+    const Outcome o = post(server.baseUrl("https") + "/api/login", JsonMap{{"a", 1}});
+    QCOMPARE(kindOf(o), QString("value"));
+    QCOMPARE(jsonText(*o->value), QByteArray("{\"secure\":true}"));
+    QCOMPARE(server.requests().first().body, QByteArray("{\"a\":1}"));
+}
+
+void TestNetwork::pathSegment_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("encoded");
+
+    QTest::newRow("plain") << "abc-_.~123" << "abc-_.~123";
+    QTest::newRow("traversal and query") << "../x?y=1&z" << "..%2Fx%3Fy%3D1%26z";
+    QTest::newRow("slash and question mark") << "a/b?c" << "a%2Fb%3Fc";
+    QTest::newRow("space") << "a b" << "a%20b";
+    QTest::newRow("plus") << "a+b" << "a%2Bb";
+    QTest::newRow("hash") << "a#b" << "a%23b";
+    QTest::newRow("percent") << "%2F" << "%252F";
+    QTest::newRow("semicolon and backslash") << "a;b\\c" << "a%3Bb%5Cc";
+    QTest::newRow("unicode") << utf8("é✓") << "%C3%A9%E2%9C%93";
+    QTest::newRow("dots inside") << "..." << "...";
+}
+
+void TestNetwork::pathSegment()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, encoded);
+    QCOMPARE(vg::pathSegment(value), encoded);
+}
+
+void TestNetwork::dotSegmentsAreRefused()
+{
+    QVERIFY_THROWS_EXCEPTION(vg::FormatException, vg::pathSegment(".."));
+    QVERIFY_THROWS_EXCEPTION(vg::FormatException, vg::pathSegment("."));
+}
+
+void TestNetwork::apiUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("query"); // key, value, key, value...
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("base and path") << "http://127.0.0.1:8101" << "/api/login" << QStringList{}
+                                   << "http://127.0.0.1:8101/api/login";
+    QTest::newRow("trailing slash on base") << "http://h:1/" << "/api/x" << QStringList{} << "http://h:1/api/x";
+    QTest::newRow("path without slash") << "http://h:1" << "api/x" << QStringList{} << "http://h:1/api/x";
+    QTest::newRow("query") << "http://h" << "/api/r" << QStringList{"user_id", "7", "from", "2024-01-01 10:00"}
+                           << "http://h/api/r?user_id=7&from=2024-01-01%2010%3A00";
+    QTest::newRow("hostile query value") << "http://h" << "/api/r" << QStringList{"v", utf8("a&b=c+d e#f/?é")}
+                                         << "http://h/api/r?v=a%26b%3Dc%2Bd%20e%23f%2F%3F%C3%A9";
+    QTest::newRow("hostile query key") << "http://h" << "/r" << QStringList{"k&=", ""} << "http://h/r?k%26%3D=";
+    QTest::newRow("token in path") << "https://h" << "/api/profile/" + vg::pathSegment("a/b?c") << QStringList{}
+                                   << "https://h/api/profile/a%2Fb%3Fc";
+}
+
+void TestNetwork::apiUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QStringList, query);
+    QFETCH(QString, expected);
+
+    QList<std::pair<QString, QString>> pairs;
+    for (qsizetype i = 0; i + 1 < query.size(); i += 2)
+        pairs.append({query[i], query[i + 1]});
+    QCOMPARE(vg::apiUrl(base, path, pairs), expected);
+}
+
+void TestNetwork::hostileValuesStayInTheirPlaceOnTheWire()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+
+    const QString token = utf8("../x?y=1&z #+é");
+    const QString value = utf8("a&b=c+d e#f");
+    NetworkApiServices service;
+    QCOMPARE(kindOf(run(service.getGetApiResponse(vg::apiUrl(server.baseUrl(), "/api/profile/" + vg::pathSegment(token))))),
+             QString("value"));
+    QCOMPARE(kindOf(run(service.getGetApiResponse(vg::apiUrl(server.baseUrl(), "/api/r", {{"v", value}, {"n", "1"}})))),
+             QString("value"));
+
+    QCOMPARE(server.requests().size(), 2);
+    const QByteArray profileTarget = server.requests()[0].target;
+    QCOMPARE(profileTarget, QByteArray("/api/profile/..%2Fx%3Fy%3D1%26z%20%23%2B%C3%A9"));
+    QCOMPARE(QUrl::fromPercentEncoding(profileTarget.mid(13)), token);
+
+    const QUrl received(QString::fromLatin1(server.requests()[1].target));
+    QCOMPARE(received.path(), QString("/api/r"));
+    const QUrlQuery q(received);
+    QCOMPARE(q.queryItems(QUrl::FullyDecoded).size(), 2);
+    QCOMPARE(q.queryItemValue("v", QUrl::FullyDecoded), value);
+    QCOMPARE(q.queryItemValue("n", QUrl::FullyDecoded), QString("1"));
+}
+
+void TestNetwork::apiResponseText_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("status loading") << vg::toString(vg::Status::LOADING) << "Status.LOADING";
+    QTest::newRow("status completed") << vg::toString(vg::Status::COMPLETED) << "Status.COMPLETED";
+    QTest::newRow("status error") << vg::toString(vg::Status::ERROR) << "Status.ERROR";
+    QTest::newRow("loading") << vg::ApiResponse<QString>::loading().toString()
+                             << "Status : Status.LOADING \n Message : null \n Data : null";
+    QTest::newRow("completed") << vg::ApiResponse<QString>::completed("rows").toString()
+                               << "Status : Status.COMPLETED \n Message : null \n Data : rows";
+    QTest::newRow("error") << vg::ApiResponse<QString>::error("boom").toString()
+                           << "Status : Status.ERROR \n Message : boom \n Data : null";
+    QTest::newRow("list payload") << vg::ApiResponse<QList<int>>::completed({1, 2}).toString()
+                                  << "Status : Status.COMPLETED \n Message : null \n Data : [1, 2]";
+    QTest::newRow("record payload") << vg::ApiResponse<QList<Printable>>::completed({{3}}).toString()
+                                    << "Status : Status.COMPLETED \n Message : null \n Data : [Printable(3)]";
+}
+
+void TestNetwork::apiResponseText()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+
+    const auto done = vg::ApiResponse<int>::completed(5);
+    QVERIFY(done.status == vg::Status::COMPLETED);
+    QCOMPARE(*done.data, 5);
+    QVERIFY(!done.message);
+    const auto failed = vg::ApiResponse<int>::error("m");
+    QVERIFY(failed.status == vg::Status::ERROR);
+    QVERIFY(!failed.data);
+}
+
+void TestNetwork::nothingLogsSecrets()
+{
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setHandler([](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
+        if (r.target.endsWith("/loop"))
+            return CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://h" + r.target}});
+        return CannedHttpServer::answer(r.method == "POST" ? 400 : 200, "\"pw-SECRET\"", QByteArray("text/plain"));
+    });
+
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+    NetworkApiServices service;
+    run(service.getGetApiResponse(server.baseUrl() + "/api/profile/tok-SECRET"));
+    run(service.getPostApiResponse(server.baseUrl() + "/api/login", JsonMap{{"password", "pw-SECRET"}}));
+    run(service.getGetApiResponse(server.baseUrl() + "/api/profile/tok-SECRET/loop"));
+    run(service.getGetApiResponse("http://127.0.0.1:1/api/profile/tok-SECRET"));
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+
+    for (const QString& m : g_messages)
+        QVERIFY2(!m.contains("SECRET"), qPrintable(m));
+}
+
+QTEST_GUILESS_MAIN(TestNetwork)
+#include "test_network.moc"
