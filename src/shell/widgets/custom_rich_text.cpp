@@ -58,10 +58,10 @@ void CustomRichText::relayout() {
     m_resolved.clear();
     m_text.clear();
     for (const CustomTextSpan& span : m_spans) {
-        QString piece = span.text;
-        piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        m_resolved.append({int(m_text.size()), int(piece.size()), span.font(), span.effectiveColor()});
-        m_text += piece;
+        QString chunk = span.text;
+        chunk.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        m_resolved.append({int(m_text.size()), int(chunk.size()), span.font(), span.effectiveColor()});
+        m_text += chunk;
     }
     updateGeometry();
     update();

@@ -12,7 +12,7 @@ class QTextLayout;
 
 namespace vg {
 
-// One styled piece of a CustomRichText. What is left out takes its default when the text is
+// One styled run of a CustomRichText. What is left out takes its default when the text is
 // laid out: black, the window width / 25, weight 500.
 struct CustomTextSpan {
     QString text;
