@@ -9,8 +9,7 @@ namespace vg {
 namespace {
 
 // Qt writes scalars only inside a document: write a one-element array and strip the brackets.
-void writeJson(QByteArray& out, const QJsonValue& value)
-{
+void writeJson(QByteArray& out, const QJsonValue& value) {
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     out.append(text.constData() + 1, text.size() - 2);
 }
@@ -20,14 +19,13 @@ void writeJson(QByteArray& out, const QJsonValue& value)
 JsonMapValue::JsonMapValue() : m_json(QJsonValue::Null) {}
 JsonMapValue::JsonMapValue(std::nullptr_t) : m_json(QJsonValue::Null) {}
 JsonMapValue::JsonMapValue(bool value) : m_json(value) {}
-JsonMapValue::JsonMapValue(int value) : m_json(value) {}
-JsonMapValue::JsonMapValue(qint64 value) : m_json(value) {}
 JsonMapValue::JsonMapValue(double value) : m_json(value) {}
 JsonMapValue::JsonMapValue(const QString& value) : m_json(value) {}
 JsonMapValue::JsonMapValue(const char* value) : m_json(QString::fromUtf8(value)) {}
 JsonMapValue::JsonMapValue(const QJsonValue& value) : m_json(value) {}
 JsonMapValue::JsonMapValue(const JsonMap& map) : m_kind(Kind::Map), m_maps{map} {}
-JsonMapValue::JsonMapValue(const QList<JsonMap>& maps) : m_kind(Kind::MapList), m_maps(maps.begin(), maps.end()) {}
+JsonMapValue::JsonMapValue(const QList<JsonMap>& maps)
+    : m_kind(Kind::MapList), m_maps(maps.begin(), maps.end()) {}
 
 JsonMapValue::JsonMapValue(const JsonMapValue&) = default;
 JsonMapValue::JsonMapValue(JsonMapValue&&) noexcept = default;
@@ -35,15 +33,15 @@ JsonMapValue& JsonMapValue::operator=(const JsonMapValue&) = default;
 JsonMapValue& JsonMapValue::operator=(JsonMapValue&&) noexcept = default;
 JsonMapValue::~JsonMapValue() = default;
 
-JsonMap JsonMapValue::map() const { return m_kind == Kind::Map ? m_maps.front() : JsonMap(); }
+JsonMap JsonMapValue::map() const {
+    return m_kind == Kind::Map ? m_maps.front() : JsonMap();
+}
 
-QList<JsonMap> JsonMapValue::mapList() const
-{
+QList<JsonMap> JsonMapValue::mapList() const {
     return m_kind == Kind::MapList ? QList<JsonMap>(m_maps.begin(), m_maps.end()) : QList<JsonMap>();
 }
 
-QJsonValue JsonMapValue::toJsonValue() const
-{
+QJsonValue JsonMapValue::toJsonValue() const {
     switch (m_kind) {
     case Kind::Json:
         return m_json;
@@ -59,13 +57,11 @@ QJsonValue JsonMapValue::toJsonValue() const
     return {};
 }
 
-bool JsonMapValue::operator==(const JsonMapValue& other) const
-{
+bool JsonMapValue::operator==(const JsonMapValue& other) const {
     return m_kind == other.m_kind && m_json == other.m_json && m_maps == other.m_maps;
 }
 
-void JsonMapValue::write(QByteArray& out) const
-{
+void JsonMapValue::write(QByteArray& out) const {
     switch (m_kind) {
     case Kind::Json:
         writeJson(out, m_json);
@@ -85,14 +81,12 @@ void JsonMapValue::write(QByteArray& out) const
     }
 }
 
-JsonMap::JsonMap(std::initializer_list<std::pair<QString, JsonMapValue>> entries)
-{
+JsonMap::JsonMap(std::initializer_list<std::pair<QString, JsonMapValue>> entries) {
     for (const auto& [key, value] : entries)
         insert(key, value);
 }
 
-JsonMap& JsonMap::insert(const QString& key, const JsonMapValue& value)
-{
+JsonMap& JsonMap::insert(const QString& key, const JsonMapValue& value) {
     for (auto& entry : m_entries) {
         if (entry.first == key) {
             entry.second = value;
@@ -103,8 +97,7 @@ JsonMap& JsonMap::insert(const QString& key, const JsonMapValue& value)
     return *this;
 }
 
-bool JsonMap::remove(const QString& key)
-{
+bool JsonMap::remove(const QString& key) {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->first == key) {
             m_entries.erase(it);
@@ -114,8 +107,7 @@ bool JsonMap::remove(const QString& key)
     return false;
 }
 
-const JsonMapValue* JsonMap::find(const QString& key) const
-{
+const JsonMapValue* JsonMap::find(const QString& key) const {
     for (const auto& entry : m_entries) {
         if (entry.first == key)
             return &entry.second;
@@ -123,14 +115,12 @@ const JsonMapValue* JsonMap::find(const QString& key) const
     return nullptr;
 }
 
-JsonMapValue JsonMap::value(const QString& key) const
-{
+JsonMapValue JsonMap::value(const QString& key) const {
     const JsonMapValue* v = find(key);
     return v ? *v : JsonMapValue(QJsonValue(QJsonValue::Undefined));
 }
 
-QStringList JsonMap::keys() const
-{
+QStringList JsonMap::keys() const {
     QStringList out;
     out.reserve(size());
     for (const auto& entry : m_entries)
@@ -138,23 +128,20 @@ QStringList JsonMap::keys() const
     return out;
 }
 
-QByteArray JsonMap::toJson() const
-{
+QByteArray JsonMap::toJson() const {
     QByteArray out;
     write(out);
     return out;
 }
 
-QJsonObject JsonMap::toJsonObject() const
-{
+QJsonObject JsonMap::toJsonObject() const {
     QJsonObject object;
     for (const auto& [key, value] : m_entries)
         object.insert(key, value.toJsonValue());
     return object;
 }
 
-void JsonMap::write(QByteArray& out) const
-{
+void JsonMap::write(QByteArray& out) const {
     out.append('{');
     bool first = true;
     for (const auto& [key, value] : m_entries) {

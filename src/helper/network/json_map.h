@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -24,8 +25,9 @@ public:
     JsonMapValue();
     JsonMapValue(std::nullptr_t);
     JsonMapValue(bool value);
-    JsonMapValue(int value);
-    JsonMapValue(qint64 value);
+    // Any integer type (int, qint64, qsizetype...), without ambiguity between them.
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) JsonMapValue(I value) : m_json(qint64(value)) {}
     JsonMapValue(double value);
     JsonMapValue(const QString& value);
     JsonMapValue(const char* value);

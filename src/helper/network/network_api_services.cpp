@@ -23,8 +23,7 @@ namespace {
 
 const QByteArray kJsonContentType = QByteArrayLiteral("application/json; charset=UTF-8");
 
-Scheduler& requestScheduler()
-{
+Scheduler& requestScheduler() {
     if (Scheduler* s = env().scheduler)
         return *s;
     static TimerScheduler fallback;
@@ -40,8 +39,7 @@ public:
 
     bool await_ready() const { return m_reply->isFinished(); }
 
-    void await_suspend(std::coroutine_handle<> handle)
-    {
+    void await_suspend(std::coroutine_handle<> handle) {
         auto settle = [state = m_state, handle](bool timedOut) {
             if (state->settled)
                 return;
@@ -52,7 +50,8 @@ public:
         };
         // Both are tied to the manager, which lives exactly as long as the request.
         QObject::connect(m_reply, &QNetworkReply::finished, m_context, [settle] { settle(false); });
-        requestScheduler().after(Millis(NetworkApiServices::requestLimitMs), m_context, [settle] { settle(true); });
+        requestScheduler().after(Millis(NetworkApiServices::requestLimitMs), m_context,
+                                 [settle] { settle(true); });
     }
 
     // True when the reply finished in time.
@@ -69,8 +68,7 @@ private:
 };
 
 // The connection itself failed: nothing (or not all) of an answer came through.
-bool isSocketFailure(QNetworkReply::NetworkError error)
-{
+bool isSocketFailure(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
@@ -91,20 +89,19 @@ bool isSocketFailure(QNetworkReply::NetworkError error)
 
 // Qt reports HTTP error statuses as reply errors too; these are the ones that stand for a
 // complete answer of the server, to be judged by its status.
-bool isServerAnswer(QNetworkReply::NetworkError error)
-{
+bool isServerAnswer(QNetworkReply::NetworkError error) {
     const int code = int(error);
-    return error == QNetworkReply::NoError || (code >= 201 && code <= 299)
-        || error == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+    return error == QNetworkReply::NoError || (code >= 201 && code <= 299) ||
+           error == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
 }
 
 // The client's error text without the address's path and query, which may carry a token.
-QString describeFailure(const QNetworkReply* reply, const QUrl& address)
-{
+QString describeFailure(const QNetworkReply* reply, const QUrl& address) {
     QString text = reply->errorString();
     for (const QUrl& url : {address, reply->url()}) {
-        const QString origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                                   .toString();
+        const QString origin =
+            url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                .toString();
         for (const QString& form : {url.toString(QUrl::FullyEncoded), url.toString()}) {
             if (!form.isEmpty())
                 text.replace(form, origin);
@@ -115,8 +112,7 @@ QString describeFailure(const QNetworkReply* reply, const QUrl& address)
     return text;
 }
 
-QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address)
-{
+QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address) {
     const QNetworkReply::NetworkError error = reply->error();
     if (isSocketFailure(error))
         throw FetchDataException(QStringLiteral("No Internet Connection"));
@@ -129,14 +125,14 @@ QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address)
         return NetworkApiServices::returnRequest(status.toInt(), contentType, reply->readAll());
     }
     if (error == QNetworkReply::NoError)
-        throw NetworkException(QNetworkReply::ProtocolFailure, QStringLiteral("The answer carried no HTTP status"));
+        throw NetworkException(QNetworkReply::ProtocolFailure,
+                               QStringLiteral("The answer carried no HTTP status"));
     throw NetworkException(error, describeFailure(reply, address));
 }
 
 // Runs one request. A free coroutine: it touches nothing of the service object, which may go
 // before the answer comes.
-QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body)
-{
+QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body) {
     const QUrl address(url);
     if (!address.isValid() || address.isRelative())
         throw FormatException(QStringLiteral("The request address cannot be parsed"));
@@ -168,13 +164,14 @@ QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body)
 enum class Charset { Utf8, Latin1, Ascii };
 
 // Registered names (and the common "ascii"); compared in lower case.
-std::optional<Charset> charsetNamed(const QByteArray& lowerName)
-{
+std::optional<Charset> charsetNamed(const QByteArray& lowerName) {
     static const QList<QByteArray> utf8{"utf-8", "csutf8"};
-    static const QList<QByteArray> latin1{"iso-8859-1", "iso_8859-1", "iso_8859-1:1987", "iso-ir-100", "latin1",
-                                          "l1", "ibm819", "cp819", "csisolatin1"};
-    static const QList<QByteArray> ascii{"us-ascii", "ascii", "ansi_x3.4-1968", "ansi_x3.4-1986", "iso-ir-6",
-                                         "iso_646.irv:1991", "iso646-us", "us", "ibm367", "cp367", "csascii"};
+    static const QList<QByteArray> latin1{"iso-8859-1", "iso_8859-1", "iso_8859-1:1987",
+                                          "iso-ir-100", "latin1",     "l1",
+                                          "ibm819",     "cp819",      "csisolatin1"};
+    static const QList<QByteArray> ascii{
+        "us-ascii",  "ascii", "ansi_x3.4-1968", "ansi_x3.4-1986", "iso-ir-6", "iso_646.irv:1991",
+        "iso646-us", "us",    "ibm367",         "cp367",          "csascii"};
     if (utf8.contains(lowerName))
         return Charset::Utf8;
     if (latin1.contains(lowerName))
@@ -190,8 +187,7 @@ struct MediaType {
 };
 
 // "type/subtype; name=value; name="quoted value"".
-MediaType parseContentType(const QByteArray& header)
-{
+MediaType parseContentType(const QByteArray& header) {
     MediaType out;
     QList<QByteArray> parts;
     QByteArray current;
@@ -228,19 +224,16 @@ MediaType parseContentType(const QByteArray& header)
 
 } // namespace
 
-QCoro::Task<QJsonValue> NetworkApiServices::getGetApiResponse(QString url)
-{
+QCoro::Task<QJsonValue> NetworkApiServices::getGetApiResponse(QString url) {
     return sendRequest(false, std::move(url), {});
 }
 
-QCoro::Task<QJsonValue> NetworkApiServices::getPostApiResponse(QString url, JsonMap data)
-{
+QCoro::Task<QJsonValue> NetworkApiServices::getPostApiResponse(QString url, JsonMap data) {
     return sendRequest(true, std::move(url), data.toJson());
 }
 
 QJsonValue NetworkApiServices::returnRequest(int status, const std::optional<QByteArray>& contentType,
-                                             const QByteArray& body)
-{
+                                             const QByteArray& body) {
     switch (status) {
     case 200:
         return parseJson(decodeBody(contentType, body));
@@ -249,15 +242,16 @@ QJsonValue NetworkApiServices::returnRequest(int status, const std::optional<QBy
     case 404:
         throw UnauthorisedException(decodeBody(contentType, body));
     default:
-        throw FetchDataException(QStringLiteral("Error accrued while communicating with server with status code")
-                                 + QString::number(status));
+        throw FetchDataException(
+            QStringLiteral("Error accrued while communicating with server with status code") +
+            QString::number(status));
     }
 }
 
-QString NetworkApiServices::decodeBody(const std::optional<QByteArray>& contentType, const QByteArray& body)
-{
+QString NetworkApiServices::decodeBody(const std::optional<QByteArray>& contentType, const QByteArray& body) {
     // No Content-Type counts as application/octet-stream, which falls to Latin-1.
-    const MediaType media = contentType ? parseContentType(*contentType) : MediaType{"application/octet-stream", {}};
+    const MediaType media =
+        contentType ? parseContentType(*contentType) : MediaType{"application/octet-stream", {}};
     Charset charset = Charset::Latin1;
     if (media.charset) {
         charset = charsetNamed(media.charset->toLower()).value_or(Charset::Latin1);
@@ -285,8 +279,7 @@ QString NetworkApiServices::decodeBody(const std::optional<QByteArray>& contentT
     return QString::fromLatin1(body);
 }
 
-QJsonValue NetworkApiServices::parseJson(const QString& text)
-{
+QJsonValue NetworkApiServices::parseJson(const QString& text) {
     // Qt parses only arrays and objects at the top: read the text as the one element of an
     // array, which takes scalars too and still rejects anything after the value.
     QJsonParseError error{};
@@ -299,8 +292,9 @@ QJsonValue NetworkApiServices::parseJson(const QString& text)
     }
     const QJsonArray array = document.array();
     if (array.size() != 1)
-        throw FormatException(array.isEmpty() ? QStringLiteral("The answer is not JSON: it is empty")
-                                              : QStringLiteral("The answer is not JSON: more than one value"));
+        throw FormatException(array.isEmpty()
+                                  ? QStringLiteral("The answer is not JSON: it is empty")
+                                  : QStringLiteral("The answer is not JSON: more than one value"));
     return array.first();
 }
 

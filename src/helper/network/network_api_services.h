@@ -27,7 +27,8 @@ public:
     // The status mapping shared by both operations: 200 gives the decoded JSON value, 400 and
     // 404 throw with the decoded body, anything else throws FetchDataException.
     // `contentType` is the answer's Content-Type header, absent when it had none.
-    static QJsonValue returnRequest(int status, const std::optional<QByteArray>& contentType, const QByteArray& body);
+    static QJsonValue returnRequest(int status, const std::optional<QByteArray>& contentType,
+                                    const QByteArray& body);
 
     // The answer body as text under its Content-Type's charset (strict; FormatException).
     static QString decodeBody(const std::optional<QByteArray>& contentType, const QByteArray& body);

@@ -15,6 +15,7 @@ QString pathSegment(const QString& value);
 // The full request address: `base` (scheme, host, port, with or without a trailing slash),
 // then `path` (already safe, e.g. "/api/profile/" + pathSegment(token)), then the query with
 // every key and value percent-encoded ('&', '=', '+', '#' included).
-QString apiUrl(const QString& base, const QString& path, const QList<std::pair<QString, QString>>& query = {});
+QString apiUrl(const QString& base, const QString& path,
+               const QList<std::pair<QString, QString>>& query = {});
 
 } // namespace vg

@@ -2,8 +2,7 @@
 
 namespace vg {
 
-QString toString(Status status)
-{
+QString toString(Status status) {
     switch (status) {
     case Status::LOADING:
         return QStringLiteral("Status.LOADING");

@@ -1,7 +1,6 @@
 #include "canned_http_server.h"
 
-QList<QByteArray> CannedHttpServer::Request::headerValues(const QByteArray& name) const
-{
+QList<QByteArray> CannedHttpServer::Request::headerValues(const QByteArray& name) const {
     QList<QByteArray> out;
     for (const auto& [n, v] : headers) {
         if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -10,8 +9,7 @@ QList<QByteArray> CannedHttpServer::Request::headerValues(const QByteArray& name
     return out;
 }
 
-QList<QByteArray> CannedHttpServer::Request::headerNames() const
-{
+QList<QByteArray> CannedHttpServer::Request::headerNames() const {
     QList<QByteArray> out;
     for (const auto& header : headers)
         out.append(header.first.toLower());
@@ -19,40 +17,36 @@ QList<QByteArray> CannedHttpServer::Request::headerNames() const
 }
 
 CannedHttpServer::CannedHttpServer(QObject* parent, QTcpServer* server)
-    : QObject(parent), m_server(server ? server : new QTcpServer(this))
-{
+    : QObject(parent), m_server(server ? server : new QTcpServer(this)) {
     m_server->setParent(this);
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &CannedHttpServer::accept);
     setAnswer(answer(200, "{}"));
 }
 
-bool CannedHttpServer::listen() { return m_server->listen(QHostAddress::LocalHost); }
+bool CannedHttpServer::listen() {
+    return m_server->listen(QHostAddress::LocalHost);
+}
 
-QString CannedHttpServer::baseUrl(const QString& scheme) const
-{
+QString CannedHttpServer::baseUrl(const QString& scheme) const {
     return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port());
 }
 
-void CannedHttpServer::setAnswer(const QByteArray& raw)
-{
+void CannedHttpServer::setAnswer(const QByteArray& raw) {
     m_handler = [raw](const Request&) { return std::optional<QByteArray>(raw); };
 }
 
-void CannedHttpServer::holdAll()
-{
+void CannedHttpServer::holdAll() {
     m_handler = [](const Request&) { return std::optional<QByteArray>(); };
 }
 
-int CannedHttpServer::heldCount() const
-{
+int CannedHttpServer::heldCount() const {
     int n = 0;
     for (const auto& s : m_held)
         n += s ? 1 : 0;
     return n;
 }
 
-bool CannedHttpServer::answerHeld(const QByteArray& raw)
-{
+bool CannedHttpServer::answerHeld(const QByteArray& raw) {
     while (!m_held.isEmpty()) {
         QPointer<QTcpSocket> socket = m_held.takeFirst();
         if (!socket)
@@ -65,9 +59,9 @@ bool CannedHttpServer::answerHeld(const QByteArray& raw)
     return false;
 }
 
-QByteArray CannedHttpServer::answer(int status, const QByteArray& body, const std::optional<QByteArray>& contentType,
-                                    const QList<std::pair<QByteArray, QByteArray>>& extraHeaders)
-{
+QByteArray CannedHttpServer::answer(int status, const QByteArray& body,
+                                    const std::optional<QByteArray>& contentType,
+                                    const QList<std::pair<QByteArray, QByteArray>>& extraHeaders) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n";
     if (contentType)
         out += "Content-Type: " + *contentType + "\r\n";
@@ -77,8 +71,7 @@ QByteArray CannedHttpServer::answer(int status, const QByteArray& body, const st
     return out;
 }
 
-void CannedHttpServer::accept()
-{
+void CannedHttpServer::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         ++m_connections;
@@ -95,8 +88,7 @@ void CannedHttpServer::accept()
     }
 }
 
-void CannedHttpServer::readFrom(QTcpSocket* socket)
-{
+void CannedHttpServer::readFrom(QTcpSocket* socket) {
     QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
     socket->setProperty("buffer", buffer);
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");

@@ -35,8 +35,7 @@ using Outcome = std::shared_ptr<TaskOutcome<QJsonValue>>;
 namespace {
 
 // The kind of a failure, for tables.
-QString kindOf(const Outcome& o)
-{
+QString kindOf(const Outcome& o) {
     if (!o->done)
         return QStringLiteral("pending");
     if (!o->error)
@@ -56,8 +55,7 @@ QString kindOf(const Outcome& o)
     return QStringLiteral("other");
 }
 
-QString errorText(const Outcome& o)
-{
+QString errorText(const Outcome& o) {
     if (auto e = o->errorAs<vg::AppException>())
         return e->toString();
     if (auto e = o->errorAs<vg::TimeoutException>())
@@ -70,13 +68,14 @@ QString errorText(const Outcome& o)
 }
 
 // A value as compact JSON text, scalars included.
-QByteArray jsonText(const QJsonValue& v)
-{
+QByteArray jsonText(const QJsonValue& v) {
     const QByteArray t = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
     return t.mid(1, t.size() - 2);
 }
 
-QString utf8(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 struct Printable {
     int n;
@@ -84,7 +83,9 @@ struct Printable {
 };
 
 QStringList g_messages;
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages.append(text); }
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_messages.append(text);
+}
 
 } // namespace
 
@@ -98,20 +99,20 @@ private:
     QSslKey m_key;
 
     Outcome get(const QString& url) { return run(NetworkApiServices().getGetApiResponse(url)); }
-    Outcome post(const QString& url, const JsonMap& data) { return run(NetworkApiServices().getPostApiResponse(url, data)); }
+    Outcome post(const QString& url, const JsonMap& data) {
+        return run(NetworkApiServices().getPostApiResponse(url, data));
+    }
     bool makeCertificate();
     QSslServer* tlsServer();
 
 private slots:
-    void init()
-    {
+    void init() {
         m_scheduler = std::make_unique<vg::ManualScheduler>();
         vg::Environment e;
         e.scheduler = m_scheduler.get();
         vg::installEnvironment(e);
     }
-    void cleanup()
-    {
+    void cleanup() {
         vg::installEnvironment({});
         m_scheduler.reset();
     }
@@ -151,21 +152,29 @@ private slots:
     void nothingLogsSecrets();
 };
 
-void TestNetwork::appExceptionText_data()
-{
+void TestNetwork::appExceptionText_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("prefix");
 
-    QTest::newRow("fetch") << "FetchData" << "No Internet Connection" << "Error During Communication";
-    QTest::newRow("bad request") << "BadRequest" << "{\"message\":\"x\"}" << "Invalid Request";
-    QTest::newRow("unauthorised") << "Unauthorised" << "body" << "Unauthorised Request";
-    QTest::newRow("no message") << "FetchData" << "" << "Error During Communication";
-    QTest::newRow("base") << "App" << "m" << "p";
+    QTest::newRow("fetch") << "FetchData"
+                           << "No Internet Connection"
+                           << "Error During Communication";
+    QTest::newRow("bad request") << "BadRequest"
+                                 << "{\"message\":\"x\"}"
+                                 << "Invalid Request";
+    QTest::newRow("unauthorised") << "Unauthorised"
+                                  << "body"
+                                  << "Unauthorised Request";
+    QTest::newRow("no message") << "FetchData"
+                                << ""
+                                << "Error During Communication";
+    QTest::newRow("base") << "App"
+                          << "m"
+                          << "p";
 }
 
-void TestNetwork::appExceptionText()
-{
+void TestNetwork::appExceptionText() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
     QFETCH(QString, prefix);
@@ -180,20 +189,22 @@ void TestNetwork::appExceptionText()
     QCOMPARE(QString::fromUtf8(e.what()), prefix + message);
 }
 
-void TestNetwork::statusMapping_data()
-{
+void TestNetwork::statusMapping_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text"); // the value's JSON text, or the failure's text form
 
-    const QString fetch = "Error During CommunicationError accrued while communicating with server with status code";
-    QTest::newRow("200") << 200 << QByteArray("{\"a\":1}") << "value" << "{\"a\":1}";
+    const QString fetch =
+        "Error During CommunicationError accrued while communicating with server with status code";
+    QTest::newRow("200") << 200 << QByteArray("{\"a\":1}") << "value"
+                         << "{\"a\":1}";
     QTest::newRow("201 is no success") << 201 << QByteArray("{\"a\":1}") << "FetchData" << fetch + "201";
     QTest::newRow("204") << 204 << QByteArray() << "FetchData" << fetch + "204";
     QTest::newRow("400 carries the body") << 400 << QByteArray("{\"message\":\"bad\"}") << "BadRequest"
                                           << "Invalid Request{\"message\":\"bad\"}";
-    QTest::newRow("401 is no unauthorised") << 401 << QByteArray("{\"message\":\"x\"}") << "FetchData" << fetch + "401";
+    QTest::newRow("401 is no unauthorised")
+        << 401 << QByteArray("{\"message\":\"x\"}") << "FetchData" << fetch + "401";
     QTest::newRow("403") << 403 << QByteArray("{}") << "FetchData" << fetch + "403";
     QTest::newRow("404 carries the body") << 404 << QByteArray("{\"message\":\"x\"}") << "Unauthorised"
                                           << "Unauthorised Request{\"message\":\"x\"}";
@@ -203,8 +214,7 @@ void TestNetwork::statusMapping_data()
     QTest::newRow("503") << 503 << QByteArray() << "FetchData" << fetch + "503";
 }
 
-void TestNetwork::statusMapping()
-{
+void TestNetwork::statusMapping() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, kind);
@@ -215,7 +225,8 @@ void TestNetwork::statusMapping()
     server.setAnswer(CannedHttpServer::answer(status, body));
 
     for (const bool usePost : {false, true}) {
-        const Outcome o = usePost ? post(server.baseUrl() + "/api/x", JsonMap{{"a", 1}}) : get(server.baseUrl() + "/api/x");
+        const Outcome o =
+            usePost ? post(server.baseUrl() + "/api/x", JsonMap{{"a", 1}}) : get(server.baseUrl() + "/api/x");
         QCOMPARE(kindOf(o), kind);
         if (kind == "value")
             QCOMPARE(QString::fromUtf8(jsonText(*o->value)), text);
@@ -224,9 +235,8 @@ void TestNetwork::statusMapping()
     }
 }
 
-void TestNetwork::charset_data()
-{
-    QTest::addColumn<bool>("hasContentType");
+void TestNetwork::charset_data() {
+    QTest::addColumn<QByteArray>("header"); // the Content-Type header's name; none when empty
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("kind");
@@ -237,50 +247,74 @@ void TestNetwork::charset_data()
     const QString greekAsLatin1 = QString::fromLatin1(greek.toUtf8()); // one character per byte
     const QByteArray eAcute = "\"\xC3\xA9\"";
 
-    QTest::newRow("no content type: Latin-1") << false << QByteArray() << eAcute << "value" << utf8("Ã©");
-    QTest::newRow("json without charset: UTF-8") << true << QByteArray("application/json") << greekJson << "value" << greek;
-    QTest::newRow("json, media type in capitals") << true << QByteArray("Application/JSON") << greekJson << "value" << greek;
-    QTest::newRow("json with charset utf-8") << true << QByteArray("application/json; charset=utf-8") << greekJson
-                                             << "value" << greek;
-    QTest::newRow("quoted charset") << true << QByteArray("application/json;charset=\"UTF-8\"") << greekJson << "value"
-                                    << greek;
-    QTest::newRow("text/plain without charset: Latin-1") << true << QByteArray("text/plain") << greekJson << "value"
-                                                         << greekAsLatin1;
-    QTest::newRow("text/plain with utf-8") << true << QByteArray("text/plain; charset=utf-8") << greekJson << "value"
-                                           << greek;
-    QTest::newRow("charset latin1") << true << QByteArray("application/json; charset=latin1") << eAcute << "value"
+    QTest::newRow("no content type: Latin-1")
+        << QByteArray() << QByteArray() << eAcute << "value" << utf8("Ã©");
+    QTest::newRow("json without charset: UTF-8")
+        << QByteArray("Content-Type") << QByteArray("application/json") << greekJson << "value" << greek;
+    QTest::newRow("json, media type in capitals")
+        << QByteArray("Content-Type") << QByteArray("Application/JSON") << greekJson << "value" << greek;
+    QTest::newRow("json with charset utf-8")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=utf-8") << greekJson << "value"
+        << greek;
+    QTest::newRow("quoted charset") << QByteArray("Content-Type")
+                                    << QByteArray("application/json;charset=\"UTF-8\"") << greekJson
+                                    << "value" << greek;
+    QTest::newRow("text/plain without charset: Latin-1")
+        << QByteArray("Content-Type") << QByteArray("text/plain") << greekJson << "value" << greekAsLatin1;
+    QTest::newRow("text/plain with utf-8")
+        << QByteArray("Content-Type") << QByteArray("text/plain; charset=utf-8") << greekJson << "value"
+        << greek;
+    QTest::newRow("charset latin1") << QByteArray("Content-Type")
+                                    << QByteArray("application/json; charset=latin1") << eAcute << "value"
                                     << utf8("Ã©");
-    QTest::newRow("charset ISO-8859-1") << true << QByteArray("application/json; charset=ISO-8859-1")
-                                        << QByteArray("\"\xE9\"") << "value" << utf8("é");
-    QTest::newRow("us-ascii, plain bytes") << true << QByteArray("application/json; charset=us-ascii")
-                                           << QByteArray("\"abc\"") << "value" << "abc";
-    QTest::newRow("us-ascii, byte above 127") << true << QByteArray("application/json; charset=us-ascii")
-                                              << QByteArray("\"\xE9\"") << "Format" << "";
-    QTest::newRow("ascii, byte above 127") << true << QByteArray("text/plain; charset=ASCII") << QByteArray("\"\x80\"")
-                                           << "Format" << "";
-    QTest::newRow("invalid UTF-8") << true << QByteArray("application/json") << QByteArray("\"\xC3\x28\"") << "Format"
+    QTest::newRow("charset ISO-8859-1")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=ISO-8859-1")
+        << QByteArray("\"\xE9\"") << "value" << utf8("é");
+    QTest::newRow("us-ascii, plain bytes")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=us-ascii")
+        << QByteArray("\"abc\"") << "value"
+        << "abc";
+    QTest::newRow("us-ascii, byte above 127")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=us-ascii")
+        << QByteArray("\"\xE9\"") << "Format"
+        << "";
+    QTest::newRow("ascii, byte above 127")
+        << QByteArray("Content-Type") << QByteArray("text/plain; charset=ASCII") << QByteArray("\"\x80\"")
+        << "Format"
+        << "";
+    QTest::newRow("invalid UTF-8") << QByteArray("Content-Type") << QByteArray("application/json")
+                                   << QByteArray("\"\xC3\x28\"") << "Format"
                                    << "";
-    QTest::newRow("truncated UTF-8") << true << QByteArray("application/json; charset=utf-8")
-                                     << QByteArray("\"\xE2\x82\"") << "Format" << "";
-    QTest::newRow("unknown charset: Latin-1") << true << QByteArray("application/json; charset=windows-1252")
-                                              << QByteArray("\"\x80\"") << "value" << QString(QChar(0x80));
-    QTest::newRow("unknown charset, UTF-8 bytes: Latin-1") << true << QByteArray("application/json; charset=koi8-r")
-                                                           << greekJson << "value" << greekAsLatin1;
-    QTest::newRow("empty charset: Latin-1") << true << QByteArray("application/json; charset=") << eAcute << "value"
-                                            << utf8("Ã©");
+    QTest::newRow("truncated UTF-8") << QByteArray("Content-Type")
+                                     << QByteArray("application/json; charset=utf-8")
+                                     << QByteArray("\"\xE2\x82\"") << "Format"
+                                     << "";
+    QTest::newRow("unknown charset: Latin-1")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=windows-1252")
+        << QByteArray("\"\x80\"") << "value" << QString(QChar(0x80));
+    QTest::newRow("unknown charset, UTF-8 bytes: Latin-1")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=koi8-r") << greekJson
+        << "value" << greekAsLatin1;
+    QTest::newRow("empty charset: Latin-1")
+        << QByteArray("Content-Type") << QByteArray("application/json; charset=") << eAcute << "value"
+        << utf8("Ã©");
+    QTest::newRow("header name in lower case")
+        << QByteArray("content-type") << QByteArray("application/json") << greekJson << "value" << greek;
 }
 
-void TestNetwork::charset()
-{
-    QFETCH(bool, hasContentType);
+void TestNetwork::charset() {
+    QFETCH(QByteArray, header);
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     QFETCH(QString, kind);
     QFETCH(QString, expected);
 
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    if (!header.isEmpty())
+        headers.append({header, contentType});
     CannedHttpServer server;
     QVERIFY(server.listen());
-    server.setAnswer(CannedHttpServer::answer(200, body, hasContentType ? std::optional(contentType) : std::nullopt));
+    server.setAnswer(CannedHttpServer::answer(200, body, std::nullopt, headers));
 
     const Outcome o = get(server.baseUrl() + "/api/x");
     QCOMPARE(kindOf(o), kind);
@@ -288,15 +322,15 @@ void TestNetwork::charset()
         QCOMPARE(o->value->toString(), expected);
 }
 
-void TestNetwork::jsonBodies_data()
-{
+void TestNetwork::jsonBodies_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("map") << QByteArray("{\"success\":true,\"data\":[1,2]}") << "value"
                          << QByteArray("{\"data\":[1,2],\"success\":true}");
-    QTest::newRow("list") << QByteArray("[{\"id\":1},{\"id\":2}]") << "value" << QByteArray("[{\"id\":1},{\"id\":2}]");
+    QTest::newRow("list") << QByteArray("[{\"id\":1},{\"id\":2}]") << "value"
+                          << QByteArray("[{\"id\":1},{\"id\":2}]");
     QTest::newRow("null") << QByteArray("null") << "value" << QByteArray("null");
     QTest::newRow("true") << QByteArray("true") << "value" << QByteArray("true");
     QTest::newRow("number") << QByteArray("1") << "value" << QByteArray("1");
@@ -314,8 +348,7 @@ void TestNetwork::jsonBodies_data()
     QTest::newRow("html") << QByteArray("<html>oops</html>") << "Format" << QByteArray();
 }
 
-void TestNetwork::jsonBodies()
-{
+void TestNetwork::jsonBodies() {
     QFETCH(QByteArray, body);
     QFETCH(QString, kind);
     QFETCH(QByteArray, expected);
@@ -331,10 +364,10 @@ void TestNetwork::jsonBodies()
 }
 
 // The header names Qt's client adds by itself on every request.
-static const QList<QByteArray> kClientHeaders{"host", "connection", "accept-encoding", "accept-language", "user-agent"};
+static const QList<QByteArray> kClientHeaders{"host", "connection", "accept-encoding", "accept-language",
+                                              "user-agent"};
 
-void TestNetwork::postSendsBodyWithOneHeaderOfItsOwn()
-{
+void TestNetwork::postSendsBodyWithOneHeaderOfItsOwn() {
     CannedHttpServer server;
     QVERIFY(server.listen());
 
@@ -348,12 +381,12 @@ void TestNetwork::postSendsBodyWithOneHeaderOfItsOwn()
     QCOMPARE(request.headerValues("Content-Type"), QList<QByteArray>{"application/json; charset=UTF-8"});
     QCOMPARE(request.headerValues("Content-Length"), QList<QByteArray>{"7"});
     for (const QByteArray& name : request.headerNames()) {
-        QVERIFY2(kClientHeaders.contains(name) || name == "content-type" || name == "content-length", name.constData());
+        QVERIFY2(kClientHeaders.contains(name) || name == "content-type" || name == "content-length",
+                 name.constData());
     }
 }
 
-void TestNetwork::getSendsNoHeadersOfItsOwn()
-{
+void TestNetwork::getSendsNoHeadersOfItsOwn() {
     CannedHttpServer server;
     QVERIFY(server.listen());
 
@@ -367,25 +400,26 @@ void TestNetwork::getSendsNoHeadersOfItsOwn()
         QVERIFY2(kClientHeaders.contains(name), name.constData());
 }
 
-void TestNetwork::loginBodyKeepsKeyOrderOnTheWire()
-{
+void TestNetwork::loginBodyKeepsKeyOrderOnTheWire() {
     CannedHttpServer server;
     QVERIFY(server.listen());
 
-    const JsonMap body{{"username", "op"}, {"password", "pw"}, {"device_id", "d-1"}, {"device_name", "Windows PC"}};
+    const JsonMap body{
+        {"username", "op"}, {"password", "pw"}, {"device_id", "d-1"}, {"device_name", "Windows PC"}};
     QCOMPARE(kindOf(post(server.baseUrl() + "/api/login", body)), QString("value"));
     QCOMPARE(server.requests().first().body,
              QByteArray(R"({"username":"op","password":"pw","device_id":"d-1","device_name":"Windows PC"})"));
 }
 
-void TestNetwork::jsonMapKeepsInsertionOrder()
-{
+void TestNetwork::jsonMapKeepsInsertionOrder() {
     JsonMap bets{{"user_id", "7"},
                  {"drawtime", "10:15"},
                  {"bets", QList<JsonMap>{JsonMap{{"game_id", 3}, {"amount", 10}},
                                          JsonMap{{"game_id", 1}, {"amount", 20}, {"wheel_no", 2}}}}};
-    QCOMPARE(bets.toJson(),
-             QByteArray(R"({"user_id":"7","drawtime":"10:15","bets":[{"game_id":3,"amount":10},{"game_id":1,"amount":20,"wheel_no":2}]})"));
+    QCOMPARE(
+        bets.toJson(),
+        QByteArray(
+            R"({"user_id":"7","drawtime":"10:15","bets":[{"game_id":3,"amount":10},{"game_id":1,"amount":20,"wheel_no":2}]})"));
 
     // Replacing keeps the key's place; removing closes the gap; new keys go last.
     bets.insert("user_id", 8).insert("a_last", true);
@@ -398,8 +432,7 @@ void TestNetwork::jsonMapKeepsInsertionOrder()
     QCOMPARE(JsonMap().toJson(), QByteArray("{}"));
 }
 
-void TestNetwork::jsonMapEscapesAndLooksUp()
-{
+void TestNetwork::jsonMapEscapesAndLooksUp() {
     const QString awkward = utf8("q\"b\\s/\n\t\x01 é✓");
     const JsonMap map{{"k\"ey", awkward},
                       {"n", nullptr},
@@ -416,7 +449,11 @@ void TestNetwork::jsonMapEscapesAndLooksUp()
     QVERIFY(!map.find("missing"));
     QVERIFY(map.value("missing").json().isUndefined());
 
-    const JsonMap withBets{{"bets", QList<JsonMap>{JsonMap{{"game_id", 3}}}}, {"inner", JsonMap{{"x", 1}}}};
+    const QList<int> list{1, 2, 3};
+    const JsonMap withBets{{"bets", QList<JsonMap>{JsonMap{{"game_id", 3}}}},
+                           {"inner", JsonMap{{"x", 1}}},
+                           {"count", list.size()}};
+    QCOMPARE(withBets.toJson(), QByteArray(R"({"bets":[{"game_id":3}],"inner":{"x":1},"count":3})"));
     QVERIFY(withBets.value("bets").isMapList());
     QCOMPARE(withBets.value("bets").mapList().first().value("game_id").json().toInt(), 3);
     QVERIFY(withBets.value("inner").isMap());
@@ -424,8 +461,7 @@ void TestNetwork::jsonMapEscapesAndLooksUp()
     QVERIFY(withBets.value("inner").json().isUndefined());
 }
 
-void TestNetwork::connectionRefused()
-{
+void TestNetwork::connectionRefused() {
     quint16 port = 0;
     {
         QTcpServer probe;
@@ -441,8 +477,7 @@ void TestNetwork::connectionRefused()
     QCOMPARE(e->toString(), QString("Error During CommunicationNo Internet Connection"));
 }
 
-void TestNetwork::answerCutShortIsAFailedConnection()
-{
+void TestNetwork::answerCutShortIsAFailedConnection() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     // The status line says 200, but the connection drops before the promised body is complete.
@@ -453,8 +488,7 @@ void TestNetwork::answerCutShortIsAFailedConnection()
     QCOMPARE(errorText(o), QString("Error During CommunicationNo Internet Connection"));
 }
 
-void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer()
-{
+void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer() {
     QElapsedTimer wall;
     wall.start();
     CannedHttpServer server;
@@ -484,8 +518,7 @@ void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer()
     QVERIFY2(wall.elapsed() < 1000, QByteArray::number(wall.elapsed()).constData());
 }
 
-void TestNetwork::limitOfAFinishedRequestDoesNothing()
-{
+void TestNetwork::limitOfAFinishedRequestDoesNothing() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     server.setAnswer(CannedHttpServer::answer(200, "[1]"));
@@ -498,8 +531,7 @@ void TestNetwork::limitOfAFinishedRequestDoesNothing()
     QCOMPARE(jsonText(*o->value), QByteArray("[1]"));
 }
 
-void TestNetwork::requestsInFlightAreIndependent()
-{
+void TestNetwork::requestsInFlightAreIndependent() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     server.setHandler([](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
@@ -526,8 +558,7 @@ void TestNetwork::requestsInFlightAreIndependent()
     QCOMPARE(second->value->toString(), QString("second"));
 }
 
-void TestNetwork::everyRequestOpensAndClosesItsOwnConnection()
-{
+void TestNetwork::everyRequestOpensAndClosesItsOwnConnection() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     server.setKeepOpen(true); // a reusing client could send the second request on the first connection
@@ -541,12 +572,12 @@ void TestNetwork::everyRequestOpensAndClosesItsOwnConnection()
     QCOMPARE(server.requests().size(), 2);
 }
 
-void TestNetwork::otherTransportFailuresPassUnchangedWithoutTheToken()
-{
+void TestNetwork::otherTransportFailuresPassUnchangedWithoutTheToken() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     // A redirect the client cannot follow: a status is present, yet no answer of the server's.
-    server.setAnswer(CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://127.0.0.1/tok-SECRET-42"}}));
+    server.setAnswer(
+        CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://127.0.0.1/tok-SECRET-42"}}));
 
     const Outcome o = get(server.baseUrl() + "/api/profile/tok-SECRET-42");
     QCOMPARE(kindOf(o), QString("Network"));
@@ -556,37 +587,39 @@ void TestNetwork::otherTransportFailuresPassUnchangedWithoutTheToken()
     QVERIFY2(!e->message().contains("SECRET"), qPrintable(e->message()));
 }
 
-void TestNetwork::unusableAddresses_data()
-{
+void TestNetwork::unusableAddresses_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("kind");
 
-    QTest::newRow("relative") << "/api/login" << "Format";
-    QTest::newRow("empty") << "" << "Format";
-    QTest::newRow("broken port") << "http://127.0.0.1:99999999/x" << "Format";
-    QTest::newRow("file scheme") << "file:///etc/hostname" << "Network";
-    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/x" << "Network";
+    QTest::newRow("relative") << "/api/login"
+                              << "Format";
+    QTest::newRow("empty") << ""
+                           << "Format";
+    QTest::newRow("broken port") << "http://127.0.0.1:99999999/x"
+                                 << "Format";
+    QTest::newRow("file scheme") << "file:///etc/hostname"
+                                 << "Network";
+    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/x"
+                                    << "Network";
 }
 
-void TestNetwork::unusableAddresses()
-{
+void TestNetwork::unusableAddresses() {
     QFETCH(QString, url);
     QFETCH(QString, kind);
     QCOMPARE(kindOf(get(url)), kind);
     QCOMPARE(kindOf(post(url, JsonMap{{"a", 1}})), kind);
 }
 
-bool TestNetwork::makeCertificate()
-{
+bool TestNetwork::makeCertificate() {
     if (!m_certificate.isNull())
         return true;
     if (!QSslSocket::supportsSsl() || !m_certDir.isValid())
         return false;
     QProcess openssl;
     openssl.setWorkingDirectory(m_certDir.path());
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
-                              "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
         return false;
     QFile cert(m_certDir.filePath("cert.pem"));
@@ -598,8 +631,7 @@ bool TestNetwork::makeCertificate()
     return !m_certificate.isNull() && !m_key.isNull();
 }
 
-QSslServer* TestNetwork::tlsServer()
-{
+QSslServer* TestNetwork::tlsServer() {
     auto* server = new QSslServer;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setLocalCertificate(m_certificate);
@@ -608,8 +640,7 @@ QSslServer* TestNetwork::tlsServer()
     return server;
 }
 
-void TestNetwork::httpsWithUntrustedCertificateFails()
-{
+void TestNetwork::httpsWithUntrustedCertificateFails() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     CannedHttpServer server(nullptr, tlsServer());
@@ -625,8 +656,7 @@ void TestNetwork::httpsWithUntrustedCertificateFails()
     QVERIFY(server.requests().isEmpty());
 }
 
-void TestNetwork::httpsWithTrustedCertificateWorks()
-{
+void TestNetwork::httpsWithTrustedCertificateWorks() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
@@ -645,58 +675,68 @@ void TestNetwork::httpsWithTrustedCertificateWorks()
     QCOMPARE(server.requests().first().body, QByteArray("{\"a\":1}"));
 }
 
-void TestNetwork::pathSegment_data()
-{
+void TestNetwork::pathSegment_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("encoded");
 
-    QTest::newRow("plain") << "abc-_.~123" << "abc-_.~123";
-    QTest::newRow("traversal and query") << "../x?y=1&z" << "..%2Fx%3Fy%3D1%26z";
-    QTest::newRow("slash and question mark") << "a/b?c" << "a%2Fb%3Fc";
-    QTest::newRow("space") << "a b" << "a%20b";
-    QTest::newRow("plus") << "a+b" << "a%2Bb";
-    QTest::newRow("hash") << "a#b" << "a%23b";
-    QTest::newRow("percent") << "%2F" << "%252F";
-    QTest::newRow("semicolon and backslash") << "a;b\\c" << "a%3Bb%5Cc";
+    QTest::newRow("plain") << "abc-_.~123"
+                           << "abc-_.~123";
+    QTest::newRow("traversal and query") << "../x?y=1&z"
+                                         << "..%2Fx%3Fy%3D1%26z";
+    QTest::newRow("slash and question mark") << "a/b?c"
+                                             << "a%2Fb%3Fc";
+    QTest::newRow("space") << "a b"
+                           << "a%20b";
+    QTest::newRow("plus") << "a+b"
+                          << "a%2Bb";
+    QTest::newRow("hash") << "a#b"
+                          << "a%23b";
+    QTest::newRow("percent") << "%2F"
+                             << "%252F";
+    QTest::newRow("semicolon and backslash") << "a;b\\c"
+                                             << "a%3Bb%5Cc";
     QTest::newRow("unicode") << utf8("é✓") << "%C3%A9%E2%9C%93";
-    QTest::newRow("dots inside") << "..." << "...";
+    QTest::newRow("dots inside") << "..."
+                                 << "...";
 }
 
-void TestNetwork::pathSegment()
-{
+void TestNetwork::pathSegment() {
     QFETCH(QString, value);
     QFETCH(QString, encoded);
     QCOMPARE(vg::pathSegment(value), encoded);
 }
 
-void TestNetwork::dotSegmentsAreRefused()
-{
+void TestNetwork::dotSegmentsAreRefused() {
     QVERIFY_THROWS_EXCEPTION(vg::FormatException, vg::pathSegment(".."));
     QVERIFY_THROWS_EXCEPTION(vg::FormatException, vg::pathSegment("."));
 }
 
-void TestNetwork::apiUrl_data()
-{
+void TestNetwork::apiUrl_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("query"); // key, value, key, value...
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("base and path") << "http://127.0.0.1:8101" << "/api/login" << QStringList{}
-                                   << "http://127.0.0.1:8101/api/login";
-    QTest::newRow("trailing slash on base") << "http://h:1/" << "/api/x" << QStringList{} << "http://h:1/api/x";
-    QTest::newRow("path without slash") << "http://h:1" << "api/x" << QStringList{} << "http://h:1/api/x";
-    QTest::newRow("query") << "http://h" << "/api/r" << QStringList{"user_id", "7", "from", "2024-01-01 10:00"}
+    QTest::newRow("base and path") << "http://127.0.0.1:8101"
+                                   << "/api/login" << QStringList{} << "http://127.0.0.1:8101/api/login";
+    QTest::newRow("trailing slash on base") << "http://h:1/"
+                                            << "/api/x" << QStringList{} << "http://h:1/api/x";
+    QTest::newRow("path without slash") << "http://h:1"
+                                        << "api/x" << QStringList{} << "http://h:1/api/x";
+    QTest::newRow("query") << "http://h"
+                           << "/api/r" << QStringList{"user_id", "7", "from", "2024-01-01 10:00"}
                            << "http://h/api/r?user_id=7&from=2024-01-01%2010%3A00";
-    QTest::newRow("hostile query value") << "http://h" << "/api/r" << QStringList{"v", utf8("a&b=c+d e#f/?é")}
+    QTest::newRow("hostile query value") << "http://h"
+                                         << "/api/r" << QStringList{"v", utf8("a&b=c+d e#f/?é")}
                                          << "http://h/api/r?v=a%26b%3Dc%2Bd%20e%23f%2F%3F%C3%A9";
-    QTest::newRow("hostile query key") << "http://h" << "/r" << QStringList{"k&=", ""} << "http://h/r?k%26%3D=";
-    QTest::newRow("token in path") << "https://h" << "/api/profile/" + vg::pathSegment("a/b?c") << QStringList{}
+    QTest::newRow("hostile query key") << "http://h"
+                                       << "/r" << QStringList{"k&=", ""} << "http://h/r?k%26%3D=";
+    QTest::newRow("token in path") << "https://h"
+                                   << "/api/profile/" + vg::pathSegment("a/b?c") << QStringList{}
                                    << "https://h/api/profile/a%2Fb%3Fc";
 }
 
-void TestNetwork::apiUrl()
-{
+void TestNetwork::apiUrl() {
     QFETCH(QString, base);
     QFETCH(QString, path);
     QFETCH(QStringList, query);
@@ -708,17 +748,18 @@ void TestNetwork::apiUrl()
     QCOMPARE(vg::apiUrl(base, path, pairs), expected);
 }
 
-void TestNetwork::hostileValuesStayInTheirPlaceOnTheWire()
-{
+void TestNetwork::hostileValuesStayInTheirPlaceOnTheWire() {
     CannedHttpServer server;
     QVERIFY(server.listen());
 
     const QString token = utf8("../x?y=1&z #+é");
     const QString value = utf8("a&b=c+d e#f");
     NetworkApiServices service;
-    QCOMPARE(kindOf(run(service.getGetApiResponse(vg::apiUrl(server.baseUrl(), "/api/profile/" + vg::pathSegment(token))))),
+    QCOMPARE(kindOf(run(service.getGetApiResponse(
+                 vg::apiUrl(server.baseUrl(), "/api/profile/" + vg::pathSegment(token))))),
              QString("value"));
-    QCOMPARE(kindOf(run(service.getGetApiResponse(vg::apiUrl(server.baseUrl(), "/api/r", {{"v", value}, {"n", "1"}})))),
+    QCOMPARE(kindOf(run(service.getGetApiResponse(
+                 vg::apiUrl(server.baseUrl(), "/api/r", {{"v", value}, {"n", "1"}})))),
              QString("value"));
 
     QCOMPARE(server.requests().size(), 2);
@@ -734,8 +775,7 @@ void TestNetwork::hostileValuesStayInTheirPlaceOnTheWire()
     QCOMPARE(q.queryItemValue("n", QUrl::FullyDecoded), QString("1"));
 }
 
-void TestNetwork::apiResponseText_data()
-{
+void TestNetwork::apiResponseText_data() {
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
 
@@ -754,8 +794,7 @@ void TestNetwork::apiResponseText_data()
                                     << "Status : Status.COMPLETED \n Message : null \n Data : [Printable(3)]";
 }
 
-void TestNetwork::apiResponseText()
-{
+void TestNetwork::apiResponseText() {
     QFETCH(QString, actual);
     QFETCH(QString, expected);
     QCOMPARE(actual, expected);
@@ -769,14 +808,14 @@ void TestNetwork::apiResponseText()
     QVERIFY(!failed.data);
 }
 
-void TestNetwork::nothingLogsSecrets()
-{
+void TestNetwork::nothingLogsSecrets() {
     CannedHttpServer server;
     QVERIFY(server.listen());
     server.setHandler([](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
         if (r.target.endsWith("/loop"))
             return CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://h" + r.target}});
-        return CannedHttpServer::answer(r.method == "POST" ? 400 : 200, "\"pw-SECRET\"", QByteArray("text/plain"));
+        return CannedHttpServer::answer(r.method == "POST" ? 400 : 200, "\"pw-SECRET\"",
+                                        QByteArray("text/plain"));
     });
 
     g_messages.clear();
