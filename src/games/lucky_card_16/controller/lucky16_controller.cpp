@@ -1,0 +1,51 @@
+#include "games/lucky_card_16/controller/lucky16_controller.h"
+
+#include "games/lucky_card_16/view_model/lucky16_bet_view_model.h"
+
+namespace vg {
+
+using namespace lucky16;
+
+Lucky16Controller::Lucky16Controller(QObject* parent)
+    : Observable(parent), m_betViewModel(new Lucky16BetViewModel(this))
+{
+    for (int value : {5, 10, 20, 50, 100, 500})
+        m_chips.append({QStringLiteral("assets/lucky_16/l_c_%1.png").arg(value), value});
+
+    // Grid order is id order: rows aces, kings, queens, jacks; columns hearts, spades,
+    // diamonds, clubs.
+    const struct {
+        const char* rank;     // label letter
+        const char* fileRank; // picture name
+    } ranks[] = {{"A", "a"}, {"K", "k"}, {"Q", "q"}, {"J", "j"}};
+    const struct {
+        const char* letter;
+        const char* board;
+        const char* icon;
+    } suits[] = {{"H", "heart", "HEART"}, {"S", "hukum", "SPADE"}, {"D", "eta", "DIAMOND"}, {"C", "chidi", "CLUB"}};
+    int id = 1;
+    for (const auto& r : ranks) {
+        for (const auto& s : suits) {
+            m_cards.append({QStringLiteral("assets/lucky_16/%1_%2.png").arg(s.board, r.fileRank),
+                            QStringLiteral("assets/card_icons/%1_%2.png").arg(s.icon, QString(r.rank)), id++,
+                            QStringLiteral("%1-%2").arg(r.rank, s.letter)});
+        }
+    }
+
+    // Indexed as the server sends "card_index" (king, ace, jack, queen) and "color_index"
+    // (hearts, clubs, diamonds, spades), unlike the board's order.
+    m_rankImages = {"assets/lucky_12/k.png", "assets/lucky_12/a.png", "assets/lucky_12/j.png",
+                    "assets/lucky_12/q.png"};
+    m_suitImages = {"assets/lucky_12/h.png", "assets/lucky_12/c.png", "assets/lucky_12/d.png",
+                    "assets/lucky_12/s.png"};
+
+    m_rowHeaderImages = {"assets/lucky_16/green_a.png", "assets/lucky_16/green_k.png", "assets/lucky_16/green_q.png",
+                         "assets/lucky_16/green_j.png"};
+    m_columnHeaderImages = {"assets/lucky_16/l_heart.png", "assets/lucky_16/l_shep.png",
+                            "assets/lucky_16/l_diamond.png", "assets/lucky_16/l_club.png"};
+
+    for (int m = 2; m <= 10; ++m)
+        m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
+}
+
+} // namespace vg
