@@ -1,0 +1,479 @@
+#include "common/async_test.h"
+#include "framework/environment.h"
+#include "framework/navigator.h"
+#include "framework/registry.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
+#include "helper/app_exception.h"
+#include "platform/audio/fake_audio_backend.h"
+#include "platform/settings_store.h"
+#include "shell/auth/login_screen.h"
+#include "shell/session_dialog.h"
+#include "shell/utils.h"
+#include "shell/view_model/auth_view_model.h"
+#include "shell/view_model/logout_view_model.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/view_model/user_view_model.h"
+#include "shell/widgets/app_btn.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vg;
+
+namespace {
+
+class PlainPage : public Page {};
+
+QString dialogTitle(Navigator* nav)
+{
+    for (Route* r : nav->routes())
+        if (auto* d = qobject_cast<SessionDialog*>(r->content()))
+            return d->title();
+    return {};
+}
+
+SessionDialog* sessionDialog(Navigator* nav)
+{
+    for (Route* r : nav->routes())
+        if (auto* d = qobject_cast<SessionDialog*>(r->content()))
+            return d;
+    return nullptr;
+}
+
+QString toastText()
+{
+    auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+} // namespace
+
+// The shell's view models and the login page against the stand-in server.
+class ShellTest : public QObject {
+    Q_OBJECT
+    StandInServer server;
+    TimerScheduler timers;
+    MemorySettingsStore settings;
+    FakeAudioBackend audio;
+    QWidget* window = nullptr;
+    Scope* root = nullptr;
+    Navigator* nav = nullptr;
+    QString deviceId;
+
+    void installEnv(Scheduler* s)
+    {
+        Environment e;
+        e.scheduler = s;
+        e.settings = &settings;
+        e.audio = &audio;
+        e.gameApiUrl = server.mainUrl();
+        installEnvironment(e);
+    }
+
+    QWidget* pushPage(const QString& name)
+    {
+        nav->push(new Route(Route::Kind::Page, new PlainPage, name));
+        return nav->top()->content();
+    }
+
+    QJsonArray requestsTo(const QString& path)
+    {
+        QJsonArray out;
+        for (const auto& r : server.requests())
+            if (r.toObject().value("path").toString() == path)
+                out.append(r);
+        return out;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(server.start()); }
+
+    void init()
+    {
+        server.reset();
+        server.clearRequests();
+        settings = MemorySettingsStore();
+        installEnv(&timers);
+        window = new QWidget;
+        window->resize(1280, 720);
+        updateScreenMetrics(1280, 720);
+        root = new Scope(window);
+        root->provide<UserViewModel>();
+        root->provide<ProfileViewModel>();
+        root->provide<AuthViewModel>();
+        root->provide<LogoutViewModel>();
+        Scope::setRoot(root);
+        nav = new Navigator(window);
+        nav->resize(window->size());
+        nav->setRouteFactory([](const QString& name) -> Route* {
+            if (name == "/login")
+                return new Route(Route::Kind::Page, new LoginScreen, name);
+            return new Route(Route::Kind::Page, new PlainPage, name);
+        });
+        window->show();
+        deviceId = test::runTask(UserViewModel::getDeviceId());
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scope::setRoot(nullptr);
+        ProfileViewModel::setLeaveOperations({});
+    }
+
+    void deviceIdIsMadeOnceAndKept()
+    {
+        QRegularExpression uuid4("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+        QVERIFY(uuid4.match(deviceId).hasMatch());
+        QCOMPARE(test::runTask(UserViewModel::getDeviceId()), deviceId);
+        QCOMPARE(settings.values().value("device_id"), deviceId);
+    }
+
+    void profileRead_data()
+    {
+        QTest::addColumn<QString>("setup");   // what the server is made to do
+        QTest::addColumn<QString>("body");    // a canned answer, or empty for the real one
+        QTest::addColumn<QString>("result");  // "device" or ""
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("dialog");
+
+        QTest::newRow("bound to this terminal") << "" << "" << "device" << "demo" << "1250.00" << "";
+        QTest::newRow("blocked") << "blocked" << "" << "" << "demo" << "1250.00" << "User Blocked";
+        QTest::newRow("another terminal") << "elsewhere" << "" << "" << "demo" << "1250.00" << "Session Expired";
+        QTest::newRow("decimal wallet, status 1")
+            << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":150.5,\"status\":1,\"device_id\":\"$DEV\"}}"
+            << "device" << "N" << "150.50" << "";
+        QTest::newRow("not success") << "" << "{\"success\":false,\"message\":\"no\"}" << "" << "before" << "7.00" << "";
+        QTest::newRow("success as text") << "" << "{\"success\":\"true\"}" << "throws" << "before" << "7.00" << "";
+        QTest::newRow("no data") << "" << "{\"success\":true}" << "" << "null" << "0.00" << "";
+        QTest::newRow("no device id") << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":3}}" << ""
+                                      << "N" << "3.00" << "Session Expired";
+        QTest::newRow("username a number") << "" << "{\"success\":true,\"data\":{\"username\":5}}" << "throws"
+                                           << "before" << "7.00" << "";
+        QTest::newRow("data a list") << "" << "{\"success\":true,\"data\":[]}" << "throws" << "before" << "7.00" << "";
+        QTest::newRow("wallet not a number")
+            << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":\"abc\",\"status\":1,\"device_id\":\"$DEV\"}}"
+            << "" << "N" << "7.00" << "";
+        QTest::newRow("404") << "404" << "" << "throws" << "before" << "7.00" << "";
+    }
+
+    void profileRead()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, body);
+        QFETCH(QString, result);
+        QFETCH(QString, name);
+        QFETCH(QString, balance);
+        QFETCH(QString, dialog);
+
+        settings.setValue("token", "1");
+        server.control("POST", "/control/login-elsewhere", QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
+        if (setup == "blocked")
+            server.setBlocked("demo", true);
+        if (setup == "elsewhere")
+            server.loginElsewhere("demo", "another-terminal");
+        if (setup == "404")
+            server.fault({{"path", "/api/profile/*"}, {"status", 404}, {"body", "{\"message\":\"x\"}"}});
+        if (!body.isEmpty())
+            server.fault({{"path", "/api/profile/*"}, {"body", QString(body).replace("$DEV", deviceId)}});
+
+        QWidget* page = pushPage("/dashboard");
+        auto& profile = appInstance<ProfileViewModel>();
+        profile.setUserName("before");
+        profile.setBalance(Points::integer(7));
+        int notified = 0;
+        connect(&profile, &ProfileViewModel::changed, this, [&] { ++notified; });
+
+        if (result == "throws") {
+            QVERIFY_THROWS_EXCEPTION(std::exception, test::runTask(profile.profileApi(PageContext(page))));
+            QCOMPARE(notified, 0);
+        } else {
+            const QString got = test::runTask(profile.profileApi(PageContext(page)));
+            QCOMPARE(got, result == "device" ? deviceId : QString());
+        }
+        QCOMPARE(profile.userName(), name);
+        QCOMPARE(profile.balance().twoDecimals(), balance);
+        QCOMPARE(dialogTitle(nav), dialog);
+        if (dialog == "Session Expired")
+            QCOMPARE(sessionDialog(nav)->content(),
+                     QString("Someone else has logged in with your username and password.\nPlease login again to continue."));
+        if (dialog == "User Blocked")
+            QCOMPARE(sessionDialog(nav)->content(),
+                     QString("The user has been blocked by admin.\nplease contact with admin to continue."));
+    }
+
+    void profileWithoutTokenSendsNothing()
+    {
+        QWidget* page = pushPage("/dashboard");
+        QVERIFY_THROWS_EXCEPTION(NoSessionError, test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page))));
+        QCOMPARE(requestsTo("/api/profile/").size() + server.requests().size(), 0);
+    }
+
+    void profileTokenIsEncodedIntoOnePathSegment()
+    {
+        settings.setValue("token", "1/../x?y=1&z");
+        QWidget* page = pushPage("/dashboard");
+        test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page)));
+        const QJsonArray all = server.requests();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].toObject().value("url").toString(), QString("/api/profile/1%2F..%2Fx%3Fy%3D1%26z"));
+    }
+
+    void profileEndsQuietlyWhenThePageIsGoneMeanwhile()
+    {
+        settings.setValue("token", "1");
+        server.fault({{"path", "/api/profile/*"}, {"delayMs", 300}});
+        pushPage("/base");
+        QWidget* page = pushPage("/dashboard");
+        auto& profile = appInstance<ProfileViewModel>();
+        profile.setUserName("before");
+        auto task = profile.profileApi(PageContext(page));
+        nav->pop();
+        QCOMPARE(test::runTask(std::move(task)), QString());
+        QCOMPARE(profile.userName(), QString("before"));
+    }
+
+    void sessionDialogOkEndsTheSession()
+    {
+        settings.setValue("token", "1");
+        server.loginElsewhere("demo", "another-terminal");
+        QStringList left;
+        ProfileViewModel::setLeaveOperations([&](PageContext p) {
+            left << (p.alive() ? "alive" : "dead");
+            appInstance<LogoutViewModel>().logoutApi("0", p);
+        });
+        pushPage("/splash");
+        QWidget* page = pushPage("/dashboard");
+        test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page)));
+        SessionDialog* dialog = sessionDialog(nav);
+        QVERIFY(dialog);
+        // The barrier does not close it.
+        QTest::mouseClick(nav->top(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(nav->top()->content(), dialog);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QCOMPARE(left, QStringList({"alive"}));
+        QVERIFY(!settings.values().contains("token"));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->top()->name(), QString("/login"));
+        // The "0" post read the token before it was removed.
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/logout").size() == 1; }));
+        QCOMPARE(QJsonDocument::fromJson(requestsTo("/api/logout")[0].toObject().value("body").toString().toUtf8()).object(),
+                 QJsonObject({{"user_id", "1"}, {"status", "0"}}));
+    }
+
+    void balanceArithmeticKeepsItsKind()
+    {
+        auto& profile = appInstance<ProfileViewModel>();
+        profile.setBalance(Points::integer(12));
+        profile.deductBalance(5);
+        QVERIFY(profile.balance().isInteger());
+        QCOMPARE(profile.balance().toDouble(), 7.0);
+        profile.setBalance(Points::decimal(7.5));
+        profile.addBalance(5);
+        QVERIFY(!profile.balance().isInteger());
+        QCOMPARE(profile.balance().twoDecimals(), QString("12.50"));
+    }
+
+    void gameStatusPost_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("success") << "" << "";
+        QTest::newRow("refused") << "{\"success\":false,\"message\":\"Denied\"}" << "Denied";
+        QTest::newRow("refused without message") << "{\"success\":false}" << "null";
+        QTest::newRow("not json") << "<html>" << "";
+    }
+
+    void gameStatusPost()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, toast);
+        settings.setValue("token", "1");
+        if (!body.isEmpty())
+            server.fault({{"path", "/api/logout"}, {"body", body}});
+        QWidget* page = pushPage("/dashboard");
+        Utils::toastEntry = nullptr;
+        test::runTask(appInstance<LogoutViewModel>().logoutApiTask("1", PageContext(page)));
+        QCOMPARE(toastText(), toast);
+        QCOMPARE(requestsTo("/api/logout")[0].toObject().value("body").toString(),
+                 QString("{\"user_id\":\"1\",\"status\":\"1\"}"));
+    }
+
+    // The login page: both submit paths, their exact bodies and the answers.
+    void loginBodies_data()
+    {
+        QTest::addColumn<bool>("enterKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("LOGIN trims and names the device")
+            << false << "{\"username\":\"demo\",\"password\":\"demo123\",\"device_id\":\"$DEV\",\"device_name\":\"Windows PC\"}";
+        QTest::newRow("Enter sends as typed, no device name")
+            << true << "{\"username\":\" demo \",\"password\":\"demo123 \",\"device_id\":\"$DEV\"}";
+    }
+
+    void loginBodies()
+    {
+        QFETCH(bool, enterKey);
+        QFETCH(QString, expected);
+        nav->pushNamed("/splash");
+        auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
+        QVERIFY(test::spinUntil([&] { return login->deviceId().has_value(); }));
+        login->userNameController()->setText(" demo ");
+        login->passwordController()->setText("demo123 ");
+        if (enterKey)
+            QTest::keyClick(login->userNameController(), Qt::Key_Enter); // numpad Enter
+        else
+            QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
+        const QJsonArray logins = requestsTo("/api/login");
+        QCOMPARE(logins[0].toObject().value("body").toString(), QString(expected).replace("$DEV", deviceId));
+        QCOMPARE(logins[0].toObject().value("headers").toObject().value("content-type").toString(),
+                 QString("application/json; charset=UTF-8"));
+        if (enterKey) {
+            // The server knows no user " demo ": refused, the page stays.
+            QCOMPARE(nav->top()->content(), login);
+            QVERIFY(!settings.values().contains("token"));
+            return;
+        }
+        QVERIFY(test::spinUntil([&] { return nav->top()->name() == "/dashboard"; }));
+        QCOMPARE(settings.values().value("token"), QString("1"));
+        // The login page was replaced; the splash stays beneath.
+        QCOMPARE(nav->depth(), 2);
+    }
+
+    void loginAnswers_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << QJsonObject{} << "Invalid username or password";
+        QTest::newRow("refused without message") << QJsonObject{{"body", "{\"success\":false}"}} << "null";
+        QTest::newRow("success as text") << QJsonObject{{"body", "{\"success\":\"true\",\"message\":\"m\"}"}} << "m";
+        QTest::newRow("null answer") << QJsonObject{{"body", "null"}} << "";
+        QTest::newRow("HTTP 500") << QJsonObject{{"status", 500}, {"body", "{}"}} << "";
+        QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << "";
+    }
+
+    void loginAnswers()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, toast);
+        if (!fault.isEmpty()) {
+            fault.insert("path", "/api/login");
+            server.fault(fault);
+        }
+        Utils::toastEntry = nullptr;
+        auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
+        QVERIFY(test::spinUntil([&] { return login->deviceId().has_value(); }));
+        login->userNameController()->setText("demo");
+        login->passwordController()->setText("wrong");
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
+        QTest::qWait(50);
+        QCOMPARE(toastText(), toast);
+        QCOMPARE(nav->top()->content(), login);
+        QVERIFY(!settings.values().contains("token"));
+    }
+
+    void enterActsOnKeyDownOnly()
+    {
+        auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
+        QVERIFY(test::spinUntil([&] { return login->deviceId().has_value(); }));
+        login->userNameController()->setText("demo");
+        login->passwordController()->setText("x");
+        QTest::keyRelease(login, Qt::Key_Return);
+        QTest::keyPress(login, Qt::Key_Return, {}, -1);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(login, &repeat);
+        QTest::keyClick(login, Qt::Key_A);
+        QVERIFY(test::spinUntil([&] { return !appInstance<AuthViewModel>().loading() && requestsTo("/api/login").size() >= 1; }));
+        QTest::qWait(100);
+        QCOMPARE(requestsTo("/api/login").size(), 1);
+    }
+
+    void secondSubmitWhileOutstandingSendsNothing()
+    {
+        server.fault({{"path", "/api/login"}, {"delayMs", 400}});
+        nav->pushNamed("/splash");
+        auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
+        QVERIFY(test::spinUntil([&] { return login->deviceId().has_value(); }));
+        login->userNameController()->setText("demo");
+        login->passwordController()->setText("demo123");
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return appInstance<AuthViewModel>().loading(); }));
+        QVERIFY(!login->loginButton()->isTitleShown());
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QTest::keyClick(login, Qt::Key_Return);
+        QVERIFY(test::spinUntil([&] { return nav->top()->name() == "/dashboard"; }));
+        QTest::qWait(100);
+        QCOMPARE(requestsTo("/api/login").size(), 1);
+        QCOMPARE(nav->depth(), 2);
+    }
+
+    // Toasts and banners in virtual time.
+    void toastTimers()
+    {
+        ManualScheduler manual;
+        installEnv(&manual);
+        QWidget* page = pushPage("/dashboard");
+        Utils::show("first", page);
+        QCOMPARE(toastText(), QString("first"));
+        test::advance(manual, std::chrono::seconds(4));
+        Utils::show("second", page);
+        QCOMPARE(toastText(), QString("second"));
+        // The first call's timer takes the second toast off 5 s after the first call.
+        test::advance(manual, std::chrono::seconds(1));
+        QCOMPARE(toastText(), QString());
+        QVERIFY(!Utils::isToastShown);
+        test::advance(manual, std::chrono::seconds(5));
+        Utils::show("third", page);
+        test::advance(manual, std::chrono::milliseconds(4900));
+        QCOMPARE(toastText(), QString("third"));
+        test::advance(manual, std::chrono::milliseconds(200));
+        QCOMPARE(toastText(), QString());
+        installEnv(&timers);
+    }
+
+    void bannerTimers()
+    {
+        ManualScheduler manual;
+        installEnv(&manual);
+        QWidget* page = pushPage("/game");
+        auto bannerUp = [] { return Utils::imageEntry && !Utils::imageEntry->isHidden(); };
+        Utils::showImage("assets/logo/zq_logo.png", page);
+        QVERIFY(bannerUp());
+        QCOMPARE(Utils::imageEntry->height(), int(0.05 * window->width()));
+        QCOMPARE(Utils::imageEntry->width(), window->width());
+        test::advance(manual, std::chrono::seconds(1));
+        Utils::showImage("assets/18_plus.png", page);
+        test::advance(manual, std::chrono::milliseconds(1100));
+        QVERIFY(!bannerUp()); // removed by the first call's timer
+        test::advance(manual, std::chrono::seconds(2)); // the second timer finds nothing
+        QVERIFY(!Utils::isImageShown);
+        installEnv(&timers);
+    }
+
+    void toastOutlivesThePageThatAskedForIt()
+    {
+        ManualScheduler manual;
+        installEnv(&manual);
+        pushPage("/base");
+        QWidget* page = pushPage("/top");
+        Utils::show("kept", page);
+        nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(toastText(), QString("kept"));
+        test::advance(manual, std::chrono::seconds(5));
+        QCOMPARE(toastText(), QString());
+        installEnv(&timers);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "test_shell.moc"
