@@ -1,0 +1,21 @@
+#pragma once
+
+#include "helper/network/json_map.h"
+#include "helper/network/network_api_services.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonValue>
+
+namespace vg {
+
+// Posts a round's bets to "/api/timer_36_bet" on the spin and timer server; yields the
+// decoded answer.
+class Timer36BetRepository {
+public:
+    QCoro::Task<QJsonValue> timer36BetApi(JsonMap body);
+
+private:
+    NetworkApiServices m_api;
+};
+
+} // namespace vg

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/navigator.h"
+
+#include <QPointer>
+
+namespace vg {
+
+class Timer36Controller;
+
+// The Timer 36 page ("/game36View"); it plays on the registry's controller.
+class Timer36View : public Page {
+    Q_OBJECT
+public:
+    explicit Timer36View(QWidget* parent = nullptr);
+
+    // The controller the page took at its start; none before the first frame.
+    Timer36Controller* controller() const;
+
+    void onFirstFrame() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<Timer36Controller> m_controller;
+};
+
+// Timer 36's rules page ("/game36Rules").
+class Game36Rules : public Page {
+    Q_OBJECT
+public:
+    explicit Game36Rules(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace vg
