@@ -30,8 +30,10 @@ struct QtAudioPlayer::PendingLoad {
     }
     void fail(std::string failure) { finish(std::nullopt, failure.empty() ? "load failed" : std::move(failure)); }
 
+    // Holds a plain pointer: the awaiting coroutine keeps the load alive, and g++ 12 mishandles
+    // awaiter temporaries with destructors when the await does not suspend.
     struct Awaiter {
-        std::shared_ptr<PendingLoad> load;
+        PendingLoad* load;
         bool await_ready() const noexcept { return load->done; }
         void await_suspend(std::coroutine_handle<> h) const noexcept { load->waiter = h; }
         void await_resume() const noexcept {}
@@ -112,7 +114,7 @@ QCoro::Task<std::optional<Millis>> QtAudioPlayer::setAsset(QString assetPath)
         });
     }
 
-    co_await PendingLoad::Awaiter{load};
+    co_await PendingLoad::Awaiter{load.get()};
     // `this` may be gone by now: only the load is touched from here on.
     if (!load->error.empty())
         throw AudioError(load->error);
