@@ -92,6 +92,7 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent), m_background(Q
     m_welcome = new QLabel(this);
     m_welcome->setObjectName(QStringLiteral("welcome"));
     m_welcome->setTextFormat(Qt::RichText);
+    m_welcome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_balanceBox = new QLabel(this);
     m_balanceBox->setObjectName(QStringLiteral("balance"));
     m_balanceBox->setAlignment(Qt::AlignCenter);
@@ -232,7 +233,6 @@ void DashBoardScreen::refreshHeader()
     m_welcome->setProperty("plainText", welcomeText());
     m_balanceBox->setFont(uiFont(QStringLiteral("roboto"), label, 700));
     m_balanceBox->setText(balanceText());
-    m_welcome->adjustSize();
 }
 
 void DashBoardScreen::resizeEvent(QResizeEvent*) { relayout(); }
