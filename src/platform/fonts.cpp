@@ -34,8 +34,7 @@ constexpr NamedFamily kFamilies[] = {
     {"lato_bold", "Lato", QFont::Bold},
 };
 
-const NamedFamily* find(const QString& name)
-{
+const NamedFamily* find(const QString& name) {
     for (const NamedFamily& f : kFamilies) {
         if (name == QLatin1String(f.name))
             return &f;
@@ -45,8 +44,7 @@ const NamedFamily* find(const QString& name)
 
 } // namespace
 
-bool registerFonts()
-{
+bool registerFonts() {
     static bool done = false;
     static bool ok = true;
     if (done)
@@ -72,14 +70,12 @@ bool registerFonts()
     return ok;
 }
 
-QString fontFamilyFor(const QString& name)
-{
+QString fontFamilyFor(const QString& name) {
     const NamedFamily* f = find(name);
     return f ? QLatin1String(f->family) : name;
 }
 
-QFont namedFont(const QString& name)
-{
+QFont namedFont(const QString& name) {
     const NamedFamily* f = find(name);
     if (!f)
         return QFont(name);

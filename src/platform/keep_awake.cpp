@@ -17,8 +17,7 @@ std::optional<uint> g_cookie;
 
 // Connecting to the session bus without an address would make libdbus try to autolaunch one;
 // where the session publishes none, there is nothing to inhibit.
-bool sessionBusAdvertised()
-{
+bool sessionBusAdvertised() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return true;
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -27,8 +26,7 @@ bool sessionBusAdvertised()
 
 } // namespace
 
-void KeepAwake::enable()
-{
+void KeepAwake::enable() {
     if (g_requested || !sessionBusAdvertised())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -36,27 +34,29 @@ void KeepAwake::enable()
         return;
     g_requested = true;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
-        QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
-        QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
     call << QStringLiteral("Vorta Game") << QStringLiteral("Game terminal in use");
     // No service to activate: a desktop without a screen saver answers with an error at once.
     call.setAutoStartService(false);
 
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
     // The cookie stays valid as long as this process's bus connection lives: for the run.
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, generation = g_generation] {
-        QDBusPendingReply<uint> reply = *watcher;
-        if (!reply.isError() && generation == g_generation)
-            g_cookie = reply.value();
-        watcher->deleteLater();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, generation = g_generation] {
+                         QDBusPendingReply<uint> reply = *watcher;
+                         if (!reply.isError() && generation == g_generation)
+                             g_cookie = reply.value();
+                         watcher->deleteLater();
+                     });
 }
 
-std::optional<uint> KeepAwake::cookie() { return g_cookie; }
+std::optional<uint> KeepAwake::cookie() {
+    return g_cookie;
+}
 
-void KeepAwake::resetForTesting()
-{
+void KeepAwake::resetForTesting() {
     g_requested = false;
     g_cookie.reset();
     ++g_generation;

@@ -13,8 +13,7 @@ namespace vg {
 
 namespace {
 
-const char* statusText(QSettings::Status status)
-{
+const char* statusText(QSettings::Status status) {
     switch (status) {
     case QSettings::NoError:
         return "no error";
@@ -28,20 +27,15 @@ const char* statusText(QSettings::Status status)
 
 } // namespace
 
-QSettingsStore::QSettingsStore(const QString& filePath)
-    : m_settings(filePath, QSettings::IniFormat)
-{
-}
+QSettingsStore::QSettingsStore(const QString& filePath) : m_settings(filePath, QSettings::IniFormat) {}
 
-QString QSettingsStore::defaultFilePath()
-{
+QString QSettingsStore::defaultFilePath() {
     // Where QSettings puts organisation "Vorta Game", application "Vorta Game" in INI form.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Vorta Game/Vorta Game.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vorta Game/Vorta Game.ini");
 }
 
-std::optional<QString> QSettingsStore::value(const QString& key)
-{
+std::optional<QString> QSettingsStore::value(const QString& key) {
     const QVariant v = m_settings.value(key);
     if (m_settings.status() != QSettings::NoError)
         throw SettingsError(QStringLiteral("cannot read %1: %2")
@@ -50,19 +44,18 @@ std::optional<QString> QSettingsStore::value(const QString& key)
     if (!v.isValid())
         return std::nullopt;
     if (v.typeId() != QMetaType::QString)
-        throw SettingsError(QStringLiteral("setting \"%1\" in %2 is not text").arg(key, m_settings.fileName()).toStdString());
+        throw SettingsError(
+            QStringLiteral("setting \"%1\" in %2 is not text").arg(key, m_settings.fileName()).toStdString());
     return v.toString();
 }
 
-void QSettingsStore::setValue(const QString& key, const QString& value)
-{
+void QSettingsStore::setValue(const QString& key, const QString& value) {
     prepareDirectory();
     m_settings.setValue(key, value);
     flush("store");
 }
 
-void QSettingsStore::remove(const QString& key)
-{
+void QSettingsStore::remove(const QString& key) {
     prepareDirectory();
     m_settings.remove(key);
     flush("remove");
@@ -71,8 +64,7 @@ void QSettingsStore::remove(const QString& key)
 // The directory is made owner-only before the first write, so the file is never reachable by
 // others even in the moment before its own mode is set. A directory we do not own, or a shared
 // sticky one such as /tmp, is left alone.
-void QSettingsStore::prepareDirectory()
-{
+void QSettingsStore::prepareDirectory() {
     const QString dir = QFileInfo(m_settings.fileName()).absolutePath();
     const QByteArray native = QFile::encodeName(dir);
     if (!QFileInfo::exists(dir)) {
@@ -92,8 +84,7 @@ void QSettingsStore::prepareDirectory()
         ::chmod(native.constData(), st.st_mode & 07777 & ~S_IRWXO);
 }
 
-void QSettingsStore::flush(const char* what)
-{
+void QSettingsStore::flush(const char* what) {
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError) {
         qWarning().noquote() << "settings: cannot" << what << "in" << m_settings.fileName() << "-"
@@ -103,8 +94,7 @@ void QSettingsStore::flush(const char* what)
     QFile::setPermissions(m_settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-std::optional<QString> MemorySettingsStore::value(const QString& key)
-{
+std::optional<QString> MemorySettingsStore::value(const QString& key) {
     if (m_failReads)
         throw SettingsError("settings read failed");
     const auto it = m_values.constFind(key);

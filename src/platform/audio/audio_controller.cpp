@@ -14,14 +14,12 @@ struct Shared {
     quint64 generation = 0;
 };
 
-Shared& shared()
-{
+Shared& shared() {
     static Shared s;
     return s;
 }
 
-std::shared_ptr<AudioPlayer> sharedPlayer()
-{
+std::shared_ptr<AudioPlayer> sharedPlayer() {
     Shared& s = shared();
     if (!s.player) {
         if (!env().audio)
@@ -34,8 +32,7 @@ std::shared_ptr<AudioPlayer> sharedPlayer()
 
 } // namespace
 
-QCoro::Task<> AudioController::playSpinMusic(QString asset)
-{
+QCoro::Task<> AudioController::playSpinMusic(QString asset) {
     const quint64 request = ++shared().generation;
     const std::shared_ptr<AudioPlayer> player = sharedPlayer();
 
@@ -51,8 +48,7 @@ QCoro::Task<> AudioController::playSpinMusic(QString asset)
         co_await env().scheduler->sleep(*length);
 }
 
-QCoro::Task<> AudioController::stopAudio()
-{
+QCoro::Task<> AudioController::stopAudio() {
     // Released and nothing asked for since: nothing plays.
     if (shared().released)
         co_return;
@@ -60,8 +56,7 @@ QCoro::Task<> AudioController::stopAudio()
     co_await player->stop();
 }
 
-void AudioController::release()
-{
+void AudioController::release() {
     Shared& s = shared();
     if (s.released)
         return;
@@ -73,10 +68,11 @@ void AudioController::release()
         player->release();
 }
 
-AudioPlayer* AudioController::audioPlayers() { return shared().player.get(); }
+AudioPlayer* AudioController::audioPlayers() {
+    return shared().player.get();
+}
 
-void AudioController::resetForTesting()
-{
+void AudioController::resetForTesting() {
     Shared& s = shared();
     if (s.player)
         s.player->release();

@@ -4,20 +4,16 @@
 
 namespace vg {
 
-FakeAudioPlayer::FakeAudioPlayer(FakeAudioBackend* backend, int number)
-    : m_state(std::make_shared<State>())
-{
+FakeAudioPlayer::FakeAudioPlayer(FakeAudioBackend* backend, int number) : m_state(std::make_shared<State>()) {
     m_state->backend = backend;
     m_state->number = number;
 }
 
-void FakeAudioPlayer::record(const QString& event) const
-{
+void FakeAudioPlayer::record(const QString& event) const {
     m_state->backend->log << event.arg(m_state->number);
 }
 
-QCoro::Task<std::optional<Millis>> FakeAudioPlayer::setAsset(QString assetPath)
-{
+QCoro::Task<std::optional<Millis>> FakeAudioPlayer::setAsset(QString assetPath) {
     const std::shared_ptr<State> st = m_state;
     if (st->released)
         co_return std::nullopt;
@@ -29,8 +25,8 @@ QCoro::Task<std::optional<Millis>> FakeAudioPlayer::setAsset(QString assetPath)
 
     const bool fails = backend->failAllLoads || backend->failingAssets.contains(assetPath);
     const std::optional<Millis> length = backend->clipLengths.contains(assetPath)
-        ? backend->clipLengths.value(assetPath)
-        : backend->clipLength;
+                                             ? backend->clipLengths.value(assetPath)
+                                             : backend->clipLength;
     if (backend->loadTime > Millis(0))
         co_await env().scheduler->sleep(backend->loadTime);
 
@@ -42,8 +38,7 @@ QCoro::Task<std::optional<Millis>> FakeAudioPlayer::setAsset(QString assetPath)
     co_return length;
 }
 
-void FakeAudioPlayer::play()
-{
+void FakeAudioPlayer::play() {
     if (m_state->released || m_state->asset.isEmpty())
         return;
     record(QStringLiteral("play %1"));
@@ -51,16 +46,14 @@ void FakeAudioPlayer::play()
     m_state->backend->played << m_state->asset;
 }
 
-void FakeAudioPlayer::setLooping(bool looping)
-{
+void FakeAudioPlayer::setLooping(bool looping) {
     if (m_state->released)
         return;
     record(looping ? QStringLiteral("looping %1 on") : QStringLiteral("looping %1 off"));
     m_state->looping = looping;
 }
 
-QCoro::Task<> FakeAudioPlayer::stop()
-{
+QCoro::Task<> FakeAudioPlayer::stop() {
     if (m_state->released)
         co_return;
     record(QStringLiteral("stop %1"));
@@ -68,8 +61,7 @@ QCoro::Task<> FakeAudioPlayer::stop()
     co_return;
 }
 
-void FakeAudioPlayer::release()
-{
+void FakeAudioPlayer::release() {
     if (m_state->released)
         return;
     record(QStringLiteral("release %1"));
@@ -77,8 +69,7 @@ void FakeAudioPlayer::release()
     m_state->playing = false;
 }
 
-std::unique_ptr<AudioPlayer> FakeAudioBackend::createPlayer()
-{
+std::unique_ptr<AudioPlayer> FakeAudioBackend::createPlayer() {
     ++m_created;
     log << QStringLiteral("create %1").arg(m_created);
     return std::unique_ptr<AudioPlayer>(new FakeAudioPlayer(this, m_created));

@@ -15,11 +15,11 @@ namespace vg {
 struct QtAudioPlayer::PendingLoad {
     std::coroutine_handle<> waiter;
     bool done = false;
+    bool awaitingDuration = false;
     std::optional<Millis> length;
     std::string error;
 
-    void finish(std::optional<Millis> result, std::string failure = {})
-    {
+    void finish(std::optional<Millis> result, std::string failure = {}) {
         if (done)
             return;
         done = true;
@@ -28,7 +28,9 @@ struct QtAudioPlayer::PendingLoad {
         if (auto h = std::exchange(waiter, {}))
             h.resume();
     }
-    void fail(std::string failure) { finish(std::nullopt, failure.empty() ? "load failed" : std::move(failure)); }
+    void fail(std::string failure) {
+        finish(std::nullopt, failure.empty() ? "load failed" : std::move(failure));
+    }
 
     // Holds a plain pointer: the awaiting coroutine keeps the load alive, and g++ 12 mishandles
     // awaiter temporaries with destructors when the await does not suspend.
@@ -40,10 +42,11 @@ struct QtAudioPlayer::PendingLoad {
     };
 };
 
-std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer() { return std::make_unique<QtAudioPlayer>(); }
+std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer() {
+    return std::make_unique<QtAudioPlayer>();
+}
 
-QUrl QtAudioBackend::assetUrl(const QString& assetPath)
-{
+QUrl QtAudioBackend::assetUrl(const QString& assetPath) {
     if (assetPath.startsWith(QLatin1String("qrc:")))
         return QUrl(assetPath);
     QString path = assetPath;
@@ -58,25 +61,20 @@ QUrl QtAudioBackend::assetUrl(const QString& assetPath)
 }
 
 QtAudioPlayer::QtAudioPlayer(QObject* parent)
-    : QObject(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
-{
+    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
     m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { onStatusChanged(); });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this] { onStatusChanged(); });
     connect(m_player, &QMediaPlayer::errorOccurred, this,
-        [this](QMediaPlayer::Error, const QString& message) { onError(message); });
+            [this](QMediaPlayer::Error, const QString& message) { onError(message); });
 }
 
-QtAudioPlayer::~QtAudioPlayer()
-{
+QtAudioPlayer::~QtAudioPlayer() {
     if (auto load = std::exchange(m_load, nullptr))
         load->fail("player destroyed");
 }
 
-bool QtAudioPlayer::isLoaded() const
-{
+bool QtAudioPlayer::isLoaded() const {
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferingMedia:
@@ -88,8 +86,7 @@ bool QtAudioPlayer::isLoaded() const
     }
 }
 
-QCoro::Task<std::optional<Millis>> QtAudioPlayer::setAsset(QString assetPath)
-{
+QCoro::Task<std::optional<Millis>> QtAudioPlayer::setAsset(QString assetPath) {
     if (m_released)
         co_return std::nullopt;
     // The older call ends here, without playing.
@@ -121,27 +118,37 @@ QCoro::Task<std::optional<Millis>> QtAudioPlayer::setAsset(QString assetPath)
     co_return load->length;
 }
 
-void QtAudioPlayer::onStatusChanged()
-{
+void QtAudioPlayer::onStatusChanged() {
     if (!m_load)
         return;
     if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia) {
         onError(m_player->errorString());
         return;
     }
+    if (!isLoaded())
+        return;
     const qint64 duration = m_player->duration();
-    if (isLoaded() && duration > 0)
+    if (duration > 0) {
         std::exchange(m_load, nullptr)->finish(Millis(duration));
+        return;
+    }
+    // Loaded, length not reported yet: give it a moment, then play with the length unknown.
+    if (!m_load->awaitingDuration) {
+        m_load->awaitingDuration = true;
+        env().scheduler->after(kDurationGrace, this, [this, weak = std::weak_ptr<PendingLoad>(m_load)] {
+            if (auto l = weak.lock(); l && l == m_load)
+                std::exchange(m_load, nullptr)->finish(std::nullopt);
+        });
+    }
 }
 
-void QtAudioPlayer::onError(const QString& message)
-{
+void QtAudioPlayer::onError(const QString& message) {
     if (auto load = std::exchange(m_load, nullptr))
-        load->fail(QStringLiteral("cannot load %1: %2").arg(m_player->source().toString(), message).toStdString());
+        load->fail(
+            QStringLiteral("cannot load %1: %2").arg(m_player->source().toString(), message).toStdString());
 }
 
-void QtAudioPlayer::onLimit(const std::shared_ptr<PendingLoad>& load)
-{
+void QtAudioPlayer::onLimit(const std::shared_ptr<PendingLoad>& load) {
     if (m_load != load)
         return;
     m_load.reset();
@@ -152,30 +159,26 @@ void QtAudioPlayer::onLimit(const std::shared_ptr<PendingLoad>& load)
         load->fail("loading " + m_player->source().toString().toStdString() + " timed out");
 }
 
-void QtAudioPlayer::play()
-{
+void QtAudioPlayer::play() {
     if (m_released || m_load || m_player->source().isEmpty())
         return;
     m_player->play();
 }
 
-void QtAudioPlayer::setLooping(bool looping)
-{
+void QtAudioPlayer::setLooping(bool looping) {
     if (m_released)
         return;
     m_player->setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
 }
 
-QCoro::Task<> QtAudioPlayer::stop()
-{
+QCoro::Task<> QtAudioPlayer::stop() {
     // The media player stops synchronously; nothing to wait for.
     if (!m_released)
         m_player->stop();
     co_return;
 }
 
-void QtAudioPlayer::release()
-{
+void QtAudioPlayer::release() {
     if (m_released)
         return;
     m_released = true;

@@ -24,8 +24,10 @@ public:
 class QtAudioPlayer final : public QObject, public AudioPlayer {
     Q_OBJECT
 public:
-    // How long a load may take before it fails (or, once loaded, before an unknown length is accepted).
+    // How long a load may take before it fails.
     static constexpr Millis kLoadLimit{5000};
+    // How long a loaded clip may take to report its length before it plays with none.
+    static constexpr Millis kDurationGrace{500};
 
     explicit QtAudioPlayer(QObject* parent = nullptr);
     ~QtAudioPlayer() override;

@@ -18,8 +18,7 @@ class TestAudioController : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         m_scheduler.emplace();
         m_audio.emplace();
         Environment e;
@@ -29,8 +28,7 @@ private slots:
         AudioController::resetForTesting();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         // Let every call in flight finish before its scheduler goes.
         m_scheduler->advance(1h);
         QCOMPARE(m_scheduler->pending(), 0);
@@ -38,16 +36,14 @@ private slots:
         installEnvironment(Environment{});
     }
 
-    void completesAfterTheClipLength_data()
-    {
+    void completesAfterTheClipLength_data() {
         QTest::addColumn<std::optional<Millis>>("length");
         QTest::addColumn<Millis>("completion");
         QTest::newRow("known length") << std::optional<Millis>(1200ms) << Millis(1200);
         QTest::newRow("length unknown") << std::optional<Millis>() << Millis(0);
         QTest::newRow("zero length") << std::optional<Millis>(0ms) << Millis(0);
     }
-    void completesAfterTheClipLength()
-    {
+    void completesAfterTheClipLength() {
         QFETCH(std::optional<Millis>, length);
         QFETCH(Millis, completion);
         m_audio->clipLength = length;
@@ -63,8 +59,7 @@ private slots:
         QCOMPARE(m_audio->played, QStringList({kTic}));
     }
 
-    void oneSharedPlayerForEveryCall()
-    {
+    void oneSharedPlayerForEveryCall() {
         m_audio->clipLength = 100ms;
         auto a = AudioController::playSpinMusic(kTic);
         m_scheduler->advance(100ms);
@@ -75,8 +70,7 @@ private slots:
         QVERIFY(c.isReady());
     }
 
-    void stopInBetweenSilencesButKeepsTheCompletionTime()
-    {
+    void stopInBetweenSilencesButKeepsTheCompletionTime() {
         m_audio->clipLength = 1000ms;
         auto play = AudioController::playSpinMusic(kTic);
         m_scheduler->advance(400ms);
@@ -92,15 +86,13 @@ private slots:
         QVERIFY(play.isReady());
     }
 
-    void stopWithNothingPlayingCompletes()
-    {
+    void stopWithNothingPlayingCompletes() {
         auto stop = AudioController::stopAudio();
         QVERIFY(stop.isReady());
         QCOMPARE(m_audio->log, QStringList({"create 1", "stop 1"}));
     }
 
-    void latestRequestWins()
-    {
+    void latestRequestWins() {
         m_audio->loadTime = 100ms;
         m_audio->clipLength = 1000ms;
         auto older = AudioController::playSpinMusic(kMusic);
@@ -120,8 +112,7 @@ private slots:
         QCOMPARE(m_audio->log.count("play 1"), 1);
     }
 
-    void newSoundEndsTheOneThatPlays()
-    {
+    void newSoundEndsTheOneThatPlays() {
         m_audio->clipLength = 1000ms;
         auto first = AudioController::playSpinMusic(kMusic);
         m_scheduler->advance(300ms);
@@ -132,8 +123,7 @@ private slots:
         QCOMPARE(m_audio->played, QStringList({kMusic, kTic}));
     }
 
-    void failedLoadEndsTheCallAndTheNextOnePlays()
-    {
+    void failedLoadEndsTheCallAndTheNextOnePlays() {
         m_audio->failingAssets.insert(kMusic);
         auto failed = AudioController::playSpinMusic(kMusic);
         QVERIFY(failed.isReady());
@@ -143,8 +133,7 @@ private slots:
         QCOMPARE(m_audio->played, QStringList({kTic}));
     }
 
-    void noBackendEndsTheCallQuietly()
-    {
+    void noBackendEndsTheCallQuietly() {
         Environment e;
         e.scheduler = &*m_scheduler;
         installEnvironment(e);
@@ -153,8 +142,7 @@ private slots:
         QCOMPARE(AudioController::audioPlayers(), nullptr);
     }
 
-    void afterReleaseNothingPlaysUntilTheNextRequest()
-    {
+    void afterReleaseNothingPlaysUntilTheNextRequest() {
         m_audio->clipLength = 1000ms;
         auto playing = AudioController::playSpinMusic(kMusic);
         m_scheduler->advance(200ms);
@@ -173,14 +161,13 @@ private slots:
         auto next = AudioController::playSpinMusic(kTic);
         QCOMPARE(m_audio->playersCreated(), 2);
         QCOMPARE(m_audio->log.mid(m_audio->log.indexOf("create 2")),
-            QStringList({"create 2", "load 2 " + kTic, "play 2", "looping 2 off"}));
+                 QStringList({"create 2", "load 2 " + kTic, "play 2", "looping 2 off"}));
         QCOMPARE(m_audio->played, QStringList({kMusic, kTic}));
         m_scheduler->advance(1000ms);
         QVERIFY(next.isReady());
     }
 
-    void loadInFlightAtReleaseDoesNotPlay()
-    {
+    void loadInFlightAtReleaseDoesNotPlay() {
         m_audio->loadTime = 100ms;
         auto loading = AudioController::playSpinMusic(kTic);
         m_scheduler->advance(50ms);
@@ -195,8 +182,7 @@ private slots:
         QCOMPARE(m_audio->played, QStringList({kNoMoreBet}));
     }
 
-    void releaseBeforeAnyUseThenPlay()
-    {
+    void releaseBeforeAnyUseThenPlay() {
         AudioController::release();
         QCOMPARE(m_audio->playersCreated(), 0);
         auto play = AudioController::playSpinMusic(kTic);

@@ -12,8 +12,7 @@ using namespace vg;
 namespace {
 
 // The weight the drawn face's file declares (OS/2 usWeightClass), whatever name it was found by.
-int weightClassOf(const QFont& font)
-{
+int weightClassOf(const QFont& font) {
     const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
     if (os2.size() < 6)
         return -1;
@@ -28,35 +27,46 @@ class TestFonts : public QObject {
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
 
-    void everyFileIsBundled()
-    {
+    void everyFileIsBundled() {
         const QStringList files = QDir(QStringLiteral(":/vg_fonts")).entryList(QDir::Files);
         QCOMPARE(files.size(), 21);
         QVERIFY(registerFonts()); // a second call is harmless
     }
 
-    void namesResolveToTheirFamilies_data()
-    {
+    void namesResolveToTheirFamilies_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("weightClass");
-        QTest::newRow("roboto") << "roboto" << "Roboto" << 400;
-        QTest::newRow("roboto_lite") << "roboto_lite" << "Roboto Light" << 300;
-        QTest::newRow("roboto_light") << "roboto_light" << "Roboto Light" << 300;
-        QTest::newRow("roboto_bl") << "roboto_bl" << "Roboto Black" << 900;
-        QTest::newRow("roboto_slab_bl") << "roboto_slab_bl" << "Roboto Slab Black" << 900;
-        QTest::newRow("ubuntu") << "ubuntu" << "Ubuntu" << 400;
-        QTest::newRow("dangrek") << "dangrek" << "Dangrek" << 400;
-        QTest::newRow("dancing") << "dancing" << "Dancing Script" << 400;
-        QTest::newRow("digital") << "digital" << "DSEG7 Classic" << 400;
-        QTest::newRow("kalam") << "kalam" << "Kalam" << 400;
-        QTest::newRow("lora_bold") << "lora_bold" << "Lora" << 700;
-        QTest::newRow("lora_semi_bold") << "lora_semi_bold" << "Lora SemiBold" << 600;
-        QTest::newRow("lora_variable") << "lora_variable" << "Lora" << 400;
-        QTest::newRow("lato_bold") << "lato_bold" << "Lato" << 700;
+        QTest::newRow("roboto") << "roboto"
+                                << "Roboto" << 400;
+        QTest::newRow("roboto_lite") << "roboto_lite"
+                                     << "Roboto Light" << 300;
+        QTest::newRow("roboto_light") << "roboto_light"
+                                      << "Roboto Light" << 300;
+        QTest::newRow("roboto_bl") << "roboto_bl"
+                                   << "Roboto Black" << 900;
+        QTest::newRow("roboto_slab_bl") << "roboto_slab_bl"
+                                        << "Roboto Slab Black" << 900;
+        QTest::newRow("ubuntu") << "ubuntu"
+                                << "Ubuntu" << 400;
+        QTest::newRow("dangrek") << "dangrek"
+                                 << "Dangrek" << 400;
+        QTest::newRow("dancing") << "dancing"
+                                 << "Dancing Script" << 400;
+        QTest::newRow("digital") << "digital"
+                                 << "DSEG7 Classic" << 400;
+        QTest::newRow("kalam") << "kalam"
+                               << "Kalam" << 400;
+        QTest::newRow("lora_bold") << "lora_bold"
+                                   << "Lora" << 700;
+        QTest::newRow("lora_semi_bold") << "lora_semi_bold"
+                                        << "Lora SemiBold" << 600;
+        QTest::newRow("lora_variable") << "lora_variable"
+                                       << "Lora" << 400;
+        QTest::newRow("lato_bold") << "lato_bold"
+                                   << "Lato" << 700;
     }
-    void namesResolveToTheirFamilies()
-    {
+    void namesResolveToTheirFamilies() {
         QFETCH(QString, name);
         QFETCH(QString, family);
         QFETCH(int, weightClass);
@@ -72,8 +82,7 @@ private slots:
         QCOMPARE(QFontInfo(plain).family(), family);
     }
 
-    void weightsPickFacesInsideAFamily_data()
-    {
+    void weightsPickFacesInsideAFamily_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("weight");
         QTest::addColumn<int>("weightClass");
@@ -87,8 +96,7 @@ private slots:
         QTest::newRow("dancing bold") << "dancing" << int(QFont::Bold) << 700;
         QTest::newRow("lora_variable black") << "lora_variable" << int(QFont::Black) << 700;
     }
-    void weightsPickFacesInsideAFamily()
-    {
+    void weightsPickFacesInsideAFamily() {
         QFETCH(QString, name);
         QFETCH(int, weight);
         QFETCH(int, weightClass);
@@ -98,8 +106,7 @@ private slots:
         QCOMPARE(weightClassOf(font), weightClass);
     }
 
-    void otherNamesAreLeftAlone()
-    {
+    void otherNamesAreLeftAlone() {
         QCOMPARE(fontFamilyFor(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
         QCOMPARE(namedFont(QStringLiteral("DejaVu Sans")).family(), QStringLiteral("DejaVu Sans"));
     }

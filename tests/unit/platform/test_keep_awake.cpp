@@ -17,8 +17,7 @@ public:
     QStringList calls;
 
 public slots:
-    uint Inhibit(const QString& application, const QString& reason)
-    {
+    uint Inhibit(const QString& application, const QString& reason) {
         calls << application + QLatin1Char('|') + reason;
         return 4242;
     }
@@ -30,8 +29,7 @@ class TestKeepAwake : public QObject {
 private slots:
     // Must run before anything opens the session bus: the process keeps its first connection,
     // so this test must not open it either.
-    void withoutASessionBusNothingHappens()
-    {
+    void withoutASessionBusNothingHappens() {
         QTemporaryDir runtime;
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -44,8 +42,7 @@ private slots:
         KeepAwake::resetForTesting();
     }
 
-    void startBus()
-    {
+    void startBus() {
         m_daemon.setProgram(QStringLiteral("dbus-daemon"));
         m_daemon.setArguments({"--session", "--nofork", "--nopidfile", "--print-address=1"});
         m_daemon.start();
@@ -56,12 +53,11 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     }
 
-    void inhibitsAndKeepsTheCookie()
-    {
+    void inhibitsAndKeepsTheCookie() {
         QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("screen-saver"));
         QVERIFY(service.isConnected());
         QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &m_saver,
-            QDBusConnection::ExportAllSlots));
+                                       QDBusConnection::ExportAllSlots));
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
         KeepAwake::enable();
@@ -82,8 +78,7 @@ private slots:
         KeepAwake::resetForTesting();
     }
 
-    void busWithoutAScreenSaverIsAccepted()
-    {
+    void busWithoutAScreenSaverIsAccepted() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QStringLiteral("org.freedesktop.ScreenSaver")));
@@ -93,8 +88,7 @@ private slots:
         QVERIFY(m_saver.calls.size() <= 1);
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         KeepAwake::resetForTesting();
         if (m_daemon.state() != QProcess::NotRunning) {
             m_daemon.terminate();

@@ -13,16 +13,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // The end of a task, failure included, waited for on the running event loop.
-template<typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     bool done = false;
     std::optional<T> value;
     QString error;
 };
 
-template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T>* out)
-{
+template <typename T> QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T>* out) {
     try {
         out->value = co_await task;
     } catch (const std::exception& e) {
@@ -32,8 +29,7 @@ QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T>* out)
 }
 
 // For tasks without a result: the error text, empty when it ended well.
-QCoro::Task<> captureVoid(QCoro::Task<> task, bool* done, QString* error)
-{
+QCoro::Task<> captureVoid(QCoro::Task<> task, bool* done, QString* error) {
     try {
         co_await task;
     } catch (const std::exception& e) {
@@ -42,8 +38,7 @@ QCoro::Task<> captureVoid(QCoro::Task<> task, bool* done, QString* error)
     *done = true;
 }
 
-QString errorOf(QCoro::Task<> task)
-{
+QString errorOf(QCoro::Task<> task) {
     bool done = false;
     QString error;
     captureVoid(std::move(task), &done, &error);
@@ -52,9 +47,7 @@ QString errorOf(QCoro::Task<> task)
     return error;
 }
 
-template<typename T>
-Outcome<T> outcomeOf(QCoro::Task<T> task)
-{
+template <typename T> Outcome<T> outcomeOf(QCoro::Task<T> task) {
     Outcome<T> out;
     capture(std::move(task), &out);
     if (!QTest::qWaitFor([&] { return out.done; }, 15000))
@@ -69,43 +62,40 @@ class TestQtAudio : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         Environment e;
         e.scheduler = &m_scheduler;
         e.audio = &m_backend;
         installEnvironment(e);
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         AudioController::resetForTesting();
         installEnvironment(Environment{});
     }
 
-    void assetPathsAreResources_data()
-    {
+    void assetPathsAreResources_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
-        QTest::newRow("asset") << "assets/sound/tic_tic.mp3" << "qrc:/assets/sound/tic_tic.mp3";
-        QTest::newRow("resource path") << ":/assets/sound/tic_tic.mp3" << "qrc:/assets/sound/tic_tic.mp3";
-        QTest::newRow("url") << "qrc:/assets/sound/tic_tic.mp3" << "qrc:/assets/sound/tic_tic.mp3";
+        QTest::newRow("asset") << "assets/sound/tic_tic.mp3"
+                               << "qrc:/assets/sound/tic_tic.mp3";
+        QTest::newRow("resource path") << ":/assets/sound/tic_tic.mp3"
+                                       << "qrc:/assets/sound/tic_tic.mp3";
+        QTest::newRow("url") << "qrc:/assets/sound/tic_tic.mp3"
+                             << "qrc:/assets/sound/tic_tic.mp3";
     }
-    void assetPathsAreResources()
-    {
+    void assetPathsAreResources() {
         QFETCH(QString, path);
         QFETCH(QString, url);
         QCOMPARE(QtAudioBackend::assetUrl(path).toString(), url);
     }
 
-    void bundledSoundsDecode_data()
-    {
+    void bundledSoundsDecode_data() {
         QTest::addColumn<QString>("asset");
         QTest::newRow("musicOne") << "assets/sound/musicOne.mp3";
         QTest::newRow("tic_tic") << "assets/sound/tic_tic.mp3";
         QTest::newRow("no_more_bet") << "assets/sound/no_more_bet.mp3";
     }
-    void bundledSoundsDecode()
-    {
+    void bundledSoundsDecode() {
         QFETCH(QString, asset);
         QVERIFY2(QFile::exists(QLatin1Char(':') + asset), "not in the bundle");
         QtAudioPlayer player;
@@ -121,8 +111,7 @@ private slots:
         QCOMPARE(*again.value, length);
     }
 
-    void missingAssetFailsTheLoad()
-    {
+    void missingAssetFailsTheLoad() {
         QtAudioPlayer player;
         const auto load = outcomeOf(player.setAsset(QStringLiteral("assets/sound/none.mp3")));
         QVERIFY(load.done);
@@ -130,8 +119,7 @@ private slots:
         QVERIFY2(load.error.contains(QLatin1String("none.mp3")), qPrintable(load.error));
     }
 
-    void newerLoadOvertakesTheOlder()
-    {
+    void newerLoadOvertakesTheOlder() {
         QtAudioPlayer player;
         Outcome<std::optional<Millis>> older;
         capture(player.setAsset(QStringLiteral("assets/sound/musicOne.mp3")), &older);
@@ -142,8 +130,7 @@ private slots:
         QVERIFY(newer.value->value_or(0ms) > 0ms);
     }
 
-    void releasedPlayerIgnoresEverything()
-    {
+    void releasedPlayerIgnoresEverything() {
         QtAudioPlayer player;
         Outcome<std::optional<Millis>> loading;
         capture(player.setAsset(QStringLiteral("assets/sound/tic_tic.mp3")), &loading);
@@ -159,8 +146,7 @@ private slots:
         player.release();
     }
 
-    void sharedPlayerPlaysAClipToItsEnd()
-    {
+    void sharedPlayerPlaysAClipToItsEnd() {
         QtAudioPlayer probe;
         const auto probed = outcomeOf(probe.setAsset(QStringLiteral("assets/sound/tic_tic.mp3")));
         QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
@@ -168,7 +154,8 @@ private slots:
         QVERIFY(length > 0ms);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(errorOf(AudioController::playSpinMusic(QStringLiteral("assets/sound/tic_tic.mp3"))), QString());
+        QCOMPARE(errorOf(AudioController::playSpinMusic(QStringLiteral("assets/sound/tic_tic.mp3"))),
+                 QString());
         QVERIFY2(t.elapsed() >= length.count() - 50, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(errorOf(AudioController::stopAudio()), QString());
     }

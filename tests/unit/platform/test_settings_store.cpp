@@ -11,8 +11,7 @@ using namespace vg;
 
 namespace {
 
-mode_t modeOf(const QString& path)
-{
+mode_t modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return mode_t(-1);
@@ -25,27 +24,30 @@ class TestSettingsStore : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
         m_path = m_dir->filePath(QStringLiteral("Vorta Game/Vorta Game.ini"));
     }
 
-    void roundTripAcrossInstances_data()
-    {
+    void roundTripAcrossInstances_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("token") << "token" << "1234";
-        QTest::newRow("device id") << "device_id" << "3f2b8c1e-9a7d-4e21-b0c4-5d6e7f809a1b";
-        QTest::newRow("empty text") << "token" << "";
-        QTest::newRow("text null") << "token" << "null";
-        QTest::newRow("ini specials") << "token" << "a,b;c=d \"e\" [f] #g \\h";
-        QTest::newRow("leading and trailing blanks") << "token" << "  x  ";
+        QTest::newRow("token") << "token"
+                               << "1234";
+        QTest::newRow("device id") << "device_id"
+                                   << "3f2b8c1e-9a7d-4e21-b0c4-5d6e7f809a1b";
+        QTest::newRow("empty text") << "token"
+                                    << "";
+        QTest::newRow("text null") << "token"
+                                   << "null";
+        QTest::newRow("ini specials") << "token"
+                                      << "a,b;c=d \"e\" [f] #g \\h";
+        QTest::newRow("leading and trailing blanks") << "token"
+                                                     << "  x  ";
         QTest::newRow("non-latin") << "token" << QString::fromUtf8("ñ€中");
     }
-    void roundTripAcrossInstances()
-    {
+    void roundTripAcrossInstances() {
         QFETCH(QString, key);
         QFETCH(QString, value);
         QSettingsStore(m_path).setValue(key, value);
@@ -53,16 +55,14 @@ private slots:
         QCOMPARE(reread.value(key), std::optional<QString>(value));
     }
 
-    void absentKeyIsNothing()
-    {
+    void absentKeyIsNothing() {
         QSettingsStore store(m_path);
         QCOMPARE(store.value(QStringLiteral("token")), std::nullopt);
         store.setValue(QStringLiteral("device_id"), QStringLiteral("x"));
         QCOMPARE(QSettingsStore(m_path).value(QStringLiteral("token")), std::nullopt);
     }
 
-    void removeIsPersistedAndKeepsOtherKeys()
-    {
+    void removeIsPersistedAndKeepsOtherKeys() {
         QSettingsStore store(m_path);
         store.setValue(QStringLiteral("token"), QStringLiteral("7"));
         store.setValue(QStringLiteral("device_id"), QStringLiteral("d"));
@@ -71,11 +71,11 @@ private slots:
         QCOMPARE(reread.value(QStringLiteral("token")), std::nullopt);
         QCOMPARE(reread.value(QStringLiteral("device_id")), std::optional<QString>(QStringLiteral("d")));
         reread.remove(QStringLiteral("token")); // removing an absent key is harmless
-        QCOMPARE(QSettingsStore(m_path).value(QStringLiteral("device_id")), std::optional<QString>(QStringLiteral("d")));
+        QCOMPARE(QSettingsStore(m_path).value(QStringLiteral("device_id")),
+                 std::optional<QString>(QStringLiteral("d")));
     }
 
-    void fileIsOwnerOnlyAfterEveryWrite()
-    {
+    void fileIsOwnerOnlyAfterEveryWrite() {
         QSettingsStore store(m_path);
         store.setValue(QStringLiteral("token"), QStringLiteral("1"));
         QCOMPARE(modeOf(m_path), mode_t(0600));
@@ -87,8 +87,7 @@ private slots:
         QCOMPARE(modeOf(m_path), mode_t(0600));
     }
 
-    void existingOpenDirectoryIsClosedToOthers()
-    {
+    void existingOpenDirectoryIsClosedToOthers() {
         const QString dir = QFileInfo(m_path).absolutePath();
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
@@ -97,16 +96,14 @@ private slots:
         QCOMPARE(modeOf(m_path), mode_t(0600));
     }
 
-    void unreadableFileFailsTheRead()
-    {
+    void unreadableFileFailsTheRead() {
         // A directory where the file should be cannot be read as settings.
         QVERIFY(QDir().mkpath(m_path));
         QSettingsStore store(m_path);
         QVERIFY_THROWS_EXCEPTION(SettingsError, store.value(QStringLiteral("token")));
     }
 
-    void valueThatIsNotTextFailsTheRead()
-    {
+    void valueThatIsNotTextFailsTheRead() {
         QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         QFile f(m_path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -117,15 +114,13 @@ private slots:
         QCOMPARE(store.value(QStringLiteral("device_id")), std::optional<QString>(QStringLiteral("d")));
     }
 
-    void defaultPathIsTheUsersConfigLocation()
-    {
+    void defaultPathIsTheUsersConfigLocation() {
         const QString path = QSettingsStore::defaultFilePath();
         QVERIFY2(path.endsWith(QStringLiteral("/Vorta Game/Vorta Game.ini")), qPrintable(path));
         QVERIFY(QFileInfo(path).isAbsolute());
     }
 
-    void memoryStoreFailsReadsOnRequest()
-    {
+    void memoryStoreFailsReadsOnRequest() {
         MemorySettingsStore store;
         store.setValue(QStringLiteral("token"), QStringLiteral("5"));
         store.setFailReads(true);
