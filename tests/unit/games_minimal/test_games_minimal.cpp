@@ -72,26 +72,21 @@ using namespace vg;
 
 namespace {
 
-template <class Record>
-QList<int> values(const QList<Record>& records, int Record::*field)
-{
+template <class Record> QList<int> values(const QList<Record>& records, int Record::*field) {
     QList<int> out;
     for (const auto& r : records)
         out.append(r.*field);
     return out;
 }
 
-template <class Record>
-QStringList images(const QList<Record>& records)
-{
+template <class Record> QStringList images(const QList<Record>& records) {
     QStringList out;
     for (const auto& r : records)
         out.append(r.image);
     return out;
 }
 
-QStringList jackpotImages(const QString& pattern, int offset = 0)
-{
+QStringList jackpotImages(const QString& pattern, int offset = 0) {
     QStringList out;
     for (int m = 2; m <= 10; ++m)
         out.append(pattern.arg(m - offset));
@@ -100,11 +95,10 @@ QStringList jackpotImages(const QString& pattern, int offset = 0)
 
 const QList<int> kMultipliers{2, 3, 4, 5, 6, 7, 8, 9, 10};
 const QList<int> kTwelveCardIds{9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
-const QStringList kTwelveCardLabels{"J-H", "J-S", "J-D", "J-C", "Q-H", "Q-S", "Q-D", "Q-C", "K-H", "K-S", "K-D", "K-C"};
+const QStringList kTwelveCardLabels{"J-H", "J-S", "J-D", "J-C", "Q-H", "Q-S",
+                                    "Q-D", "Q-C", "K-H", "K-S", "K-D", "K-C"};
 
-template <class Card>
-QStringList labels(const QList<Card>& cards)
-{
+template <class Card> QStringList labels(const QList<Card>& cards) {
     QStringList out;
     for (const auto& c : cards)
         out.append(c.label);
@@ -112,9 +106,7 @@ QStringList labels(const QList<Card>& cards)
 }
 
 // A constructor that only makes an observable object with nothing to check but its kind.
-template <class T>
-void constructsObservable()
-{
+template <class T> void constructsObservable() {
     T t;
     QVERIFY(qobject_cast<Observable*>(&t));
     QVERIFY(!t.parent());
@@ -125,8 +117,7 @@ struct Case {
     std::function<void()> check;
 };
 
-QList<Case> registeredTypes()
-{
+QList<Case> registeredTypes() {
     return {
         {"SpinController",
          [] {
@@ -134,7 +125,8 @@ QList<Case> registeredTypes()
              QCOMPARE(values(c.chips(), &spin::CoinSpinWheel::value), QList<int>({5, 10, 50, 100, 500}));
              QCOMPARE(c.chips().first().image, QString("assets/spin/s_c_5.png"));
              QCOMPARE(c.numbers(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
-             QCOMPARE(values(c.colours(), &spin::HistoryModel::number), QList<int>({1, 0, 9, 8, 7, 6, 5, 4, 3, 2}));
+             QCOMPARE(values(c.colours(), &spin::HistoryModel::number),
+                      QList<int>({1, 0, 9, 8, 7, 6, 5, 4, 3, 2}));
              QCOMPARE(c.colours().first().colour, QRgb(0xFFB4A104));
              QCOMPARE(c.colours().last().colour, QRgb(0xFF32B939));
              QCOMPARE(values(c.jackpots(), &spin::JackpotModel::multiplier), kMultipliers);
@@ -162,12 +154,14 @@ QList<Case> registeredTypes()
         {"Lucky16Controller",
          [] {
              Lucky16Controller c;
-             QCOMPARE(values(c.chips(), &lucky16::Lucky16CoinModel::value), QList<int>({5, 10, 20, 50, 100, 500}));
+             QCOMPARE(values(c.chips(), &lucky16::Lucky16CoinModel::value),
+                      QList<int>({5, 10, 20, 50, 100, 500}));
              QCOMPARE(c.chips().first().image, QString("assets/lucky_16/l_c_5.png"));
              QCOMPARE(values(c.cards(), &lucky16::GridAllModel::id),
                       QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-             QCOMPARE(labels(c.cards()), QStringList({"A-H", "A-S", "A-D", "A-C", "K-H", "K-S", "K-D", "K-C", "Q-H",
-                                                      "Q-S", "Q-D", "Q-C", "J-H", "J-S", "J-D", "J-C"}));
+             QCOMPARE(labels(c.cards()),
+                      QStringList({"A-H", "A-S", "A-D", "A-C", "K-H", "K-S", "K-D", "K-C", "Q-H", "Q-S",
+                                   "Q-D", "Q-C", "J-H", "J-S", "J-D", "J-C"}));
              QCOMPARE(c.cards()[1].image, QString("assets/lucky_16/hukum_a.png"));
              QCOMPARE(c.cards()[1].icon, QString("assets/card_icons/SPADE_A.png"));
              QCOMPARE(c.cards()[15].image, QString("assets/lucky_16/chidi_j.png"));
@@ -210,19 +204,23 @@ QList<Case> registeredTypes()
         {"Lucky12Controller",
          [] {
              Lucky12Controller c;
-             QCOMPARE(values(c.chips(), &lucky12::LuckyCoinModel::value), QList<int>({2, 5, 10, 50, 100, 500}));
-             QCOMPARE(images(c.chips()), QStringList({"assets/lucky_16/l_c_20.png", "assets/lucky_16/l_c_100.png",
-                                                      "assets/lucky_16/l_c_10.png", "assets/lucky_16/l_c_50.png",
-                                                      "assets/lucky_16/l_c_100.png", "assets/lucky_16/l_c_500.png"}));
+             QCOMPARE(values(c.chips(), &lucky12::LuckyCoinModel::value),
+                      QList<int>({2, 5, 10, 50, 100, 500}));
+             QCOMPARE(images(c.chips()),
+                      QStringList({"assets/lucky_16/l_c_20.png", "assets/lucky_16/l_c_100.png",
+                                   "assets/lucky_16/l_c_10.png", "assets/lucky_16/l_c_50.png",
+                                   "assets/lucky_16/l_c_100.png", "assets/lucky_16/l_c_500.png"}));
              QCOMPARE(values(c.cards(), &lucky12::GridAllModel::id), kTwelveCardIds);
              QCOMPARE(labels(c.cards()), kTwelveCardLabels);
              QCOMPARE(c.cards()[2].image, QString("assets/lucky_16/eta_j.png"));
              QCOMPARE(c.cards()[11].icon, QString("assets/card_icons/CLUB_K.png"));
              QCOMPARE(labels(c.rowItems()), QStringList({"All Jacks", "All Queens", "All Kings"}));
-             QCOMPARE(labels(c.columnItems()), QStringList({"All Hearts", "All Spades", "All Diamonds", "All Clubs"}));
+             QCOMPARE(labels(c.columnItems()),
+                      QStringList({"All Hearts", "All Spades", "All Diamonds", "All Clubs"}));
              QCOMPARE(c.columnItems()[2].icon, QString("assets/lucky_12/d.png"));
-             QCOMPARE(c.rankImages(), QStringList({"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png",
-                                                   "assets/lucky_12/white_j.png"}));
+             QCOMPARE(c.rankImages(),
+                      QStringList({"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png",
+                                   "assets/lucky_12/white_j.png"}));
              QCOMPARE(c.suitImages(), QStringList({"assets/lucky_12/c.png", "assets/lucky_12/d.png",
                                                    "assets/lucky_12/s.png", "assets/lucky_12/h.png"}));
              QCOMPARE(values(c.jackpots(), &lucky12::JackpotModel::multiplier), kMultipliers);
@@ -273,16 +271,18 @@ QList<Case> registeredTypes()
         {"LuckyCardNewController",
          [] {
              LuckyCardNewController c;
-             QCOMPARE(values(c.chips(), &lucky_new::LuckyCoinModel::value), QList<int>({1, 2, 5, 10, 50, 100, 500}));
+             QCOMPARE(values(c.chips(), &lucky_new::LuckyCoinModel::value),
+                      QList<int>({1, 2, 5, 10, 50, 100, 500}));
              QCOMPARE(c.chips()[3].image, QString("assets/lucky_new/chip_10.png"));
              QCOMPARE(values(c.cards(), &lucky_new::GridAllModel::id), kTwelveCardIds);
              QCOMPARE(labels(c.cards()), kTwelveCardLabels);
-             QCOMPARE(images(c.rowItems()), QStringList({"assets/lucky_new/all_jacks.png",
-                                                         "assets/lucky_new/all_queens.png",
-                                                         "assets/lucky_new/all_kings.png"}));
+             QCOMPARE(images(c.rowItems()),
+                      QStringList({"assets/lucky_new/all_jacks.png", "assets/lucky_new/all_queens.png",
+                                   "assets/lucky_new/all_kings.png"}));
              QCOMPARE(c.rowItems()[1].icon, QString("assets/lucky_12/q.png"));
-             QCOMPARE(images(c.columnItems()), QStringList({"assets/lucky_new/all_h.png", "assets/lucky_new/all_s.png",
-                                                            "assets/lucky_new/all_d.png", "assets/lucky_new/all_c.png"}));
+             QCOMPARE(images(c.columnItems()),
+                      QStringList({"assets/lucky_new/all_h.png", "assets/lucky_new/all_s.png",
+                                   "assets/lucky_new/all_d.png", "assets/lucky_new/all_c.png"}));
              QCOMPARE(values(c.jackpots(), &lucky_new::JackpotModel::multiplier), kMultipliers);
              // File numbers run one below the multiplier.
              QCOMPARE(images(c.jackpots()), jackpotImages("assets/lucky_new/%1.png", 1));
@@ -296,8 +296,8 @@ QList<Case> registeredTypes()
              QVERIFY(c.cardBets().isEmpty() && c.repeatLog().isEmpty() && c.betLog().isEmpty() &&
                      c.printBets().isEmpty() && c.rowTotals().isEmpty() && c.columnLog().isEmpty());
              QVERIFY(!c.resetOne() && !c.resultShowTime() && !c.bettingTime() && !c.sliderTime());
-             QVERIFY(!c.lucky12NewStartWheel() && !c.lucky12NewStopWheel() && !c.lucky12NewSecondStartWheel() &&
-                     !c.lucky12NewSecondStopWheel());
+             QVERIFY(!c.lucky12NewStartWheel() && !c.lucky12NewStopWheel() &&
+                     !c.lucky12NewSecondStartWheel() && !c.lucky12NewSecondStopWheel());
              QVERIFY(!c.resultViewModel() && !c.socket());
              QVERIFY(c.betViewModel() && c.betViewModel()->parent() == &c && !c.betViewModel()->loading());
          }},
@@ -324,14 +324,15 @@ QList<Case> registeredTypes()
              QCOMPARE(c.chips()[7].image, QString("assets/lucky_16/l_c_10.png"));
              QCOMPARE(values(c.jackpots(), &triple_chance::JackpotModel::value), kMultipliers);
              QCOMPARE(images(c.jackpots()), jackpotImages("assets/jackpot/%1x.png"));
-             QCOMPARE(c.cellColors(), QList<QColor>({QColor::fromRgba(0xFF52F395), QColor::fromRgba(0xFFFFA6FF)}));
+             QCOMPARE(c.cellColors(),
+                      QList<QColor>({QColor::fromRgba(0xFF52F395), QColor::fromRgba(0xFFFFA6FF)}));
              QCOMPARE(c.randomCounts(), QList<int>({5, 10, 15, 20, 25, 50, 75}));
              QCOMPARE(c.doubleNumberPool().size(), 100);
              QCOMPARE(c.doubleNumberPool().first(), QString("00"));
              QCOMPARE(c.doubleNumberPool()[7], QString("07"));
              QCOMPARE(c.doubleNumberPool().last(), QString("99"));
-             QCOMPARE(c.blockLabels(), QStringList({"000", "100", "200", "300", "400", "500", "600", "700", "800",
-                                                    "900"}));
+             QCOMPARE(c.blockLabels(),
+                      QStringList({"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"}));
              QCOMPARE(c.blockCells().size(), 100);
              QCOMPARE(c.blockCells().first(), 0);
              QCOMPARE(c.blockCells().last(), 99);
@@ -350,8 +351,8 @@ QList<Case> registeredTypes()
              QVERIFY(c.message().isEmpty() && c.win1stNumber().isEmpty() && c.win2ndNumber().isEmpty() &&
                      c.win3rdNumber().isEmpty());
              QVERIFY(!c.bettingTime() && !c.resultShowTime() && !c.sliderTime());
-             QVERIFY(!c.firstStartWheel() && !c.firstStopWheel() && !c.secondStartWheel() && !c.secondStopWheel() &&
-                     !c.thirdStartWheel() && !c.thirdStopWheel());
+             QVERIFY(!c.firstStartWheel() && !c.firstStopWheel() && !c.secondStartWheel() &&
+                     !c.secondStopWheel() && !c.thirdStartWheel() && !c.thirdStopWheel());
              QVERIFY(!c.resultViewModel() && !c.socket());
              QVERIFY(c.betViewModel() && c.betViewModel()->parent() == &c);
          }},
@@ -449,8 +450,7 @@ struct GonePage {
     Navigator nav;
     QPointer<QWidget> page;
 
-    GonePage()
-    {
+    GonePage() {
         auto* p = new Page;
         page = p;
         nav.push(new Route(Route::Kind::Page, p, "/game"));
@@ -470,16 +470,14 @@ class GamesMinimalTest : public QObject {
     FakeAudioBackend audio;
 
     // Whether the shared player was asked to stop since the log was last cleared.
-    bool stopped() const
-    {
+    bool stopped() const {
         for (const QString& line : audio.log)
             if (line.startsWith("stop "))
                 return true;
         return false;
     }
 
-    void installEnv(const QString& gameApiUrl)
-    {
+    void installEnv(const QString& gameApiUrl) {
         Environment e;
         e.scheduler = &timers;
         e.settings = &settings;
@@ -489,30 +487,26 @@ class GamesMinimalTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         audio.log.clear();
         AudioController::resetForTesting();
         installEnv({});
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scope::setRoot(nullptr);
         AudioController::resetForTesting();
     }
 
-    void registeredTypesStartAsStated_data()
-    {
+    void registeredTypesStartAsStated_data() {
         QTest::addColumn<int>("index");
         const QList<Case> cases = registeredTypes();
         for (int i = 0; i < cases.size(); ++i)
             QTest::newRow(cases[i].type) << i;
     }
 
-    void registeredTypesStartAsStated()
-    {
+    void registeredTypesStartAsStated() {
         QFETCH(int, index);
         registeredTypes()[index].check();
     }
@@ -521,8 +515,7 @@ private slots:
 
     // The session dialogs run the leave operation on the registry's controllers, which never
     // connected; here the page it is given is already gone as well.
-    void leaveOnNeverConnectedControllerWithoutPage_data()
-    {
+    void leaveOnNeverConnectedControllerWithoutPage_data() {
         QTest::addColumn<QString>("game");
         QTest::addColumn<bool>("stopsAudio");
         QTest::newRow("Lucky 12") << "lucky12" << true;
@@ -531,8 +524,7 @@ private slots:
         QTest::newRow("Triple Chance") << "tripleChance" << true;
     }
 
-    void leaveOnNeverConnectedControllerWithoutPage()
-    {
+    void leaveOnNeverConnectedControllerWithoutPage() {
         QFETCH(QString, game);
         QFETCH(bool, stopsAudio);
         Scope root;
@@ -584,8 +576,8 @@ private slots:
                 QCOMPARE(c.cardIndex(), 0);
                 QVERIFY(!c.bettingTime() && !c.sliderTime());
                 QVERIFY(c.printBets().isEmpty() && c.cardBets().isEmpty());
-                QVERIFY(c.lucky12NewStartWheel() && c.lucky12NewStopWheel() && c.lucky12NewSecondStartWheel() &&
-                        c.lucky12NewSecondStopWheel());
+                QVERIFY(c.lucky12NewStartWheel() && c.lucky12NewStopWheel() &&
+                        c.lucky12NewSecondStartWheel() && c.lucky12NewSecondStopWheel());
                 c.lucky12NewSecondStopWheel()(2);
                 QVERIFY(!c.socket());
             } else {
@@ -603,8 +595,8 @@ private slots:
                 QVERIFY(!c.bettingTime() && !c.sliderTime() && !c.resultShowTime());
                 QCOMPARE(c.timerStatus(), 2);
                 QVERIFY(c.betList().isEmpty() && c.printBets().isEmpty());
-                QVERIFY(c.firstStartWheel() && c.firstStopWheel() && c.secondStartWheel() && c.secondStopWheel() &&
-                        c.thirdStartWheel() && c.thirdStopWheel());
+                QVERIFY(c.firstStartWheel() && c.firstStopWheel() && c.secondStartWheel() &&
+                        c.secondStopWheel() && c.thirdStartWheel() && c.thirdStopWheel());
                 c.thirdStopWheel()(9);
                 QVERIFY(!c.socket());
             }
@@ -615,8 +607,7 @@ private slots:
     }
 
     // The four other pages take their registered controller after the first frame.
-    void pagesTakeTheirController()
-    {
+    void pagesTakeTheirController() {
         Scope root;
         root.provide<Lucky16Controller>();
         root.provide<Timer36Controller>();
@@ -645,8 +636,7 @@ private slots:
 
     // How each lobby game's page leaves, on a visit controller of its own, against the stand-in
     // server: which routes remain and how many times the game status "0" was posted.
-    void lobbyPageLeaving_data()
-    {
+    void lobbyPageLeaving_data() {
         QTest::addColumn<QString>("game");
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("pageStaysBeneathLobby");
@@ -654,17 +644,21 @@ private slots:
         QTest::addColumn<int>("postsInAll");
 
         // The back request leaves the page in place: "Yes" leaves, and the later teardown does not again.
-        QTest::newRow("Lucky 12, back, Yes") << "lucky12" << "back" << true << 1 << 1;
+        QTest::newRow("Lucky 12, back, Yes") << "lucky12"
+                                             << "back" << true << 1 << 1;
         // Backspace closes the page at once: its teardown leaves, "Yes" only opens the lobby.
-        QTest::newRow("Lucky 12, Backspace, Yes") << "lucky12" << "backspace" << false << 1 << 1;
-        QTest::newRow("Lucky Card New, back, Yes") << "luckyCardNew" << "back" << true << 1 << 1;
-        QTest::newRow("Lucky Card New, Backspace, Yes") << "luckyCardNew" << "backspace" << false << 1 << 1;
+        QTest::newRow("Lucky 12, Backspace, Yes") << "lucky12"
+                                                  << "backspace" << false << 1 << 1;
+        QTest::newRow("Lucky Card New, back, Yes") << "luckyCardNew"
+                                                   << "back" << true << 1 << 1;
+        QTest::newRow("Lucky Card New, Backspace, Yes") << "luckyCardNew"
+                                                        << "backspace" << false << 1 << 1;
         // Triple Chance's lobby takes the page's place, and its teardown leaves once more.
-        QTest::newRow("Triple Chance, back, Yes") << "tripleChance" << "back" << false << 2 << 2;
+        QTest::newRow("Triple Chance, back, Yes") << "tripleChance"
+                                                  << "back" << false << 2 << 2;
     }
 
-    void lobbyPageLeaving()
-    {
+    void lobbyPageLeaving() {
         QFETCH(QString, game);
         QFETCH(QString, how);
         QFETCH(bool, pageStaysBeneathLobby);
@@ -687,7 +681,8 @@ private slots:
         Scope::setRoot(root);
         auto* nav = new Navigator(window);
         nav->resize(window->size());
-        nav->setRouteFactory([](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
+        nav->setRouteFactory(
+            [](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
         window->show();
         nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
 
@@ -745,7 +740,8 @@ private slots:
             QList<QJsonObject> out;
             for (const auto& r : server.requests())
                 if (r.toObject().value("path").toString() == "/api/logout")
-                    out.append(QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object());
+                    out.append(
+                        QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object());
             return out;
         };
         QTRY_COMPARE(statusPosts().size(), postsByYes);

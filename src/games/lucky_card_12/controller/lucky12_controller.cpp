@@ -9,11 +9,10 @@ namespace vg {
 using namespace lucky12;
 
 Lucky12Controller::Lucky12Controller(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky12BetViewModel(this))
-{
+    : Observable(parent), m_betViewModel(new Lucky12BetViewModel(this)) {
     m_chips = {
-        {"assets/lucky_16/l_c_20.png", 2},   {"assets/lucky_16/l_c_100.png", 5},
-        {"assets/lucky_16/l_c_10.png", 10},  {"assets/lucky_16/l_c_50.png", 50},
+        {"assets/lucky_16/l_c_20.png", 2},    {"assets/lucky_16/l_c_100.png", 5},
+        {"assets/lucky_16/l_c_10.png", 10},   {"assets/lucky_16/l_c_50.png", 50},
         {"assets/lucky_16/l_c_100.png", 100}, {"assets/lucky_16/l_c_500.png", 500},
     };
 
@@ -34,7 +33,8 @@ Lucky12Controller::Lucky12Controller(QObject* parent)
     };
 
     // Indexed as the server sends "card_index" and "color_index".
-    m_rankImages = {"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png", "assets/lucky_12/white_j.png"};
+    m_rankImages = {"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png",
+                    "assets/lucky_12/white_j.png"};
     m_suitImages = {"assets/lucky_12/c.png", "assets/lucky_12/d.png", "assets/lucky_12/s.png",
                     "assets/lucky_12/h.png"};
 
@@ -54,64 +54,54 @@ Lucky12Controller::Lucky12Controller(QObject* parent)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
 }
 
-void Lucky12Controller::setResetOne()
-{
+void Lucky12Controller::setResetOne() {
     m_resetOne = false;
     notifyListeners();
 }
 
-void Lucky12Controller::chipSelectIndex(int index, int value)
-{
+void Lucky12Controller::chipSelectIndex(int index, int value) {
     m_chipIndex = index;
     m_chipValue = value;
     notifyListeners();
 }
 
-void Lucky12Controller::setData(int timerBetTime, int timerStatus)
-{
+void Lucky12Controller::setData(int timerBetTime, int timerStatus) {
     m_timerBetTime = timerBetTime;
     m_timerStatus = timerStatus;
     notifyListeners();
 }
 
-void Lucky12Controller::setResultShowTime(bool flag)
-{
+void Lucky12Controller::setResultShowTime(bool flag) {
     m_resultShowTime = flag;
     notifyListeners();
 }
 
-void Lucky12Controller::setBettingTime(bool flag)
-{
+void Lucky12Controller::setBettingTime(bool flag) {
     m_bettingTime = flag;
     notifyListeners();
 }
 
-void Lucky12Controller::setSliderTime(bool flag)
-{
+void Lucky12Controller::setSliderTime(bool flag) {
     m_sliderTime = flag;
     notifyListeners();
 }
 
-void Lucky12Controller::setCardIndex(int index)
-{
+void Lucky12Controller::setCardIndex(int index) {
     m_cardIndex = index;
     notifyListeners();
 }
 
-void Lucky12Controller::clearBetL12Printing()
-{
+void Lucky12Controller::clearBetL12Printing() {
     m_printBets = {};
     notifyListeners();
 }
 
-void Lucky12Controller::setBetL12Printing(const QList<JsonMap>& bets)
-{
+void Lucky12Controller::setBetL12Printing(const QList<JsonMap>& bets) {
     m_printBets.append(bets);
     notifyListeners();
 }
 
-void Lucky12Controller::emptyRound()
-{
+void Lucky12Controller::emptyRound() {
     m_cardBets.clear();
     m_totalPlay = 0;
     m_betLog.clear();
@@ -123,28 +113,24 @@ void Lucky12Controller::emptyRound()
     m_columnLog.clear();
 }
 
-void Lucky12Controller::clearBetAfterPrint()
-{
+void Lucky12Controller::clearBetAfterPrint() {
     emptyRound();
     notifyListeners();
 }
 
-void Lucky12Controller::clearWheelHooks()
-{
+void Lucky12Controller::clearWheelHooks() {
     m_lucky12StartWheel = [] {};
     m_lucky12StopWheel = [](int) {};
     m_lucky12secondStartWheel = [] {};
     m_lucky12secondStopWheel = [](int) {};
 }
 
-void Lucky12Controller::initializeWheelCallbacks()
-{
+void Lucky12Controller::initializeWheelCallbacks() {
     clearWheelHooks();
     notifyListeners();
 }
 
-void Lucky12Controller::closeSocket()
-{
+void Lucky12Controller::closeSocket() {
     if (!m_socket)
         return;
     QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
@@ -152,8 +138,7 @@ void Lucky12Controller::closeSocket()
     m_socket.clear();
 }
 
-void Lucky12Controller::disConnectToServer(PageContext page)
-{
+void Lucky12Controller::disConnectToServer(PageContext page) {
     AudioController::stopAudio();
     // The post is fire-and-forget: a page that is already gone only costs the post, and the
     // connection and the bets are still dropped below.
@@ -167,8 +152,7 @@ void Lucky12Controller::disConnectToServer(PageContext page)
     resetWheel();
 }
 
-void Lucky12Controller::resetWheel()
-{
+void Lucky12Controller::resetWheel() {
     m_resultShowTime = false;
     m_bettingTime = false;
     m_sliderTime = false;

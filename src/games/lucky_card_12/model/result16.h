@@ -12,8 +12,8 @@ namespace vg::lucky12 {
 struct Result16 {
     QJsonValue id;
     QJsonValue periodNo;
-    QJsonValue winNumber; // id of the winning card
-    QJsonValue cardIndex; // first wheel's stop index
+    QJsonValue winNumber;  // id of the winning card
+    QJsonValue cardIndex;  // first wheel's stop index
     QJsonValue colorIndex; // second wheel's stop index
     QJsonValue jackpot;
     QJsonValue status;

@@ -5,16 +5,14 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> Lucky12BetRepository::lucky12BetApi(JsonMap body)
-{
+QCoro::Task<QJsonValue> Lucky12BetRepository::lucky12BetApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(apiUrl(env().gameApiUrl, QStringLiteral("/api/lucky12/bet")),
                                                 std::move(body));
 }
 
-QCoro::Task<QJsonValue> ClaimLucky12Repository::claimLucky12Api(JsonMap body)
-{
-    co_return co_await m_api.getPostApiResponse(apiUrl(env().gameApiUrl, QStringLiteral("/api/claim_winning")),
-                                                std::move(body));
+QCoro::Task<QJsonValue> ClaimLucky12Repository::claimLucky12Api(JsonMap body) {
+    co_return co_await m_api.getPostApiResponse(
+        apiUrl(env().gameApiUrl, QStringLiteral("/api/claim_winning")), std::move(body));
 }
 
 } // namespace vg

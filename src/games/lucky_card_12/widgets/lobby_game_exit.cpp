@@ -8,15 +8,13 @@
 
 namespace vg {
 
-PageContext leaveContext(QWidget* page)
-{
+PageContext leaveContext(QWidget* page) {
     if (page && isMounted(page))
         return PageContext(page);
     return PageContext(Navigator::of(page));
 }
 
-Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes)
-{
+Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes) {
     Navigator* nav = Navigator::of(from);
     if (!nav)
         return nullptr;
@@ -35,8 +33,7 @@ Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes)
     return route;
 }
 
-void paintGameBackdrop(QPainter& painter, const QRect& area, const QString& name)
-{
+void paintGameBackdrop(QPainter& painter, const QRect& area, const QString& name) {
     QRadialGradient felt(area.center(), std::max(area.width(), area.height()) * 0.7);
     felt.setColorAt(0, QColor(0x0f, 0x4a, 0x36));
     felt.setColorAt(1, QColor(0x03, 0x14, 0x0f));

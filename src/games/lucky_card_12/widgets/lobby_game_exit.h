@@ -14,30 +14,26 @@ namespace vg {
 
 // One visit of a lobby game page: the controller the page started with, and whether the leave
 // operation has run for it. The exit dialog shares it, since the dialog can outlive the page.
-template <class Controller>
-struct GameVisit {
+template <class Controller> struct GameVisit {
     QPointer<Controller> controller;
     bool left = false;
 
     // The leave operation, at most once per visit.
-    void leaveOnce(PageContext context)
-    {
+    void leaveOnce(PageContext context) {
         if (left || !controller)
             return;
         left = true;
         controller->disConnectToServer(context);
     }
 
-    void leave(PageContext context)
-    {
+    void leave(PageContext context) {
         left = true;
         if (controller)
             controller->disConnectToServer(context);
     }
 };
 
-template <class Controller>
-using GameVisitPtr = std::shared_ptr<GameVisit<Controller>>;
+template <class Controller> using GameVisitPtr = std::shared_ptr<GameVisit<Controller>>;
 
 // Where a leave operation finds the app-wide view models: the page while it stands, else the
 // navigator (a page being taken down can no longer be looked through).

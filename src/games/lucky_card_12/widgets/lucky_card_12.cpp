@@ -7,37 +7,36 @@
 
 namespace vg {
 
-LuckyCard12::LuckyCard12(QWidget* parent) : Page(parent), m_visit(std::make_shared<GameVisit<Lucky12Controller>>())
-{
+LuckyCard12::LuckyCard12(QWidget* parent)
+    : Page(parent), m_visit(std::make_shared<GameVisit<Lucky12Controller>>()) {}
+
+Lucky12Controller* LuckyCard12::controller() const {
+    return m_visit->controller;
 }
 
-Lucky12Controller* LuckyCard12::controller() const { return m_visit->controller; }
-
-void LuckyCard12::onFirstFrame()
-{
+void LuckyCard12::onFirstFrame() {
     try {
         m_visit->controller = &lookup<Lucky12Controller>(this);
     } catch (const LookupError&) {
     }
 }
 
-void LuckyCard12::onDispose()
-{
+void LuckyCard12::onDispose() {
     m_visit->leaveOnce(leaveContext(this));
     if (m_visit->controller)
         m_visit->controller->resetWheel();
 }
 
-void LuckyCard12::onPopped() { openExitDialog(); }
+void LuckyCard12::onPopped() {
+    openExitDialog();
+}
 
-bool LuckyCard12::onBackRequested()
-{
+bool LuckyCard12::onBackRequested() {
     openExitDialog();
     return true;
 }
 
-bool LuckyCard12::onKey(QKeyEvent* event)
-{
+bool LuckyCard12::onKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_Backspace)
         return false;
     if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) {
@@ -48,8 +47,7 @@ bool LuckyCard12::onKey(QKeyEvent* event)
     return true;
 }
 
-void LuckyCard12::openExitDialog()
-{
+void LuckyCard12::openExitDialog() {
     auto visit = m_visit;
     QPointer<QWidget> page(this);
     showExitDialog(this, [visit, page](Route* dialog) {
@@ -59,8 +57,7 @@ void LuckyCard12::openExitDialog()
     });
 }
 
-void LuckyCard12::paintEvent(QPaintEvent*)
-{
+void LuckyCard12::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintGameBackdrop(painter, rect(), QStringLiteral("Lucky 12"));
 }

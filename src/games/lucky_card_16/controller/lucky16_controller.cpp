@@ -7,8 +7,7 @@ namespace vg {
 using namespace lucky16;
 
 Lucky16Controller::Lucky16Controller(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky16BetViewModel(this))
-{
+    : Observable(parent), m_betViewModel(new Lucky16BetViewModel(this)) {
     for (int value : {5, 10, 20, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/lucky_16/l_c_%1.png").arg(value), value});
 
@@ -22,7 +21,8 @@ Lucky16Controller::Lucky16Controller(QObject* parent)
         const char* letter;
         const char* board;
         const char* icon;
-    } suits[] = {{"H", "heart", "HEART"}, {"S", "hukum", "SPADE"}, {"D", "eta", "DIAMOND"}, {"C", "chidi", "CLUB"}};
+    } suits[] = {
+        {"H", "heart", "HEART"}, {"S", "hukum", "SPADE"}, {"D", "eta", "DIAMOND"}, {"C", "chidi", "CLUB"}};
     int id = 1;
     for (const auto& r : ranks) {
         for (const auto& s : suits) {
@@ -39,8 +39,8 @@ Lucky16Controller::Lucky16Controller(QObject* parent)
     m_suitImages = {"assets/lucky_12/h.png", "assets/lucky_12/c.png", "assets/lucky_12/d.png",
                     "assets/lucky_12/s.png"};
 
-    m_rowHeaderImages = {"assets/lucky_16/green_a.png", "assets/lucky_16/green_k.png", "assets/lucky_16/green_q.png",
-                         "assets/lucky_16/green_j.png"};
+    m_rowHeaderImages = {"assets/lucky_16/green_a.png", "assets/lucky_16/green_k.png",
+                         "assets/lucky_16/green_q.png", "assets/lucky_16/green_j.png"};
     m_columnHeaderImages = {"assets/lucky_16/l_heart.png", "assets/lucky_16/l_shep.png",
                             "assets/lucky_16/l_diamond.png", "assets/lucky_16/l_club.png"};
 

@@ -5,14 +5,12 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> Lucky16BetRepository::lucky16BetApi(JsonMap body)
-{
-    co_return co_await m_api.getPostApiResponse(apiUrl(env().lucky16ApiUrl, QStringLiteral("/api/lucky16/bet")),
-                                                std::move(body));
+QCoro::Task<QJsonValue> Lucky16BetRepository::lucky16BetApi(JsonMap body) {
+    co_return co_await m_api.getPostApiResponse(
+        apiUrl(env().lucky16ApiUrl, QStringLiteral("/api/lucky16/bet")), std::move(body));
 }
 
-QCoro::Task<QJsonValue> Lucky16CheckRepository::lucky16CheckApi(JsonMap body)
-{
+QCoro::Task<QJsonValue> Lucky16CheckRepository::lucky16CheckApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(
         apiUrl(env().lucky16ApiUrl, QStringLiteral("/api/lucky16/check-ticket")), std::move(body));
 }

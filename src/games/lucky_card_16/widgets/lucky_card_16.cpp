@@ -10,18 +10,18 @@ namespace vg {
 
 LuckyCard16::LuckyCard16(QWidget* parent) : Page(parent) {}
 
-Lucky16Controller* LuckyCard16::controller() const { return m_controller; }
+Lucky16Controller* LuckyCard16::controller() const {
+    return m_controller;
+}
 
-void LuckyCard16::onFirstFrame()
-{
+void LuckyCard16::onFirstFrame() {
     try {
         m_controller = &lookup<Lucky16Controller>(this);
     } catch (const LookupError&) {
     }
 }
 
-void LuckyCard16::paintEvent(QPaintEvent*)
-{
+void LuckyCard16::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintGameBackdrop(painter, rect(), QStringLiteral("Lucky 16"));
 }

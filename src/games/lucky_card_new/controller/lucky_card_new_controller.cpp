@@ -9,8 +9,7 @@ namespace vg {
 using namespace lucky_new;
 
 LuckyCardNewController::LuckyCardNewController(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky12NewBetViewModel(this))
-{
+    : Observable(parent), m_betViewModel(new Lucky12NewBetViewModel(this)) {
     for (int value : {1, 2, 5, 10, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/lucky_new/chip_%1.png").arg(value), value});
 
@@ -31,7 +30,8 @@ LuckyCardNewController::LuckyCardNewController(QObject* parent)
     };
 
     // Indexed as the server sends "card_index" and "color_index".
-    m_rankImages = {"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png", "assets/lucky_12/white_j.png"};
+    m_rankImages = {"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png",
+                    "assets/lucky_12/white_j.png"};
     m_suitImages = {"assets/lucky_12/c.png", "assets/lucky_12/d.png", "assets/lucky_12/s.png",
                     "assets/lucky_12/h.png"};
 
@@ -52,64 +52,54 @@ LuckyCardNewController::LuckyCardNewController(QObject* parent)
         m_jackpots.append({QStringLiteral("assets/lucky_new/%1.png").arg(m - 1), m});
 }
 
-void LuckyCardNewController::setResetOne()
-{
+void LuckyCardNewController::setResetOne() {
     m_resetOne = false;
     notifyListeners();
 }
 
-void LuckyCardNewController::chipSelectIndex(int index, int value)
-{
+void LuckyCardNewController::chipSelectIndex(int index, int value) {
     m_chipIndex = index;
     m_chipValue = value;
     notifyListeners();
 }
 
-void LuckyCardNewController::setData(int timerBetTime, int timerStatus)
-{
+void LuckyCardNewController::setData(int timerBetTime, int timerStatus) {
     m_timerBetTime = timerBetTime;
     m_timerStatus = timerStatus;
     notifyListeners();
 }
 
-void LuckyCardNewController::setResultShowTime(bool flag)
-{
+void LuckyCardNewController::setResultShowTime(bool flag) {
     m_resultShowTime = flag;
     notifyListeners();
 }
 
-void LuckyCardNewController::setBettingTime(bool flag)
-{
+void LuckyCardNewController::setBettingTime(bool flag) {
     m_bettingTime = flag;
     notifyListeners();
 }
 
-void LuckyCardNewController::setSliderTime(bool flag)
-{
+void LuckyCardNewController::setSliderTime(bool flag) {
     m_sliderTime = flag;
     notifyListeners();
 }
 
-void LuckyCardNewController::setCardIndex(int index)
-{
+void LuckyCardNewController::setCardIndex(int index) {
     m_cardIndex = index;
     notifyListeners();
 }
 
-void LuckyCardNewController::clearBetL12Printing()
-{
+void LuckyCardNewController::clearBetL12Printing() {
     m_printBets = {};
     notifyListeners();
 }
 
-void LuckyCardNewController::setBetL12Printing(const QList<JsonMap>& bets)
-{
+void LuckyCardNewController::setBetL12Printing(const QList<JsonMap>& bets) {
     m_printBets.append(bets);
     notifyListeners();
 }
 
-void LuckyCardNewController::emptyRound()
-{
+void LuckyCardNewController::emptyRound() {
     m_cardBets.clear();
     m_totalPlay = 0;
     m_betLog.clear();
@@ -121,8 +111,7 @@ void LuckyCardNewController::emptyRound()
     m_columnLog.clear();
 }
 
-void LuckyCardNewController::_clearAllBets()
-{
+void LuckyCardNewController::_clearAllBets() {
     m_betLog.clear();
     m_cardBets.clear();
     m_totalPlay = 0;
@@ -130,29 +119,25 @@ void LuckyCardNewController::_clearAllBets()
     notifyListeners();
 }
 
-void LuckyCardNewController::clearBetAfterPrint()
-{
+void LuckyCardNewController::clearBetAfterPrint() {
     emptyRound();
     _clearAllBets();
     notifyListeners();
 }
 
-void LuckyCardNewController::clearWheelHooks()
-{
+void LuckyCardNewController::clearWheelHooks() {
     m_lucky12NewStartWheel = [] {};
     m_lucky12NewStopWheel = [](int) {};
     m_lucky12NewSecondStartWheel = [] {};
     m_lucky12NewSecondStopWheel = [](int) {};
 }
 
-void LuckyCardNewController::initializeWheelCallbacks()
-{
+void LuckyCardNewController::initializeWheelCallbacks() {
     clearWheelHooks();
     notifyListeners();
 }
 
-void LuckyCardNewController::closeSocket()
-{
+void LuckyCardNewController::closeSocket() {
     if (!m_socket)
         return;
     QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
@@ -162,8 +147,7 @@ void LuckyCardNewController::closeSocket()
     m_socket.clear();
 }
 
-void LuckyCardNewController::disConnectToServer(PageContext page)
-{
+void LuckyCardNewController::disConnectToServer(PageContext page) {
     // The post is fire-and-forget: a page that is already gone only costs the post, and the
     // connection and the bets are still dropped below.
     try {
@@ -176,8 +160,7 @@ void LuckyCardNewController::disConnectToServer(PageContext page)
     resetWheel();
 }
 
-void LuckyCardNewController::resetWheel()
-{
+void LuckyCardNewController::resetWheel() {
     m_resultShowTime = false;
     m_bettingTime = false;
     m_sliderTime = false;

@@ -5,14 +5,12 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> Lucky12NewBetRepository::lucky12BetApi(JsonMap body)
-{
-    co_return co_await m_api.getPostApiResponse(apiUrl(env().gameApiUrl, QStringLiteral("/api/luckycard/bet")),
-                                                std::move(body));
+QCoro::Task<QJsonValue> Lucky12NewBetRepository::lucky12BetApi(JsonMap body) {
+    co_return co_await m_api.getPostApiResponse(
+        apiUrl(env().gameApiUrl, QStringLiteral("/api/luckycard/bet")), std::move(body));
 }
 
-QCoro::Task<QJsonValue> ClaimLucky12NewRepository::claimLucky12Api(JsonMap body)
-{
+QCoro::Task<QJsonValue> ClaimLucky12NewRepository::claimLucky12Api(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(
         apiUrl(env().gameApiUrl, QStringLiteral("/api/luckycard/claim_winning")), std::move(body));
 }

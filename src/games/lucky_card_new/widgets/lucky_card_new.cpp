@@ -9,38 +9,36 @@
 namespace vg {
 
 LuckyCardNew::LuckyCardNew(QWidget* parent)
-    : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>())
-{
+    : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>()) {}
+
+LuckyCardNewController* LuckyCardNew::controller() const {
+    return m_visit->controller;
 }
 
-LuckyCardNewController* LuckyCardNew::controller() const { return m_visit->controller; }
-
-void LuckyCardNew::onFirstFrame()
-{
+void LuckyCardNew::onFirstFrame() {
     try {
         m_visit->controller = &lookup<LuckyCardNewController>(this);
     } catch (const LookupError&) {
     }
 }
 
-void LuckyCardNew::onDispose()
-{
+void LuckyCardNew::onDispose() {
     AudioController::stopAudio();
     m_visit->leaveOnce(leaveContext(this));
     if (m_visit->controller)
         m_visit->controller->resetWheel();
 }
 
-void LuckyCardNew::onPopped() { backHandler(); }
+void LuckyCardNew::onPopped() {
+    backHandler();
+}
 
-bool LuckyCardNew::onBackRequested()
-{
+bool LuckyCardNew::onBackRequested() {
     backHandler();
     return true;
 }
 
-bool LuckyCardNew::onKey(QKeyEvent* event)
-{
+bool LuckyCardNew::onKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_Backspace)
         return false;
     if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) {
@@ -51,8 +49,7 @@ bool LuckyCardNew::onKey(QKeyEvent* event)
     return true;
 }
 
-void LuckyCardNew::backHandler()
-{
+void LuckyCardNew::backHandler() {
     AudioController::stopAudio();
     auto visit = m_visit;
     QPointer<QWidget> page(this);
@@ -63,8 +60,7 @@ void LuckyCardNew::backHandler()
     });
 }
 
-void LuckyCardNew::paintEvent(QPaintEvent*)
-{
+void LuckyCardNew::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintGameBackdrop(painter, rect(), QStringLiteral("Lucky Card New"));
 }

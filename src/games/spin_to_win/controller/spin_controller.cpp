@@ -4,8 +4,8 @@
 
 namespace vg {
 
-SpinController::SpinController(QObject* parent) : Observable(parent), m_betViewModel(new SpinBetViewModel(this))
-{
+SpinController::SpinController(QObject* parent)
+    : Observable(parent), m_betViewModel(new SpinBetViewModel(this)) {
     for (int value : {5, 10, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/spin/s_c_%1.png").arg(value), value});
 

@@ -4,8 +4,7 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> SpinBetRepository::spinBetApi(JsonMap body)
-{
+QCoro::Task<QJsonValue> SpinBetRepository::spinBetApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(apiUrl(env().spinApiUrl, QStringLiteral("/api/spin/bet")),
                                                 std::move(body));
 }

@@ -9,18 +9,18 @@ namespace vg {
 
 SpinToWin::SpinToWin(QWidget* parent) : Page(parent) {}
 
-SpinController* SpinToWin::controller() const { return m_controller; }
+SpinController* SpinToWin::controller() const {
+    return m_controller;
+}
 
-void SpinToWin::onFirstFrame()
-{
+void SpinToWin::onFirstFrame() {
     try {
         m_controller = &lookup<SpinController>(this);
     } catch (const LookupError&) {
     }
 }
 
-void SpinToWin::paintEvent(QPaintEvent*)
-{
+void SpinToWin::paintEvent(QPaintEvent*) {
     // Placeholder backdrop: dark felt with the game's name in the middle.
     QPainter painter(this);
     const QRect area = rect();

@@ -4,8 +4,7 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> Timer36BetRepository::timer36BetApi(JsonMap body)
-{
+QCoro::Task<QJsonValue> Timer36BetRepository::timer36BetApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(apiUrl(env().spinApiUrl, QStringLiteral("/api/timer_36_bet")),
                                                 std::move(body));
 }

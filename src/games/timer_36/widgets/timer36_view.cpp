@@ -10,8 +10,7 @@ namespace vg {
 namespace {
 
 // Placeholder backdrop: dark felt with the page's name in the middle.
-void paintBackdrop(QWidget* page, const QString& name)
-{
+void paintBackdrop(QWidget* page, const QString& name) {
     QPainter painter(page);
     const QRect area = page->rect();
     painter.fillRect(area, QColor(0x05, 0x1c, 0x14));
@@ -27,20 +26,25 @@ void paintBackdrop(QWidget* page, const QString& name)
 
 Timer36View::Timer36View(QWidget* parent) : Page(parent) {}
 
-Timer36Controller* Timer36View::controller() const { return m_controller; }
+Timer36Controller* Timer36View::controller() const {
+    return m_controller;
+}
 
-void Timer36View::onFirstFrame()
-{
+void Timer36View::onFirstFrame() {
     try {
         m_controller = &lookup<Timer36Controller>(this);
     } catch (const LookupError&) {
     }
 }
 
-void Timer36View::paintEvent(QPaintEvent*) { paintBackdrop(this, QStringLiteral("Timer 36")); }
+void Timer36View::paintEvent(QPaintEvent*) {
+    paintBackdrop(this, QStringLiteral("Timer 36"));
+}
 
 Game36Rules::Game36Rules(QWidget* parent) : Page(parent) {}
 
-void Game36Rules::paintEvent(QPaintEvent*) { paintBackdrop(this, QStringLiteral("Timer 36 Rules")); }
+void Game36Rules::paintEvent(QPaintEvent*) {
+    paintBackdrop(this, QStringLiteral("Timer 36 Rules"));
+}
 
 } // namespace vg

@@ -9,8 +9,7 @@ namespace vg {
 using namespace triple_chance;
 
 TripleChanceController::TripleChanceController(QObject* parent)
-    : Observable(parent), m_betViewModel(new TripleChanceBetViewModel(this))
-{
+    : Observable(parent), m_betViewModel(new TripleChanceBetViewModel(this)) {
     for (int m = 2; m <= 10; ++m)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
 
@@ -18,9 +17,9 @@ TripleChanceController::TripleChanceController(QObject* parent)
         m_doubleNumberPool.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
 
     m_chips = {
-        {"assets/lucky_16/l_c_5.png", 2},    {"assets/lucky_16/l_c_10.png", 5},
-        {"assets/lucky_16/l_c_100.png", 10}, {"assets/lucky_16/l_c_20.png", 20},
-        {"assets/lucky_16/l_c_50.png", 50},  {"assets/lucky_16/l_c_100.png", 100},
+        {"assets/lucky_16/l_c_5.png", 2},     {"assets/lucky_16/l_c_10.png", 5},
+        {"assets/lucky_16/l_c_100.png", 10},  {"assets/lucky_16/l_c_20.png", 20},
+        {"assets/lucky_16/l_c_50.png", 50},   {"assets/lucky_16/l_c_100.png", 100},
         {"assets/lucky_16/l_c_500.png", 500}, {"assets/lucky_16/l_c_10.png", 1000},
     };
 
@@ -32,40 +31,34 @@ TripleChanceController::TripleChanceController(QObject* parent)
         m_blockCells.append(n);
 }
 
-void TripleChanceController::selectChips(int index, int amount)
-{
+void TripleChanceController::selectChips(int index, int amount) {
     m_selectedChipIndex = index;
     m_chipAmount = amount;
     notifyListeners();
 }
 
-void TripleChanceController::setData(int seconds, int status)
-{
+void TripleChanceController::setData(int seconds, int status) {
     m_timerBetTime = seconds;
     m_timerStatus = status;
     notifyListeners();
 }
 
-void TripleChanceController::setBettingTime(bool flag)
-{
+void TripleChanceController::setBettingTime(bool flag) {
     m_bettingTime = flag;
     notifyListeners();
 }
 
-void TripleChanceController::setResultShowTime(bool flag)
-{
+void TripleChanceController::setResultShowTime(bool flag) {
     m_resultShowTime = flag;
     notifyListeners();
 }
 
-void TripleChanceController::setSliderTime(bool flag)
-{
+void TripleChanceController::setSliderTime(bool flag) {
     m_sliderTime = flag;
     notifyListeners();
 }
 
-void TripleChanceController::emptyBook()
-{
+void TripleChanceController::emptyBook() {
     m_betList.clear();
     m_singleTotal = 0;
     m_doubleTotal = 0;
@@ -74,14 +67,12 @@ void TripleChanceController::emptyBook()
     m_randomTriplePicks.clear();
 }
 
-void TripleChanceController::clearBetAfterPrint()
-{
+void TripleChanceController::clearBetAfterPrint() {
     emptyBook();
     notifyListeners();
 }
 
-void TripleChanceController::clearWheelHooks()
-{
+void TripleChanceController::clearWheelHooks() {
     m_firstStartWheel = [] {};
     m_firstStopWheel = [](int) {};
     m_secondStartWheel = [] {};
@@ -90,14 +81,12 @@ void TripleChanceController::clearWheelHooks()
     m_thirdStopWheel = [](int) {};
 }
 
-void TripleChanceController::initializeWheelCallbacks()
-{
+void TripleChanceController::initializeWheelCallbacks() {
     clearWheelHooks();
     notifyListeners();
 }
 
-void TripleChanceController::closeSocket()
-{
+void TripleChanceController::closeSocket() {
     if (!m_socket)
         return;
     QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
@@ -105,8 +94,7 @@ void TripleChanceController::closeSocket()
     m_socket.clear();
 }
 
-void TripleChanceController::disConnectToServer(PageContext context)
-{
+void TripleChanceController::disConnectToServer(PageContext context) {
     AudioController::stopAudio();
     // The post is fire-and-forget: a page that is already gone only costs the post, and the
     // connection and the bets are still dropped below.
@@ -120,8 +108,7 @@ void TripleChanceController::disConnectToServer(PageContext context)
     resetWheel();
 }
 
-void TripleChanceController::resetWheel()
-{
+void TripleChanceController::resetWheel() {
     AudioController::stopAudio();
     m_resultShowTime = false;
     m_bettingTime = false;

@@ -5,14 +5,12 @@
 
 namespace vg {
 
-QCoro::Task<QJsonValue> TripleChanceBetRepository::tripleChanceBetApi(JsonMap body)
-{
-    co_return co_await m_api.getPostApiResponse(apiUrl(env().gameApiUrl, QStringLiteral("/api/triple_chance/bet")),
-                                                std::move(body));
+QCoro::Task<QJsonValue> TripleChanceBetRepository::tripleChanceBetApi(JsonMap body) {
+    co_return co_await m_api.getPostApiResponse(
+        apiUrl(env().gameApiUrl, QStringLiteral("/api/triple_chance/bet")), std::move(body));
 }
 
-QCoro::Task<QJsonValue> ClaimTCRepository::claimTcApi(JsonMap body)
-{
+QCoro::Task<QJsonValue> ClaimTCRepository::claimTcApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(
         apiUrl(env().gameApiUrl, QStringLiteral("/api/triplechance/claim_winning")), std::move(body));
 }

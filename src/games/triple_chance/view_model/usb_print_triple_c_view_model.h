@@ -19,7 +19,9 @@ public:
     triple_chance::PrinterType printerType() const { return triple_chance::PrinterType::Usb; }
     const QList<triple_chance::BluetoothPrinter>& devices() const { return m_devices; }
     // Once chosen, kept for the rest of the run, across visits.
-    const std::optional<triple_chance::BluetoothPrinter>& selectedPrinter() const { return m_selectedPrinter; }
+    const std::optional<triple_chance::BluetoothPrinter>& selectedPrinter() const {
+        return m_selectedPrinter;
+    }
 
 private:
     QList<triple_chance::BluetoothPrinter> m_devices;

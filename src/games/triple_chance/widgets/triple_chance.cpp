@@ -7,30 +7,27 @@
 namespace vg {
 
 TripleChance::TripleChance(QWidget* parent)
-    : Page(parent), m_visit(std::make_shared<GameVisit<TripleChanceController>>())
-{
+    : Page(parent), m_visit(std::make_shared<GameVisit<TripleChanceController>>()) {}
+
+TripleChanceController* TripleChance::controller() const {
+    return m_visit->controller;
 }
 
-TripleChanceController* TripleChance::controller() const { return m_visit->controller; }
-
-void TripleChance::onFirstFrame()
-{
+void TripleChance::onFirstFrame() {
     try {
         m_visit->controller = &lookup<TripleChanceController>(this);
     } catch (const LookupError&) {
     }
 }
 
-void TripleChance::onDispose()
-{
+void TripleChance::onDispose() {
     // Also after a "Yes": this game leaves once more when its page is taken down.
     m_visit->leave(leaveContext(this));
     if (m_visit->controller)
         m_visit->controller->resetWheel();
 }
 
-bool TripleChance::onBackRequested()
-{
+bool TripleChance::onBackRequested() {
     auto visit = m_visit;
     QPointer<QWidget> page(this);
     showExitDialog(this, [visit, page](Route* dialog) {
@@ -45,8 +42,7 @@ bool TripleChance::onBackRequested()
     return true;
 }
 
-void TripleChance::paintEvent(QPaintEvent*)
-{
+void TripleChance::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintGameBackdrop(painter, rect(), QStringLiteral("Triple Chance"));
 }
