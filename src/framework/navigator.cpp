@@ -73,6 +73,11 @@ void Route::mousePressEvent(QMouseEvent* e)
 
 void Route::markDisposed() { m_disposed = true; }
 
+void Route::ClosedAwaiter::await_suspend(std::coroutine_handle<> h) const
+{
+    QObject::connect(route.data(), &Route::closed, qApp, [h] { h.resume(); }, Qt::SingleShotConnection);
+}
+
 Navigator::Navigator(QWidget* parent) : QWidget(parent)
 {
     g_navigator = this;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <coroutine>
 #include <functional>
 
 class QKeyEvent;
@@ -45,6 +46,16 @@ public:
 
     // Dialog barrier: its colour (transparent for none) and whether a tap on it closes the dialog.
     void setBarrier(QColor color, bool dismissible);
+
+    // co_await route->whenClosed(): resumes as soon as the route is taken down (at once when it
+    // already is). Resumed directly from the taking down, so it cannot be lost with the route.
+    struct ClosedAwaiter {
+        QPointer<Route> route;
+        bool await_ready() const noexcept { return !route || route->disposed(); }
+        void await_suspend(std::coroutine_handle<> h) const;
+        void await_resume() const noexcept {}
+    };
+    ClosedAwaiter whenClosed() { return ClosedAwaiter{this}; }
 
 signals:
     // The route has been taken down.

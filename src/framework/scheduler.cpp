@@ -10,8 +10,7 @@ void TimerScheduler::after(Millis delay, QObject* context, std::function<void()>
         QTimer::singleShot(delay, context, std::move(action));
         return;
     }
-    // No context: the action must outlive nothing but the application itself.
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&m_owner);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
         timer->deleteLater();

@@ -63,6 +63,10 @@ public:
 class TimerScheduler final : public Scheduler {
 public:
     void after(Millis delay, QObject* context, std::function<void()> action) override;
+
+private:
+    // Owns the timers of actions without a context; pending ones go with the scheduler.
+    QObject m_owner;
 };
 
 // Test scheduler: nothing runs until advance() moves virtual time.

@@ -5,7 +5,6 @@
 #include "shell/session_dialog.h"
 #include "shell/view_model/user_view_model.h"
 
-#include <QCoro/QCoroSignal>
 
 namespace vg {
 
@@ -102,8 +101,8 @@ QCoro::Task<> ProfileViewModel::showSessionExpiredDialog(PageContext page, std::
         if (Navigator* n = Navigator::of(dialog))
             n->removeAllAndPushNamed(QStringLiteral("/login"));
     });
-    if (route && !route->disposed())
-        co_await qCoro(route.data(), &Route::closed);
+    if (route)
+        co_await route->whenClosed();
 }
 
 } // namespace vg
