@@ -263,6 +263,31 @@ private slots:
         QCOMPARE(nav()->depth(), 2);
     }
 
+    void leavingAGameReturnsToANewLobby()
+    {
+        storeSessionOnThisTerminal();
+        startApp();
+        DashBoardScreen* lobby = waitForLobbyWithBalance();
+        QVERIFY(lobby);
+        QTest::mouseClick(lobby->tileWidget(0), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return topContent<LuckyCard12>() != nullptr; }));
+        QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 1; }));
+        const int profileReads = requestsTo("/api/profile/").size();
+        // The back action asks first; "Yes" leaves and opens a fresh lobby over the game page.
+        QTest::keyClick(topContent<LuckyCard12>(), Qt::Key_Escape);
+        auto* dialog = topContent<ExitPopUp>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return topContent<DashBoardScreen>() != nullptr; }));
+        QVERIFY(topContent<DashBoardScreen>() != lobby);
+        QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 2; }));
+        QCOMPARE(requestsTo("/api/logout")[1].toObject().value("body").toString(),
+                 QString("{\"user_id\":\"1\",\"status\":\"0\"}"));
+        QVERIFY(runUntil([&] { return requestsTo("/api/profile/").size() > profileReads; }));
+        QCOMPARE(nav()->routes().at(nav()->depth() - 2)->content()->metaObject()->className(),
+                 LuckyCard12::staticMetaObject.className());
+    }
+
     void logoutReturnsToLoginAndReleasesTheAudio()
     {
         storeSessionOnThisTerminal();
@@ -385,6 +410,11 @@ private slots:
         nav()->pop();
         ProfileViewModel::showSessionExpiredDialog(PageContext(lobby));
         screenshot("dialog_session_expired_800x600");
+        nav()->pop();
+        ProfileViewModel::showSessionExpiredDialog(
+            PageContext(lobby), QString("User Blocked"),
+            QString("The user has been blocked by admin.\nplease contact with admin to continue."));
+        screenshot("dialog_user_blocked_800x600");
         nav()->pop();
         nav()->pushNamed("/login");
         QVERIFY(runUntil([&] { return topContent<LoginScreen>() && topContent<LoginScreen>()->deviceId().has_value(); }));
