@@ -8,6 +8,7 @@ class Clock;
 class Scheduler;
 class SettingsStore;
 class AudioBackend;
+class PrinterPort;
 
 // The services that the registry's argument-less view models stand on. The root installs the
 // production set at start; tests install their own (manual scheduler, in-memory settings,
@@ -17,6 +18,7 @@ struct Environment {
     Clock* clock = nullptr;
     SettingsStore* settings = nullptr;
     AudioBackend* audio = nullptr;
+    PrinterPort* printers = nullptr; // receipt printers by name, raw bytes out
 
     QString gameApiUrl;
     QString lucky16ApiUrl;
