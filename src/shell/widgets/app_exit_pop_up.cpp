@@ -10,7 +10,7 @@ AppExitPopUp::AppExitPopUp(std::function<void()> onYes, QWidget* parent)
           [] {
               const QString roboto = QStringLiteral("roboto");
               // "Yes" and "No" keep the application's default text style.
-              return Fonts{uiFont(roboto, 16, 900), uiFont(roboto, 14, 600), QFont()};
+              return Fonts{uiFont(roboto, 16, 900), uiFont(roboto, 14, 600), QFont(), std::nullopt};
           },
           parent) {}
 

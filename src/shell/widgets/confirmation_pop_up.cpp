@@ -111,7 +111,7 @@ void ConfirmationPopUp::relayout() {
     m_title->setFont(fonts.title);
     m_messageLine->setFont(fonts.message);
     m_yes->setFont(fonts.button);
-    m_no->setFont(fonts.button);
+    m_no->setFont(fonts.noFont.value_or(fonts.button));
 
     const int width = int(std::lround(0.3 * screenWidth));
     const int height = int(std::lround(0.3 * screenHeight));

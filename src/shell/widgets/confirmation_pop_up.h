@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,7 @@ public:
         QFont title;
         QFont message;
         QFont button;
+        std::optional<QFont> noFont; // when "No" differs from "Yes"
     };
 
     QString message() const { return m_message; }

@@ -11,7 +11,7 @@ ExitPopUp::ExitPopUp(std::function<void()> onYes, std::optional<QString> message
           [] {
               const QString roboto = QStringLiteral("roboto");
               return Fonts{uiFont(roboto, textSize(0.03, 16), 900), uiFont(roboto, textSize(0.03, 14), 600),
-                           uiFont(QString(), textSize(0.03, 14), 400)};
+                           uiFont(QString(), textSize(0.03, 14), 400), std::nullopt};
           },
           parent) {}
 

@@ -269,17 +269,18 @@ private slots:
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
         QVERIFY(lobby);
+        QPointer<DashBoardScreen> firstLobby(lobby);
         QTest::mouseClick(lobby->tileWidget(0), Qt::LeftButton);
         QVERIFY(runUntil([&] { return topContent<LuckyCard12>() != nullptr; }));
         QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 1; }));
         const int profileReads = requestsTo("/api/profile/").size();
         // The back action asks first; "Yes" leaves and opens a fresh lobby over the game page.
         QTest::keyClick(topContent<LuckyCard12>(), Qt::Key_Escape);
-        auto* dialog = topContent<ExitPopUp>();
+        auto* dialog = topContent<ConfirmationPopUp>();
         QVERIFY(dialog);
         QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
         QVERIFY(runUntil([&] { return topContent<DashBoardScreen>() != nullptr; }));
-        QVERIFY(topContent<DashBoardScreen>() != lobby);
+        QVERIFY(!firstLobby); // a new page, not the one the tile replaced
         QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 2; }));
         QCOMPARE(requestsTo("/api/logout")[1].toObject().value("body").toString(),
                  QString("{\"user_id\":\"1\",\"status\":\"0\"}"));

@@ -1,6 +1,6 @@
 #include "games/lucky_card_12/widgets/lobby_game_exit.h"
 
-#include "shell/widgets/exit_pop_up.h"
+#include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
 
 #include <QFont>
 #include <QPainter>
@@ -19,14 +19,14 @@ Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes) {
     if (!nav)
         return nullptr;
     auto dialog = std::make_shared<QPointer<Route>>();
-    auto* popUp = new ExitPopUp([dialog, onYes = std::move(onYes)] {
+    auto* popUp = new Luck12ExitPopUp([dialog, onYes = std::move(onYes)] {
         if (*dialog)
             onYes(dialog->data());
     });
     Route* route = nav->showDialog(popUp, Qt::transparent, true);
     *dialog = route;
     QPointer<Navigator> navGuard(nav);
-    QObject::connect(popUp, &ExitPopUp::closeRequested, route, [navGuard, route] {
+    QObject::connect(popUp, &Luck12ExitPopUp::closeRequested, route, [navGuard, route] {
         if (navGuard)
             navGuard->popIfTop(route);
     });

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace vg {
+
+// A window onto a row of multiplier badges that slides left 4000 px every 8 s, then jumps back:
+// the strip turned on the wheels' hub while the draw runs.
+class MultiplierStrip : public QWidget {
+    Q_OBJECT
+public:
+    struct Geometry {
+        double windowWidth;  // fractions of the screen width
+        double windowHeight;
+        double badgeWidth;
+        double badgeHeight;
+        double margin; // on each side of every badge
+    };
+
+    MultiplierStrip(QStringList images, Geometry geometry, QWidget* parent = nullptr);
+
+    static constexpr int repeats = 10;
+    static constexpr double travel = 4000; // pixels per cycle
+    static constexpr int cycleMs = 8000;
+
+    const QStringList& images() const { return m_images; }
+    // Left edge of the row relative to the window for animation progress p in [0, 1).
+    static double rowOffset(double progress) { return -travel * progress; }
+    double progress() const;
+    void relayout();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    QStringList m_images;
+    QList<QPixmap> m_pixmaps;
+    Geometry m_geometry;
+    QVariantAnimation m_slide;
+};
+
+} // namespace vg

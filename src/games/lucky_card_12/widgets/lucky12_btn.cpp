@@ -1,0 +1,69 @@
+#include "games/lucky_card_12/widgets/lucky12_btn.h"
+
+#include "framework/screen_metrics.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vg {
+
+Lucky12Btn::Lucky12Btn(QString title, std::function<void()> onTap, std::optional<double> height, QWidget* parent)
+    : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_height(height),
+      m_picture(QStringLiteral(":/assets/lucky_12/bet_box.png"))
+{
+    setCursor(Qt::PointingHandCursor);
+    relayout();
+}
+
+void Lucky12Btn::setShaded(bool shaded)
+{
+    if (m_shaded == shaded)
+        return;
+    m_shaded = shaded;
+    update();
+}
+
+void Lucky12Btn::relayout()
+{
+    const double h = m_height.value_or(0.065 * screenHeight);
+    setFixedSize(int(std::lround(0.12 * screenWidth)), int(std::lround(h)));
+}
+
+void Lucky12Btn::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_picture.isNull())
+        p.drawPixmap(rect(), m_picture);
+    p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.03, 10), 700));
+    p.setPen(Qt::black);
+    p.drawText(rect(), Qt::AlignCenter, m_title);
+    if (m_shaded)
+        p.fillRect(rect(), QColor(0, 0, 0, 128));
+}
+
+void Lucky12Btn::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!m_shaded && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+QString getBoxDecoration(int amount)
+{
+    if (amount >= 5 && amount <= 9)
+        return QStringLiteral("assets/lucky_16/l_c_5.png");
+    if (amount >= 10 && amount <= 19)
+        return QStringLiteral("assets/lucky_16/l_c_10.png");
+    if (amount >= 20 && amount <= 49)
+        return QStringLiteral("assets/lucky_16/l_c_20.png");
+    if (amount >= 50 && amount <= 99)
+        return QStringLiteral("assets/lucky_16/l_c_50.png");
+    if (amount >= 100 && amount <= 499)
+        return QStringLiteral("assets/lucky_16/l_c_100.png");
+    return QStringLiteral("assets/lucky_16/l_c_500.png");
+}
+
+} // namespace vg
