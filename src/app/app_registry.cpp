@@ -55,8 +55,7 @@
 
 namespace vg {
 
-void registerAppWide(Scope& s)
-{
+void registerAppWide(Scope& s) {
     s.provide<SpinController>();
     s.provide<UserViewModel>();
     s.provide<SpinBetViewModel>();
@@ -108,9 +107,7 @@ namespace {
 
 // A game page for one visit from the lobby, with a controller of its own that hides the
 // app-wide one from the page and everything on it; it goes when the page goes.
-template <class PageT, class ControllerT>
-QWidget* visitPage()
-{
+template <class PageT, class ControllerT> QWidget* visitPage() {
     auto* page = new PageT;
     auto* visit = new Scope;
     visit->provide<ControllerT>();
@@ -120,12 +117,12 @@ QWidget* visitPage()
 
 } // namespace
 
-void wireLobbyGames()
-{
+void wireLobbyGames() {
     DashBoardScreen::setGameTiles({
         {QStringLiteral("assets/category/lucky_12.png"), &visitPage<LuckyCard12, Lucky12Controller>},
         {QStringLiteral("assets/category/lucky_card.png"), &visitPage<LuckyCardNew, LuckyCardNewController>},
-        {QStringLiteral("assets/category/triple_chance_cat.png"), &visitPage<TripleChance, TripleChanceController>},
+        {QStringLiteral("assets/category/triple_chance_cat.png"),
+         &visitPage<TripleChance, TripleChanceController>},
     });
     // The session dialog's "OK": the app-wide controllers leave, in this order.
     ProfileViewModel::setLeaveOperations([](PageContext page) {

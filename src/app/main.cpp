@@ -9,8 +9,7 @@
 
 // The terminal takes no command line and reads no environment of its own: the server
 // addresses are settings of the build.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta Game"));
     QApplication::setOrganizationName(QStringLiteral("Vorta Game"));

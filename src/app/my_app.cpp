@@ -11,8 +11,7 @@
 
 namespace vg {
 
-MyApp::MyApp(QWidget* parent) : QWidget(parent)
-{
+MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QString::fromLatin1(title));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -33,8 +32,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent)
     m_navigator->pushNamed(QStringLiteral("/splash"));
 }
 
-MyApp::~MyApp()
-{
+MyApp::~MyApp() {
     // Pages go first: their teardown still reaches the registry.
     delete m_navigator;
     m_navigator = nullptr;
@@ -42,15 +40,13 @@ MyApp::~MyApp()
         Scope::setRoot(nullptr);
 }
 
-void MyApp::build()
-{
+void MyApp::build() {
     updateScreenMetrics(width(), height());
     KeepAwake::enable();
     m_navigator->setGeometry(rect());
 }
 
-void MyApp::resizeEvent(QResizeEvent*)
-{
+void MyApp::resizeEvent(QResizeEvent*) {
     build();
     emit metricsChanged();
 }

@@ -24,8 +24,7 @@ namespace {
 
 class NoRouteFound : public Page {
 public:
-    NoRouteFound()
-    {
+    NoRouteFound() {
         setObjectName(QStringLiteral("noRouteFound"));
         auto* label = new QLabel(QStringLiteral("No Route Found!"), this);
         label->setObjectName(QStringLiteral("noRouteText"));
@@ -40,16 +39,13 @@ public:
     }
 };
 
-template <class T>
-QWidget* make()
-{
+template <class T> QWidget* make() {
     return new T;
 }
 
 } // namespace
 
-Route* Routers::generateRoute(const QString& name)
-{
+Route* Routers::generateRoute(const QString& name) {
     static const std::map<QString, std::function<QWidget*()>> table = {
         {QStringLiteral("/splash"), &make<SplashScreen>},
         {QStringLiteral("/zivu2Dod"), &make<SpinToWin>},

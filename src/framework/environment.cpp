@@ -6,7 +6,11 @@ namespace {
 Environment g_env;
 }
 
-Environment& env() { return g_env; }
-void installEnvironment(const Environment& e) { g_env = e; }
+Environment& env() {
+    return g_env;
+}
+void installEnvironment(const Environment& e) {
+    g_env = e;
+}
 
 } // namespace vg

@@ -13,8 +13,7 @@ namespace vg {
 namespace {
 QPointer<Navigator> g_navigator;
 
-void runSoon(QObject* context, std::function<void()> action)
-{
+void runSoon(QObject* context, std::function<void()> action) {
     if (Scheduler* s = env().scheduler)
         s->after(Millis(0), context, std::move(action));
     else
@@ -22,23 +21,21 @@ void runSoon(QObject* context, std::function<void()> action)
 }
 } // namespace
 
-Route::Route(Kind kind, QWidget* content, QString name) : m_kind(kind), m_content(content), m_name(std::move(name))
-{
+Route::Route(Kind kind, QWidget* content, QString name)
+    : m_kind(kind), m_content(content), m_name(std::move(name)) {
     if (m_content)
         m_content->setParent(this);
     if (m_kind == Kind::Page)
         setAutoFillBackground(false);
 }
 
-void Route::setBarrier(QColor color, bool dismissible)
-{
+void Route::setBarrier(QColor color, bool dismissible) {
     m_barrier = color;
     m_dismissible = dismissible;
     update();
 }
 
-void Route::layoutContent()
-{
+void Route::layoutContent() {
     if (!m_content)
         return;
     if (m_kind == Kind::Page) {
@@ -51,18 +48,18 @@ void Route::layoutContent()
     }
 }
 
-void Route::resizeEvent(QResizeEvent*) { layoutContent(); }
+void Route::resizeEvent(QResizeEvent*) {
+    layoutContent();
+}
 
-void Route::paintEvent(QPaintEvent*)
-{
+void Route::paintEvent(QPaintEvent*) {
     if (m_kind == Kind::Dialog && m_barrier.alpha() > 0) {
         QPainter p(this);
         p.fillRect(rect(), m_barrier);
     }
 }
 
-void Route::mousePressEvent(QMouseEvent* e)
-{
+void Route::mousePressEvent(QMouseEvent* e) {
     // Pages swallow stray clicks; a dialog's barrier closes it when dismissible.
     if (m_kind == Kind::Dialog && m_dismissible && !m_disposed) {
         if (auto* nav = Navigator::of(this))
@@ -71,21 +68,21 @@ void Route::mousePressEvent(QMouseEvent* e)
     e->accept();
 }
 
-void Route::markDisposed() { m_disposed = true; }
-
-void Route::ClosedAwaiter::await_suspend(std::coroutine_handle<> h) const
-{
-    QObject::connect(route.data(), &Route::closed, qApp, [h] { h.resume(); }, Qt::SingleShotConnection);
+void Route::markDisposed() {
+    m_disposed = true;
 }
 
-Navigator::Navigator(QWidget* parent) : QWidget(parent)
-{
+void Route::ClosedAwaiter::await_suspend(std::coroutine_handle<> h) const {
+    QObject::connect(
+        route.data(), &Route::closed, qApp, [h] { h.resume(); }, Qt::SingleShotConnection);
+}
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent) {
     g_navigator = this;
     qApp->installEventFilter(this);
 }
 
-Navigator::~Navigator()
-{
+Navigator::~Navigator() {
     if (qApp)
         qApp->removeEventFilter(this);
     // Take pages down in order so their teardown runs while everything they use still exists.
@@ -96,18 +93,18 @@ Navigator::~Navigator()
     }
 }
 
-Navigator* Navigator::instance() { return g_navigator.data(); }
+Navigator* Navigator::instance() {
+    return g_navigator.data();
+}
 
-Navigator* Navigator::of(const QWidget* w)
-{
+Navigator* Navigator::of(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (auto* n = qobject_cast<const Navigator*>(p))
             return const_cast<Navigator*>(n);
     return instance();
 }
 
-void Navigator::push(Route* route)
-{
+void Navigator::push(Route* route) {
     if (!route)
         return;
     route->setParent(this);
@@ -121,8 +118,7 @@ void Navigator::push(Route* route)
     emit stackChanged();
 }
 
-Route* Navigator::pushNamed(const QString& name)
-{
+Route* Navigator::pushNamed(const QString& name) {
     if (name.isEmpty() || !m_factory)
         return nullptr;
     Route* r = m_factory(name);
@@ -130,8 +126,7 @@ Route* Navigator::pushNamed(const QString& name)
     return r;
 }
 
-void Navigator::replaceTop(Route* route)
-{
+void Navigator::replaceTop(Route* route) {
     if (!route)
         return;
     if (!m_stack.isEmpty()) {
@@ -142,8 +137,7 @@ void Navigator::replaceTop(Route* route)
     push(route);
 }
 
-Route* Navigator::replaceTopNamed(const QString& name)
-{
+Route* Navigator::replaceTopNamed(const QString& name) {
     if (name.isEmpty() || !m_factory)
         return nullptr;
     Route* r = m_factory(name);
@@ -151,8 +145,7 @@ Route* Navigator::replaceTopNamed(const QString& name)
     return r;
 }
 
-void Navigator::removeAllAndPush(Route* route)
-{
+void Navigator::removeAllAndPush(Route* route) {
     if (!route)
         return;
     while (!m_stack.isEmpty()) {
@@ -163,8 +156,7 @@ void Navigator::removeAllAndPush(Route* route)
     push(route);
 }
 
-Route* Navigator::removeAllAndPushNamed(const QString& name)
-{
+Route* Navigator::removeAllAndPushNamed(const QString& name) {
     if (name.isEmpty() || !m_factory)
         return nullptr;
     Route* r = m_factory(name);
@@ -172,8 +164,7 @@ Route* Navigator::removeAllAndPushNamed(const QString& name)
     return r;
 }
 
-bool Navigator::pop()
-{
+bool Navigator::pop() {
     if (m_stack.isEmpty())
         return false;
     Route* r = m_stack.takeLast();
@@ -187,15 +178,13 @@ bool Navigator::pop()
     return true;
 }
 
-bool Navigator::popIfTop(Route* route)
-{
+bool Navigator::popIfTop(Route* route) {
     if (!route || top() != route)
         return false;
     return pop();
 }
 
-void Navigator::back()
-{
+void Navigator::back() {
     Route* r = top();
     if (!r)
         return;
@@ -207,16 +196,14 @@ void Navigator::back()
         QApplication::quit();
 }
 
-Route* Navigator::top() const
-{
+Route* Navigator::top() const {
     for (int i = int(m_stack.size()) - 1; i >= 0; --i)
         if (m_stack[i])
             return m_stack[i];
     return nullptr;
 }
 
-QList<Route*> Navigator::routes() const
-{
+QList<Route*> Navigator::routes() const {
     QList<Route*> out;
     for (const auto& r : m_stack)
         if (r)
@@ -224,16 +211,14 @@ QList<Route*> Navigator::routes() const
     return out;
 }
 
-Route* Navigator::showDialog(QWidget* content, QColor barrier, bool dismissible)
-{
+Route* Navigator::showDialog(QWidget* content, QColor barrier, bool dismissible) {
     auto* r = new Route(Route::Kind::Dialog, content);
     r->setBarrier(barrier, dismissible);
     push(r);
     return r;
 }
 
-void Navigator::takeDown(Route* route)
-{
+void Navigator::takeDown(Route* route) {
     route->markDisposed();
     route->hide();
     emit route->closed();
@@ -242,8 +227,7 @@ void Navigator::takeDown(Route* route)
     route->deleteLater();
 }
 
-void Navigator::updateVisibility()
-{
+void Navigator::updateVisibility() {
     // Visible: the top route and every route above the highest page.
     bool belowPage = false;
     for (int i = int(m_stack.size()) - 1; i >= 0; --i) {
@@ -256,8 +240,7 @@ void Navigator::updateVisibility()
     }
 }
 
-void Navigator::scheduleFirstFrame(Route* route)
-{
+void Navigator::scheduleFirstFrame(Route* route) {
     QPointer<Route> guard(route);
     runSoon(route, [guard] {
         if (!guard || guard->disposed() || guard->m_firstFrameDone)
@@ -268,15 +251,13 @@ void Navigator::scheduleFirstFrame(Route* route)
     });
 }
 
-void Navigator::resizeEvent(QResizeEvent*)
-{
+void Navigator::resizeEvent(QResizeEvent*) {
     for (const auto& r : m_stack)
         if (r)
             r->setGeometry(rect());
 }
 
-bool Navigator::eventFilter(QObject* watched, QEvent* event)
-{
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;

@@ -11,18 +11,14 @@ QPointer<QWidget> g_defaultHost;
 class Placer : public QObject {
 public:
     Placer(QWidget* entry, Overlay::Placement placement)
-        : QObject(entry), m_entry(entry), m_placement(std::move(placement))
-    {
-    }
-    void apply()
-    {
+        : QObject(entry), m_entry(entry), m_placement(std::move(placement)) {}
+    void apply() {
         if (m_entry && m_entry->parentWidget()) {
             m_entry->setGeometry(m_placement(m_entry->parentWidget()->size(), *m_entry));
             m_entry->raise();
         }
     }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize || e->type() == QEvent::ChildAdded)
             apply();
         return false;
@@ -34,8 +30,7 @@ private:
 };
 } // namespace
 
-QWidget* Overlay::hostFor(const QWidget* page)
-{
+QWidget* Overlay::hostFor(const QWidget* page) {
     if (page)
         if (QWidget* w = page->window(); w && w != page)
             return w;
@@ -44,10 +39,11 @@ QWidget* Overlay::hostFor(const QWidget* page)
     return page ? const_cast<QWidget*>(page) : nullptr;
 }
 
-void Overlay::setDefaultHost(QWidget* host) { g_defaultHost = host; }
+void Overlay::setDefaultHost(QWidget* host) {
+    g_defaultHost = host;
+}
 
-void Overlay::insert(QWidget* host, QWidget* entry, Placement placement)
-{
+void Overlay::insert(QWidget* host, QWidget* entry, Placement placement) {
     if (!host || !entry)
         return;
     entry->setParent(host);
@@ -58,16 +54,14 @@ void Overlay::insert(QWidget* host, QWidget* entry, Placement placement)
     entry->raise();
 }
 
-void Overlay::remove(QWidget* entry)
-{
+void Overlay::remove(QWidget* entry) {
     if (!entry)
         return;
     entry->hide();
     entry->deleteLater();
 }
 
-QRect Overlay::centred(const QSize& window, const QSize& size)
-{
+QRect Overlay::centred(const QSize& window, const QSize& size) {
     return QRect(QPoint((window.width() - size.width()) / 2, (window.height() - size.height()) / 2), size);
 }
 

@@ -25,18 +25,15 @@ class Scope : public QObject {
 public:
     explicit Scope(QObject* parent = nullptr) : QObject(parent) {}
 
-    template <class T>
-    void provide()
-    {
-        m_entries.push_back({std::type_index(typeid(T)), [] { return static_cast<QObject*>(new T); }, nullptr});
+    template <class T> void provide() {
+        m_entries.push_back(
+            {std::type_index(typeid(T)), [] { return static_cast<QObject*>(new T); }, nullptr});
     }
 
     bool provides(std::type_index type) const { return find(type) != nullptr; }
 
     // The instance of T, made on first lookup; nullptr when this scope does not provide T.
-    template <class T>
-    T* instance()
-    {
+    template <class T> T* instance() {
         Entry* e = find(std::type_index(typeid(T)));
         if (!e)
             return nullptr;
@@ -48,9 +45,7 @@ public:
     }
 
     // Whether T's instance has been made already.
-    template <class T>
-    bool created() const
-    {
+    template <class T> bool created() const {
         const Entry* e = find(std::type_index(typeid(T)));
         return e && e->instance;
     }
@@ -72,8 +67,7 @@ private:
         std::function<QObject*()> make;
         QPointer<QObject> instance;
     };
-    Entry* find(std::type_index type)
-    {
+    Entry* find(std::type_index type) {
         for (auto& e : m_entries)
             if (e.type == type)
                 return &e;
@@ -90,9 +84,7 @@ bool isMounted(const QWidget* w);
 
 // Lookup from a widget: the nearest scope above it that provides T, then the root scope.
 // Throws LookupError when `from` has been taken down or nothing provides T.
-template <class T>
-T& lookup(const QWidget* from)
-{
+template <class T> T& lookup(const QWidget* from) {
     if (!from || !isMounted(from))
         throw LookupError("lookup through a page that has been taken down");
     for (const QWidget* w = from; w; w = w->parentWidget()) {
@@ -107,9 +99,7 @@ T& lookup(const QWidget* from)
 }
 
 // The app-wide instance of T, whatever page asks.
-template <class T>
-T& appInstance()
-{
+template <class T> T& appInstance() {
     if (Scope* r = Scope::root())
         if (T* t = r->instance<T>())
             return *t;
@@ -127,9 +117,7 @@ public:
     QWidget* page() const { return alive() ? m_page.data() : nullptr; }
     explicit operator bool() const { return alive(); }
 
-    template <class T>
-    T& read() const
-    {
+    template <class T> T& read() const {
         if (!alive())
             throw LookupError("lookup through a page that has been taken down");
         return lookup<T>(m_page.data());

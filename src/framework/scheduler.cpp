@@ -4,8 +4,7 @@
 
 namespace vg {
 
-void TimerScheduler::after(Millis delay, QObject* context, std::function<void()> action)
-{
+void TimerScheduler::after(Millis delay, QObject* context, std::function<void()> action) {
     if (context) {
         QTimer::singleShot(delay, context, std::move(action));
         return;
@@ -19,15 +18,14 @@ void TimerScheduler::after(Millis delay, QObject* context, std::function<void()>
     timer->start(delay);
 }
 
-void ManualScheduler::after(Millis delay, QObject* context, std::function<void()> action)
-{
+void ManualScheduler::after(Millis delay, QObject* context, std::function<void()> action) {
     if (delay < Millis(0))
         delay = Millis(0);
-    m_queue.emplace(std::make_pair(m_now + delay, m_seq++), Item{context, context != nullptr, std::move(action)});
+    m_queue.emplace(std::make_pair(m_now + delay, m_seq++),
+                    Item{context, context != nullptr, std::move(action)});
 }
 
-void ManualScheduler::advance(Millis by)
-{
+void ManualScheduler::advance(Millis by) {
     const Millis end = m_now + by;
     while (!m_queue.empty() && m_queue.begin()->first.first <= end) {
         auto node = m_queue.extract(m_queue.begin());

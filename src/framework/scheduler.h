@@ -50,8 +50,7 @@ public:
         Scheduler* scheduler;
         Millis delay;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) const
-        {
+        void await_suspend(std::coroutine_handle<> h) const {
             scheduler->after(delay, nullptr, [h] { h.resume(); });
         }
         void await_resume() const noexcept {}

@@ -1,9 +1,9 @@
 #include "shell/dash_board_screen.h"
 
 #include "framework/async.h"
+#include "framework/environment.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
-#include "framework/environment.h"
 #include "framework/screen_metrics.h"
 #include "platform/audio/audio_controller.h"
 #include "shell/marquee.h"
@@ -31,16 +31,14 @@ QList<GameTile> g_tiles;
 class TapImage : public QLabel {
 public:
     TapImage(const QString& asset, std::function<void()> onTap, QWidget* parent)
-        : QLabel(parent), m_onTap(std::move(onTap))
-    {
+        : QLabel(parent), m_onTap(std::move(onTap)) {
         setScaledContents(true);
         setPixmap(QPixmap(QStringLiteral(":/") + asset));
         setCursor(Qt::PointingHandCursor);
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         if (rect().contains(e->position().toPoint()) && m_onTap)
             m_onTap();
     }
@@ -52,14 +50,12 @@ private:
 // The logout control: a purple circle with a white lock.
 class LockButton : public QWidget {
 public:
-    LockButton(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
+    LockButton(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -68,8 +64,7 @@ protected:
         const double inset = width() * 0.25;
         paintLockIcon(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), Qt::white);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         if (rect().contains(e->position().toPoint()) && m_onTap)
             m_onTap();
     }
@@ -80,11 +75,13 @@ private:
 
 } // namespace
 
-void DashBoardScreen::setGameTiles(QList<GameTile> tiles) { g_tiles = std::move(tiles); }
+void DashBoardScreen::setGameTiles(QList<GameTile> tiles) {
+    g_tiles = std::move(tiles);
+}
 
-DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent), m_background(QStringLiteral(":/assets/bg_plain.png")),
-      m_balancePlate(QStringLiteral(":/assets/balance_button.png"))
-{
+DashBoardScreen::DashBoardScreen(QWidget* parent)
+    : Page(parent), m_background(QStringLiteral(":/assets/bg_plain.png")),
+      m_balancePlate(QStringLiteral(":/assets/balance_button.png")) {
     setObjectName(QStringLiteral("dashboard"));
     m_profile = &lookup<ProfileViewModel>(this);
     connect(m_profile, &ProfileViewModel::changed, this, &DashBoardScreen::refreshHeader);
@@ -97,8 +94,10 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent), m_background(Q
     m_balanceBox->setObjectName(QStringLiteral("balance"));
     m_balanceBox->setAlignment(Qt::AlignCenter);
     m_balanceBox->setStyleSheet(QStringLiteral("color: white;"));
-    m_minimizeIcon = new TapImage(QStringLiteral("assets/icon/minimize_icon.png"), [] {}, this);
-    m_closeIcon = new TapImage(QStringLiteral("assets/icon/close_icon.png"), [this] { showQuitDialog(); }, this);
+    m_minimizeIcon = new TapImage(
+        QStringLiteral("assets/icon/minimize_icon.png"), [] {}, this);
+    m_closeIcon = new TapImage(
+        QStringLiteral("assets/icon/close_icon.png"), [this] { showQuitDialog(); }, this);
     m_lockIcon = new LockButton([this] { showLogoutDialog(); }, this);
 
     m_board = new QLabel(this);
@@ -126,22 +125,19 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent), m_background(Q
     relayout();
 }
 
-QList<DashBoardModel> DashBoardScreen::tiles()
-{
+QList<DashBoardModel> DashBoardScreen::tiles() {
     QList<DashBoardModel> out;
     for (int i = 0; i < g_tiles.size(); ++i)
         out.append({g_tiles[i].image, [this, i] { detach(openTile(i)); }});
     return out;
 }
 
-void DashBoardScreen::onFirstFrame()
-{
+void DashBoardScreen::onFirstFrame() {
     detach(m_profile->profileApi(PageContext(this)));
     detach(getDeviceId());
 }
 
-QCoro::Task<> DashBoardScreen::getDeviceId()
-{
+QCoro::Task<> DashBoardScreen::getDeviceId() {
     QPointer<DashBoardScreen> self(this);
     const QString id = co_await UserViewModel::getDeviceId();
     if (!self || !isMounted(self))
@@ -150,8 +146,7 @@ QCoro::Task<> DashBoardScreen::getDeviceId()
     update();
 }
 
-QCoro::Task<> DashBoardScreen::openTile(int index)
-{
+QCoro::Task<> DashBoardScreen::openTile(int index) {
     // A tap while an earlier tap's check runs is ignored.
     if (m_tapInFlight || index < 0 || index >= g_tiles.size())
         co_return;
@@ -180,30 +175,26 @@ QCoro::Task<> DashBoardScreen::openTile(int index)
     logout.logoutApi(QStringLiteral("1"), page);
 }
 
-bool DashBoardScreen::onBackRequested()
-{
+bool DashBoardScreen::onBackRequested() {
     showQuitDialog();
     return true;
 }
 
-void DashBoardScreen::showQuitDialog()
-{
+void DashBoardScreen::showQuitDialog() {
     Navigator* nav = Navigator::of(this);
     auto* dialog = new AppExitPopUp([] { QApplication::quit(); });
     Route* route = nav->showDialog(dialog, Qt::transparent, true);
     connect(dialog, &AppExitPopUp::closeRequested, route, [nav, route] { nav->popIfTop(route); });
 }
 
-void DashBoardScreen::showLogoutDialog()
-{
+void DashBoardScreen::showLogoutDialog() {
     Navigator* nav = Navigator::of(this);
     auto* dialog = new ExitPopUp([this] { logout(); }, QStringLiteral("Are you sure You want to Logout?"));
     Route* route = nav->showDialog(dialog);
     connect(dialog, &ExitPopUp::closeRequested, route, [nav, route] { nav->popIfTop(route); });
 }
 
-void DashBoardScreen::logout()
-{
+void DashBoardScreen::logout() {
     UserViewModel().remove();
     Utils::show(QStringLiteral("User logged out successfully"), this);
     Navigator* nav = Navigator::of(this);
@@ -212,33 +203,38 @@ void DashBoardScreen::logout()
     env().scheduler->after(Millis(0), nav, [] { AudioController::release(); });
 }
 
-QString DashBoardScreen::welcomeText() const { return QStringLiteral("Welcome : ") + m_profile->userName(); }
+QString DashBoardScreen::welcomeText() const {
+    return QStringLiteral("Welcome : ") + m_profile->userName();
+}
 
-QString DashBoardScreen::balanceText() const
-{
+QString DashBoardScreen::balanceText() const {
     return QStringLiteral("Point Balance : ") + m_profile->balance().twoDecimals();
 }
 
-QWidget* DashBoardScreen::tileWidget(int index) const { return m_tiles.value(index); }
+QWidget* DashBoardScreen::tileWidget(int index) const {
+    return m_tiles.value(index);
+}
 
-void DashBoardScreen::refreshHeader()
-{
+void DashBoardScreen::refreshHeader() {
     const double label = textSize(0.03, 14);
     const double name = textSize(0.035, 18);
-    m_welcome->setText(QStringLiteral("<span style='color:white; font-size:%1px; font-family:roboto'>Welcome : </span>"
-                                      "<span style='color:#FFD54F; font-size:%2px; font-family:roboto; font-weight:700'>%3</span>")
-                           .arg(qRound(label))
-                           .arg(qRound(name))
-                           .arg(m_profile->userName().toHtmlEscaped()));
+    m_welcome->setText(
+        QStringLiteral(
+            "<span style='color:white; font-size:%1px; font-family:roboto'>Welcome : </span>"
+            "<span style='color:#FFD54F; font-size:%2px; font-family:roboto; font-weight:700'>%3</span>")
+            .arg(qRound(label))
+            .arg(qRound(name))
+            .arg(m_profile->userName().toHtmlEscaped()));
     m_welcome->setProperty("plainText", welcomeText());
     m_balanceBox->setFont(uiFont(QStringLiteral("roboto"), label, 700));
     m_balanceBox->setText(balanceText());
 }
 
-void DashBoardScreen::resizeEvent(QResizeEvent*) { relayout(); }
+void DashBoardScreen::resizeEvent(QResizeEvent*) {
+    relayout();
+}
 
-void DashBoardScreen::relayout()
-{
+void DashBoardScreen::relayout() {
     const double w = screenWidth > 0 ? screenWidth : width();
     const double h = screenHeight > 0 ? screenHeight : height();
     if (w <= 0 || h <= 0)
@@ -251,8 +247,8 @@ void DashBoardScreen::relayout()
     m_welcome->setGeometry(pad, 0, int(0.3 * w), headerH);
     const QSize balance(int(0.28 * w), int(0.07 * h));
     m_balanceBox->setPixmap(QPixmap());
-    m_balanceBox->setGeometry(int((w - balance.width()) / 2), (headerH - balance.height()) / 2, balance.width(),
-                              balance.height());
+    m_balanceBox->setGeometry(int((w - balance.width()) / 2), (headerH - balance.height()) / 2,
+                              balance.width(), balance.height());
     const int icon = int(0.055 * h);
     const int iconGap = int(0.012 * w);
     int x = int(w) - pad - icon;
@@ -266,14 +262,16 @@ void DashBoardScreen::relayout()
     const QRect board(int(0.08 * w), int(0.2 * h), int(0.84 * w), int(0.62 * h));
     m_board->setGeometry(board);
     const QSize heading(int(0.3 * w), int(0.1 * h));
-    m_heading->setGeometry((board.width() - heading.width()) / 2, int(0.06 * h), heading.width(), heading.height());
+    m_heading->setGeometry((board.width() - heading.width()) / 2, int(0.06 * h), heading.width(),
+                           heading.height());
     const QSize tile(int(0.15 * deviceWidth), int(0.25 * h));
     const int n = int(m_tiles.size());
     if (n > 0) {
         const int spare = board.width() - n * tile.width();
         const int space = spare / (n + 1);
         for (int i = 0; i < n; ++i)
-            m_tiles[i]->setGeometry(space + i * (tile.width() + space), int(0.22 * h), tile.width(), tile.height());
+            m_tiles[i]->setGeometry(space + i * (tile.width() + space), int(0.22 * h), tile.width(),
+                                    tile.height());
     }
     const int logo = int(0.16 * h);
     m_logo->setGeometry(board.x() - logo / 3, board.y() - logo / 3, logo, logo);
@@ -281,8 +279,7 @@ void DashBoardScreen::relayout()
     m_marquee->setGeometry(0, int(h) - stripH, int(w), stripH);
 }
 
-void DashBoardScreen::paintEvent(QPaintEvent*)
-{
+void DashBoardScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!m_background.isNull())

@@ -8,23 +8,22 @@
 namespace vg {
 
 Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
-    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color)
-{
+    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color) {
     m_frame.setInterval(16);
     connect(&m_frame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     m_clock.start();
 }
 
-double Marquee::passDistance() const { return QFontMetricsF(m_font).horizontalAdvance(m_text) + blankSpace; }
+double Marquee::passDistance() const {
+    return QFontMetricsF(m_font).horizontalAdvance(m_text) + blankSpace;
+}
 
-double Marquee::passDuration() const
-{
+double Marquee::passDuration() const {
     // Cruising at `velocity`, minus what the ramps at either end lose.
     return passDistance() / velocity + (accelerationS + decelerationS) / 2;
 }
 
-double Marquee::offsetAt(double seconds) const
-{
+double Marquee::offsetAt(double seconds) const {
     const double d = passDistance();
     const double cycle = passDuration() + pauseS;
     const double t = std::fmod(std::max(0.0, seconds), cycle);
@@ -44,8 +43,7 @@ double Marquee::offsetAt(double seconds) const
     return std::min(offset, d);
 }
 
-void Marquee::paintEvent(QPaintEvent*)
-{
+void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(m_font);
     p.setPen(m_color);
@@ -57,7 +55,11 @@ void Marquee::paintEvent(QPaintEvent*)
         p.drawText(QPointF(x, baseline), m_text);
 }
 
-void Marquee::showEvent(QShowEvent*) { m_frame.start(); }
-void Marquee::hideEvent(QHideEvent*) { m_frame.stop(); }
+void Marquee::showEvent(QShowEvent*) {
+    m_frame.start();
+}
+void Marquee::hideEvent(QHideEvent*) {
+    m_frame.stop();
+}
 
 } // namespace vg

@@ -19,8 +19,7 @@ public:
     explicit WarningIcon(QWidget* parent) : QWidget(parent) { setFixedSize(30, 30); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath tri;
@@ -40,8 +39,8 @@ protected:
 
 } // namespace
 
-SessionDialog::SessionDialog(const QString& title, const QString& content, QWidget* parent) : QWidget(parent)
-{
+SessionDialog::SessionDialog(const QString& title, const QString& content, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("sessionDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
@@ -76,22 +75,28 @@ SessionDialog::SessionDialog(const QString& title, const QString& content, QWidg
 
     const int w = int(qBound(300.0, 0.32 * screenWidth, 560.0));
     layout->activate();
-    const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height();
+    const int h =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height();
     setFixedSize(w, h);
 }
 
-QString SessionDialog::defaultTitle() { return QStringLiteral("Session Expired"); }
-
-QString SessionDialog::defaultContent()
-{
-    return QStringLiteral("Someone else has logged in with your username and password.\nPlease login again to continue.");
+QString SessionDialog::defaultTitle() {
+    return QStringLiteral("Session Expired");
 }
 
-QString SessionDialog::title() const { return m_title->text(); }
-QString SessionDialog::content() const { return m_content->text(); }
+QString SessionDialog::defaultContent() {
+    return QStringLiteral(
+        "Someone else has logged in with your username and password.\nPlease login again to continue.");
+}
 
-void SessionDialog::paintEvent(QPaintEvent*)
-{
+QString SessionDialog::title() const {
+    return m_title->text();
+}
+QString SessionDialog::content() const {
+    return m_content->text();
+}
+
+void SessionDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

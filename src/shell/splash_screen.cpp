@@ -10,16 +10,16 @@
 
 namespace vg {
 
-QCoro::Task<std::optional<QString>> SplashServices::getUserData()
-{
+QCoro::Task<std::optional<QString>> SplashServices::getUserData() {
     UserViewModel user;
     co_return co_await user.getUser();
 }
 
-void SplashServices::checkAuthentication(PageContext page) { detach(checkAuthenticationTask(page)); }
+void SplashServices::checkAuthentication(PageContext page) {
+    detach(checkAuthenticationTask(page));
+}
 
-QCoro::Task<> SplashServices::checkAuthenticationTask(PageContext page)
-{
+QCoro::Task<> SplashServices::checkAuthenticationTask(PageContext page) {
     std::optional<QString> token;
     try {
         token = co_await getUserData();
@@ -42,15 +42,16 @@ QCoro::Task<> SplashServices::checkAuthenticationTask(PageContext page)
 }
 
 SplashScreen::SplashScreen(QWidget* parent)
-    : Page(parent), m_background(QStringLiteral(":/assets/bg_plain.png")), m_logo(QStringLiteral(":/assets/logo/zq_logo.png"))
-{
+    : Page(parent), m_background(QStringLiteral(":/assets/bg_plain.png")),
+      m_logo(QStringLiteral(":/assets/logo/zq_logo.png")) {
     setObjectName(QStringLiteral("splash"));
 }
 
-void SplashScreen::onFirstFrame() { m_services.checkAuthentication(PageContext(this)); }
+void SplashScreen::onFirstFrame() {
+    m_services.checkAuthentication(PageContext(this));
+}
 
-void SplashScreen::paintEvent(QPaintEvent*)
-{
+void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::black);

@@ -20,8 +20,7 @@ namespace {
 
 class Toast : public QLabel {
 public:
-    explicit Toast(const QString& text) : QLabel(text)
-    {
+    explicit Toast(const QString& text) : QLabel(text) {
         setObjectName(QStringLiteral("toast"));
         setAlignment(Qt::AlignCenter);
         setContentsMargins(15, 5, 15, 5);
@@ -30,8 +29,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* e) override
-    {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -46,15 +44,13 @@ protected:
 
 class Banner : public QWidget {
 public:
-    explicit Banner(const QString& asset) : m_image(QStringLiteral(":/") + asset)
-    {
+    explicit Banner(const QString& asset) : m_image(QStringLiteral(":/") + asset) {
         setObjectName(QStringLiteral("imageBanner"));
         setProperty("asset", asset);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawPixmap(rect(), m_image);
     }
@@ -64,16 +60,14 @@ private:
     QPixmap m_image;
 };
 
-void later(Millis delay, std::function<void()> action)
-{
+void later(Millis delay, std::function<void()> action) {
     if (Scheduler* s = env().scheduler)
         s->after(delay, nullptr, std::move(action));
 }
 
 } // namespace
 
-void Utils::show(const QString& message, QWidget* page)
-{
+void Utils::show(const QString& message, QWidget* page) {
     if (isToastShown && toastEntry)
         Overlay::remove(toastEntry);
     auto* toast = new Toast(message);
@@ -86,8 +80,7 @@ void Utils::show(const QString& message, QWidget* page)
     _startTimer();
 }
 
-void Utils::_startTimer()
-{
+void Utils::_startTimer() {
     // Never cancelled: it removes whichever toast is up when it fires.
     later(std::chrono::seconds(5), [] {
         if (toastEntry && !toastEntry->isHidden()) {
@@ -98,8 +91,7 @@ void Utils::_startTimer()
     });
 }
 
-void Utils::showImage(const QString& asset, QWidget* page)
-{
+void Utils::showImage(const QString& asset, QWidget* page) {
     if (isImageShown && imageEntry)
         Overlay::remove(imageEntry);
     auto* banner = new Banner(asset);
@@ -111,8 +103,7 @@ void Utils::showImage(const QString& asset, QWidget* page)
     _startImgTimer();
 }
 
-void Utils::_startImgTimer()
-{
+void Utils::_startImgTimer() {
     later(std::chrono::seconds(2), [] {
         if (imageEntry && !imageEntry->isHidden()) {
             Overlay::remove(imageEntry);

@@ -16,8 +16,7 @@
 namespace vg::test {
 
 // Spins the event loop until `done()` holds or `limitMs` of real time passes.
-inline bool spinUntil(const std::function<bool()>& done, int limitMs = 10000)
-{
+inline bool spinUntil(const std::function<bool()>& done, int limitMs = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -31,9 +30,7 @@ inline bool spinUntil(const std::function<bool()>& done, int limitMs = 10000)
 
 // Runs `task` to completion on the event loop (real network and timers keep working) and
 // returns its value; rethrows what it threw.
-template <class T>
-T runTask(QCoro::Task<T> task, int limitMs = 15000)
-{
+template <class T> T runTask(QCoro::Task<T> task, int limitMs = 15000) {
     std::optional<T> value;
     std::exception_ptr error;
     bool finished = false;
@@ -53,8 +50,7 @@ T runTask(QCoro::Task<T> task, int limitMs = 15000)
     return std::move(*value);
 }
 
-inline void runTask(QCoro::Task<> task, int limitMs = 15000)
-{
+inline void runTask(QCoro::Task<> task, int limitMs = 15000) {
     std::exception_ptr error;
     bool finished = false;
     auto wrapper = [&]() -> QCoro::Task<> {
@@ -73,8 +69,8 @@ inline void runTask(QCoro::Task<> task, int limitMs = 15000)
 }
 
 // Advances a manual scheduler in steps while letting the event loop run in between.
-inline void advance(ManualScheduler& s, std::chrono::milliseconds by, std::chrono::milliseconds step = std::chrono::milliseconds(100))
-{
+inline void advance(ManualScheduler& s, std::chrono::milliseconds by,
+                    std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
     auto left = by;
     while (left > std::chrono::milliseconds(0)) {
         const auto d = std::min(left, step);

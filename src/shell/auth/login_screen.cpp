@@ -32,8 +32,7 @@ public:
     explicit DarkBox(QWidget* parent) : QWidget(parent) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0x3F, 0x3F, 0x42), 1));
@@ -47,23 +46,24 @@ public:
     explicit LockIcon(QWidget* parent) : QWidget(parent) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintLockIcon(p, QRectF(rect()), QColor(0x42, 0x42, 0x42));
     }
 };
 
-QList<QList<CustomTextSpan>> promotionLines()
-{
+QList<QList<CustomTextSpan>> promotionLines() {
     const double white = textSize(0.025, 12);
     const double coloured = textSize(0.03, 14);
     auto w = [white](const QString& t) { return CustomTextSpan{t, QColor(Qt::white), white, std::nullopt}; };
-    auto c = [coloured](const QString& t, QRgb rgb) { return CustomTextSpan{t, QColor::fromRgba(rgb), coloured, std::nullopt}; };
+    auto c = [coloured](const QString& t, QRgb rgb) {
+        return CustomTextSpan{t, QColor::fromRgba(rgb), coloured, std::nullopt};
+    };
     return {
         {w(QStringLiteral("# Register and ")), c(QStringLiteral("PLAY FOR FREE"), 0xFFDAA304)},
-        {w(QStringLiteral("# Get ")), c(QStringLiteral("100 FREE CHIPS "), 0xFF93C200), w(QStringLiteral("on every login"))},
+        {w(QStringLiteral("# Get ")), c(QStringLiteral("100 FREE CHIPS "), 0xFF93C200),
+         w(QStringLiteral("on every login"))},
         {w(QStringLiteral("# Great ")), c(QStringLiteral("PRIZES "), 0xFF88211E), w(QStringLiteral(" and ")),
          c(QStringLiteral("GIFTS "), 0xFF8A7F2A), w(QStringLiteral(" to be won on surprise competition "))},
         {w(QStringLiteral("# ")), c(QStringLiteral("NO DEPOSITS "), 0xFF28500F),
@@ -74,8 +74,8 @@ QList<QList<CustomTextSpan>> promotionLines()
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : Page(parent), m_background(QStringLiteral(":/assets/auth_bg.png"))
-{
+LoginScreen::LoginScreen(QWidget* parent)
+    : Page(parent), m_background(QStringLiteral(":/assets/auth_bg.png")) {
     setObjectName(QStringLiteral("login"));
     setFocusPolicy(Qt::StrongFocus);
     m_auth = &lookup<AuthViewModel>(this);
@@ -99,7 +99,8 @@ LoginScreen::LoginScreen(QWidget* parent) : Page(parent), m_background(QStringLi
     m_password = new CustomTextField(QStringLiteral("Password"), CustomTextField::PrefixIcon::Lock, true,
                                      CustomTextField::KeyboardType::Text, m_loginBox);
     m_password->setObjectName(QStringLiteral("passwordField"));
-    m_loginBtn = new AppBtn(QStringLiteral("LOGIN"), [this] { submitFromButton(); }, m_auth->loading(), m_loginBox);
+    m_loginBtn = new AppBtn(
+        QStringLiteral("LOGIN"), [this] { submitFromButton(); }, m_auth->loading(), m_loginBox);
     m_loginBtn->setObjectName(QStringLiteral("loginButton"));
     // "Sign up here" is a link that leads nowhere.
     m_signUp = new QLabel(QStringLiteral("<b><span style='color:white'>New User? </span>"
@@ -140,18 +141,22 @@ LoginScreen::LoginScreen(QWidget* parent) : Page(parent), m_background(QStringLi
     relayout();
 }
 
-QLineEdit* LoginScreen::userNameController() const { return m_userName->lineEdit(); }
-QLineEdit* LoginScreen::passwordController() const { return m_password->lineEdit(); }
-QWidget* LoginScreen::signUpLink() const { return m_signUp; }
+QLineEdit* LoginScreen::userNameController() const {
+    return m_userName->lineEdit();
+}
+QLineEdit* LoginScreen::passwordController() const {
+    return m_password->lineEdit();
+}
+QWidget* LoginScreen::signUpLink() const {
+    return m_signUp;
+}
 
-void LoginScreen::onFirstFrame()
-{
+void LoginScreen::onFirstFrame() {
     redraw();
     detach(loadDeviceInfo());
 }
 
-QCoro::Task<> LoginScreen::loadDeviceInfo()
-{
+QCoro::Task<> LoginScreen::loadDeviceInfo() {
     QPointer<LoginScreen> self(this);
     const QString name = kDeviceName;
     const QString id = co_await UserViewModel::getDeviceId();
@@ -162,10 +167,11 @@ QCoro::Task<> LoginScreen::loadDeviceInfo()
     redraw();
 }
 
-void LoginScreen::submitFromButton() { detach(submitFromButtonTask()); }
+void LoginScreen::submitFromButton() {
+    detach(submitFromButtonTask());
+}
 
-QCoro::Task<> LoginScreen::submitFromButtonTask()
-{
+QCoro::Task<> LoginScreen::submitFromButtonTask() {
     QPointer<LoginScreen> self(this);
     if (!m_deviceId || !m_deviceName) {
         try {
@@ -187,14 +193,12 @@ QCoro::Task<> LoginScreen::submitFromButtonTask()
     appInstance<AuthViewModel>().loginApi(std::move(body), PageContext(this));
 }
 
-bool LoginScreen::onKey(QKeyEvent* event)
-{
+bool LoginScreen::onKey(QKeyEvent* event) {
     detach(handleKey(event->key(), event->type() == QEvent::KeyPress, event->isAutoRepeat()));
     return false;
 }
 
-QCoro::Task<> LoginScreen::handleKey(int key, bool press, bool repeat)
-{
+QCoro::Task<> LoginScreen::handleKey(int key, bool press, bool repeat) {
     QPointer<LoginScreen> self(this);
     // Every key event reads the device id first; only a fresh press of Enter then logs in.
     const QString id = co_await UserViewModel::getDeviceId();
@@ -209,23 +213,22 @@ QCoro::Task<> LoginScreen::handleKey(int key, bool press, bool repeat)
     appInstance<AuthViewModel>().loginApi(std::move(body), PageContext(this));
 }
 
-bool LoginScreen::onBackRequested()
-{
+bool LoginScreen::onBackRequested() {
     QApplication::quit();
     return true;
 }
 
-void LoginScreen::redraw()
-{
+void LoginScreen::redraw() {
     // Each redraw gives the keyboard to the page-wide listener, so Enter works at once.
     setFocus(Qt::OtherFocusReason);
     update();
 }
 
-void LoginScreen::resizeEvent(QResizeEvent*) { relayout(); }
+void LoginScreen::resizeEvent(QResizeEvent*) {
+    relayout();
+}
 
-void LoginScreen::relayout()
-{
+void LoginScreen::relayout() {
     const double w = screenWidth > 0 ? screenWidth : width();
     const double h = screenHeight > 0 ? screenHeight : height();
     if (w <= 0 || h <= 0)
@@ -268,8 +271,7 @@ void LoginScreen::relayout()
     m_logo->raise();
 }
 
-void LoginScreen::paintEvent(QPaintEvent*)
-{
+void LoginScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!m_background.isNull())

@@ -8,16 +8,14 @@
 
 namespace vg {
 
-bool isJsonInteger(const QJsonValue& v)
-{
+bool isJsonInteger(const QJsonValue& v) {
     if (!v.isDouble())
         return false;
     const auto id = v.toVariant().typeId();
     return id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::ULongLong;
 }
 
-QString jsonTextForm(const QJsonValue& v)
-{
+QString jsonTextForm(const QJsonValue& v) {
     switch (v.type()) {
     case QJsonValue::Null:
     case QJsonValue::Undefined:

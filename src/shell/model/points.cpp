@@ -6,8 +6,7 @@
 
 namespace vg {
 
-Points Points::fromJson(const QJsonValue& v, bool* ok)
-{
+Points Points::fromJson(const QJsonValue& v, bool* ok) {
     *ok = false;
     if (!v.isDouble())
         return {};

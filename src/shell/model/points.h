@@ -10,15 +10,13 @@ namespace vg {
 class Points {
 public:
     Points() = default;
-    static Points integer(qint64 v)
-    {
+    static Points integer(qint64 v) {
         Points p;
         p.m_integral = true;
         p.m_int = v;
         return p;
     }
-    static Points decimal(double v)
-    {
+    static Points decimal(double v) {
         Points p;
         p.m_integral = false;
         p.m_double = v;
@@ -29,7 +27,9 @@ public:
 
     bool isInteger() const { return m_integral; }
     double toDouble() const { return m_integral ? double(m_int) : m_double; }
-    Points plus(qint64 amount) const { return m_integral ? integer(m_int + amount) : decimal(m_double + double(amount)); }
+    Points plus(qint64 amount) const {
+        return m_integral ? integer(m_int + amount) : decimal(m_double + double(amount));
+    }
 
     // Exactly two decimals: 1250 → "1250.00".
     QString twoDecimals() const { return QString::number(toDouble(), 'f', 2); }

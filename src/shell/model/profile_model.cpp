@@ -6,10 +6,11 @@ namespace vg {
 
 namespace {
 
-bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+bool absent(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull();
+}
 
-std::optional<qint64> intField(const QJsonObject& o, const char* key)
-{
+std::optional<qint64> intField(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (absent(v))
         return std::nullopt;
@@ -18,8 +19,7 @@ std::optional<qint64> intField(const QJsonObject& o, const char* key)
     return v.toInteger();
 }
 
-std::optional<QString> textField(const QJsonObject& o, const char* key)
-{
+std::optional<QString> textField(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (absent(v))
         return std::nullopt;
@@ -28,9 +28,7 @@ std::optional<QString> textField(const QJsonObject& o, const char* key)
     return v.toString();
 }
 
-template <class T>
-void put(QJsonObject& o, const char* key, const std::optional<T>& v)
-{
+template <class T> void put(QJsonObject& o, const char* key, const std::optional<T>& v) {
     o.insert(QLatin1String(key), v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null));
 }
 
@@ -38,8 +36,7 @@ void put(QJsonObject& o, const char* key, const std::optional<T>& v)
 
 namespace profile_model {
 
-Data Data::fromJson(const QJsonObject& o)
-{
+Data Data::fromJson(const QJsonObject& o) {
     Data d;
     d.id = intField(o, "id");
     d.username = textField(o, "username");
@@ -58,8 +55,7 @@ Data Data::fromJson(const QJsonObject& o)
     return d;
 }
 
-QJsonObject Data::toJson() const
-{
+QJsonObject Data::toJson() const {
     QJsonObject o;
     put(o, "id", id);
     put(o, "username", username);
@@ -80,8 +76,7 @@ QJsonObject Data::toJson() const
 
 } // namespace profile_model
 
-ProfileModel ProfileModel::fromJson(const QJsonValue& json)
-{
+ProfileModel ProfileModel::fromJson(const QJsonValue& json) {
     if (!json.isObject())
         throw AnswerFormatError("profile: the answer is not an object");
     const QJsonObject o = json.toObject();
@@ -102,8 +97,7 @@ ProfileModel ProfileModel::fromJson(const QJsonValue& json)
     return m;
 }
 
-QJsonObject ProfileModel::toJson() const
-{
+QJsonObject ProfileModel::toJson() const {
     QJsonObject o;
     put(o, "success", success);
     put(o, "message", message);

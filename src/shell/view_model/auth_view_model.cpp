@@ -9,16 +9,16 @@
 
 namespace vg {
 
-void AuthViewModel::setLoading(bool value)
-{
+void AuthViewModel::setLoading(bool value) {
     m_loading = value;
     notifyListeners();
 }
 
-void AuthViewModel::loginApi(JsonMap data, PageContext page) { loginApiTask(std::move(data), page); }
+void AuthViewModel::loginApi(JsonMap data, PageContext page) {
+    loginApiTask(std::move(data), page);
+}
 
-QCoro::Task<> AuthViewModel::loginApiTask(JsonMap data, PageContext page)
-{
+QCoro::Task<> AuthViewModel::loginApiTask(JsonMap data, PageContext page) {
     // One request at a time: a second press would open a second lobby.
     if (m_loading)
         co_return;

@@ -9,10 +9,11 @@
 
 namespace vg {
 
-void LogoutViewModel::logoutApi(QString status, PageContext page) { logoutApiTask(std::move(status), page); }
+void LogoutViewModel::logoutApi(QString status, PageContext page) {
+    logoutApiTask(std::move(status), page);
+}
 
-QCoro::Task<> LogoutViewModel::logoutApiTask(QString status, PageContext page)
-{
+QCoro::Task<> LogoutViewModel::logoutApiTask(QString status, PageContext page) {
     QPointer<LogoutViewModel> self(this);
     try {
         UserViewModel user;

@@ -5,7 +5,6 @@
 #include "shell/session_dialog.h"
 #include "shell/view_model/user_view_model.h"
 
-
 namespace vg {
 
 namespace {
@@ -16,10 +15,11 @@ const QString kBlockedContent =
     QStringLiteral("The user has been blocked by admin.\nplease contact with admin to continue.");
 } // namespace
 
-void ProfileViewModel::setLeaveOperations(LeaveOperations ops) { g_leaveOperations = std::move(ops); }
+void ProfileViewModel::setLeaveOperations(LeaveOperations ops) {
+    g_leaveOperations = std::move(ops);
+}
 
-QCoro::Task<QString> ProfileViewModel::profileApi(PageContext page)
-{
+QCoro::Task<QString> ProfileViewModel::profileApi(PageContext page) {
     QPointer<ProfileViewModel> self(this);
     UserViewModel user;
     const std::optional<QString> token = co_await user.getUser();
@@ -59,33 +59,28 @@ QCoro::Task<QString> ProfileViewModel::profileApi(PageContext page)
     }
 }
 
-void ProfileViewModel::setBalance(Points value)
-{
+void ProfileViewModel::setBalance(Points value) {
     m_balance = value;
     notifyListeners();
 }
 
-void ProfileViewModel::setUserName(QString text)
-{
+void ProfileViewModel::setUserName(QString text) {
     m_userName = std::move(text);
     notifyListeners();
 }
 
-void ProfileViewModel::addBalance(qint64 amount)
-{
+void ProfileViewModel::addBalance(qint64 amount) {
     m_balance = m_balance.plus(amount);
     notifyListeners();
 }
 
-void ProfileViewModel::deductBalance(qint64 amount)
-{
+void ProfileViewModel::deductBalance(qint64 amount) {
     m_balance = m_balance.plus(-amount);
     notifyListeners();
 }
 
 QCoro::Task<> ProfileViewModel::showSessionExpiredDialog(PageContext page, std::optional<QString> title,
-                                                         std::optional<QString> content)
-{
+                                                         std::optional<QString> content) {
     Navigator* nav = Navigator::of(page.page());
     if (!nav)
         co_return;

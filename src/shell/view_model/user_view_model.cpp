@@ -11,16 +11,14 @@ namespace {
 const QString kToken = QStringLiteral("token");
 const QString kDeviceId = QStringLiteral("device_id");
 
-SettingsStore& store()
-{
+SettingsStore& store() {
     if (!env().settings)
         throw SettingsError("no settings store installed");
     return *env().settings;
 }
 } // namespace
 
-QCoro::Task<bool> UserViewModel::saveUser(QString token)
-{
+QCoro::Task<bool> UserViewModel::saveUser(QString token) {
     // The write is not watched: a failing store is not reported.
     try {
         store().setValue(kToken, token);
@@ -30,10 +28,11 @@ QCoro::Task<bool> UserViewModel::saveUser(QString token)
     co_return true;
 }
 
-QCoro::Task<std::optional<QString>> UserViewModel::getUser() { co_return store().value(kToken); }
+QCoro::Task<std::optional<QString>> UserViewModel::getUser() {
+    co_return store().value(kToken);
+}
 
-QCoro::Task<bool> UserViewModel::remove()
-{
+QCoro::Task<bool> UserViewModel::remove() {
     try {
         store().remove(kToken);
     } catch (const std::exception&) {
@@ -41,8 +40,7 @@ QCoro::Task<bool> UserViewModel::remove()
     co_return true;
 }
 
-QCoro::Task<QString> UserViewModel::getDeviceId()
-{
+QCoro::Task<QString> UserViewModel::getDeviceId() {
     if (auto id = store().value(kDeviceId); id && !id->isEmpty())
         co_return *id;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();

@@ -47,14 +47,11 @@ class E2EShellTest : public QObject {
 
     Navigator* nav() const { return app->navigator(); }
     QString topName() const { return nav()->top() ? nav()->top()->name() : QString(); }
-    template <class T>
-    T* topContent() const
-    {
+    template <class T> T* topContent() const {
         return nav()->top() ? qobject_cast<T*>(nav()->top()->content()) : nullptr;
     }
 
-    void installEnv()
-    {
+    void installEnv() {
         Environment e;
         e.scheduler = &scheduler;
         e.clock = &clock;
@@ -64,8 +61,7 @@ class E2EShellTest : public QObject {
         installEnvironment(e);
     }
 
-    void startApp(QSize size = QSize(1920, 1080))
-    {
+    void startApp(QSize size = QSize(1920, 1080)) {
         installEnv();
         app = new MyApp;
         app->resize(size);
@@ -74,8 +70,7 @@ class E2EShellTest : public QObject {
     }
 
     // Lets the event loop and the virtual clock run until `done` holds.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 10s)
-    {
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 10s) {
         std::chrono::milliseconds spent{0};
         QElapsedTimer real;
         real.start();
@@ -92,8 +87,7 @@ class E2EShellTest : public QObject {
         return true;
     }
 
-    QJsonArray requestsTo(const QString& path)
-    {
+    QJsonArray requestsTo(const QString& path) {
         QJsonArray out;
         for (const auto& r : server.requests())
             if (r.toObject().value("path").toString().startsWith(path))
@@ -101,15 +95,13 @@ class E2EShellTest : public QObject {
         return out;
     }
 
-    void screenshot(const QString& name)
-    {
+    void screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/shell"));
         QCoreApplication::processEvents();
         app->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/shell/%1.png").arg(name));
     }
 
-    void loginThroughThePage(const QString& user, const QString& password)
-    {
+    void loginThroughThePage(const QString& user, const QString& password) {
         QVERIFY(runUntil([&] { return topName() == "/login"; }));
         auto* login = topContent<LoginScreen>();
         QVERIFY(login);
@@ -119,8 +111,7 @@ class E2EShellTest : public QObject {
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
     }
 
-    DashBoardScreen* waitForLobbyWithBalance()
-    {
+    DashBoardScreen* waitForLobbyWithBalance() {
         if (!runUntil([&] {
                 auto* d = topContent<DashBoardScreen>();
                 return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == "demo";
@@ -129,29 +120,25 @@ class E2EShellTest : public QObject {
         return topContent<DashBoardScreen>();
     }
 
-    SessionDialog* openSessionDialog()
-    {
+    SessionDialog* openSessionDialog() {
         for (Route* r : nav()->routes())
             if (auto* d = qobject_cast<SessionDialog*>(r->content()))
                 return d;
         return nullptr;
     }
 
-    void storeSessionOnThisTerminal()
-    {
+    void storeSessionOnThisTerminal() {
         settings.setValue("token", "1");
         server.loginElsewhere("demo", deviceId);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(server.start());
         gameUrl = server.mainUrl();
     }
 
-    void init()
-    {
+    void init() {
         server.reset();
         server.clearRequests();
         settings = MemorySettingsStore();
@@ -160,16 +147,14 @@ private slots:
         deviceId = test::runTask(UserViewModel::getDeviceId());
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         delete app;
         app = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         scheduler.advance(60s);
     }
 
-    void splashThenLoginThenLobby()
-    {
+    void splashThenLoginThenLobby() {
         startApp();
         QCOMPARE(topName(), QString("/splash"));
         screenshot("splash_1920x1080");
@@ -190,8 +175,7 @@ private slots:
         screenshot("lobby_1920x1080");
     }
 
-    void storedTokenGoesStraightToTheLobby()
-    {
+    void storedTokenGoesStraightToTheLobby() {
         storeSessionOnThisTerminal();
         startApp();
         QVERIFY(runUntil([&] { return topName() == "/dashboard"; }));
@@ -201,16 +185,14 @@ private slots:
         QCOMPARE(requestsTo("/api/login").size(), 0);
     }
 
-    void tokenTextNullMeansNoSession()
-    {
+    void tokenTextNullMeansNoSession() {
         settings.setValue("token", "null");
         startApp();
         QVERIFY(runUntil([&] { return topName() == "/login"; }));
         QCOMPARE(requestsTo("/api/profile/").size(), 0);
     }
 
-    void blockedAccountShowsItsDialogAndOkReturnsToLogin()
-    {
+    void blockedAccountShowsItsDialogAndOkReturnsToLogin() {
         storeSessionOnThisTerminal();
         server.setBlocked("demo", true);
         startApp();
@@ -228,8 +210,7 @@ private slots:
             QCOMPARE(r.toObject().value("body").toString(), QString("{\"user_id\":\"1\",\"status\":\"0\"}"));
     }
 
-    void sessionTakenOverBlocksTheGameAndOkEndsIt()
-    {
+    void sessionTakenOverBlocksTheGameAndOkEndsIt() {
         storeSessionOnThisTerminal();
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
@@ -238,8 +219,8 @@ private slots:
         QTest::mouseClick(lobby->tileWidget(0), Qt::LeftButton);
         QVERIFY(runUntil([&] { return openSessionDialog() != nullptr; }));
         QCOMPARE(openSessionDialog()->title(), QString("Session Expired"));
-        QCOMPARE(openSessionDialog()->content(),
-                 QString("Someone else has logged in with your username and password.\nPlease login again to continue."));
+        QCOMPARE(openSessionDialog()->content(), QString("Someone else has logged in with your username and "
+                                                         "password.\nPlease login again to continue."));
         QVERIFY(!topContent<LuckyCard12>());
         screenshot("dialog_session_expired_1920x1080");
         QTest::mouseClick(openSessionDialog()->okButton(), Qt::LeftButton);
@@ -248,8 +229,7 @@ private slots:
         QVERIFY(!settings.values().contains("token"));
     }
 
-    void tileOpensTheGameAndPostsStatusOne()
-    {
+    void tileOpensTheGameAndPostsStatusOne() {
         storeSessionOnThisTerminal();
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
@@ -263,8 +243,7 @@ private slots:
         QCOMPARE(nav()->depth(), 2);
     }
 
-    void leavingAGameReturnsToANewLobby()
-    {
+    void leavingAGameReturnsToANewLobby() {
         storeSessionOnThisTerminal();
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
@@ -289,8 +268,7 @@ private slots:
                  LuckyCard12::staticMetaObject.className());
     }
 
-    void logoutReturnsToLoginAndReleasesTheAudio()
-    {
+    void logoutReturnsToLoginAndReleasesTheAudio() {
         storeSessionOnThisTerminal();
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
@@ -316,8 +294,7 @@ private slots:
         QVERIFY(runUntil([&] { return AudioController::audioPlayers() == nullptr; }, 1s));
     }
 
-    void quitDialogFromTheCloseIcon()
-    {
+    void quitDialogFromTheCloseIcon() {
         storeSessionOnThisTerminal();
         startApp();
         DashBoardScreen* lobby = waitForLobbyWithBalance();
@@ -333,16 +310,14 @@ private slots:
         QCOMPARE(topContent<DashBoardScreen>(), lobby);
     }
 
-    void loginAgainstAFailingServer_data()
-    {
+    void loginAgainstAFailingServer_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("500") << "500";
         QTest::newRow("hangs past 30 s") << "hang";
         QTest::newRow("down") << "down";
     }
 
-    void loginAgainstAFailingServer()
-    {
+    void loginAgainstAFailingServer() {
         QFETCH(QString, mode);
         if (mode == "500")
             server.fault({{"path", "/api/login"}, {"status", 500}, {"body", "{}"}});
@@ -369,8 +344,7 @@ private slots:
         gameUrl = server.mainUrl();
     }
 
-    void metricsAndRoutes()
-    {
+    void metricsAndRoutes() {
         startApp(QSize(1000, 700));
         QCOMPARE(screenWidth, 1000.0);
         QCOMPARE(deviceWidth, 1000.0);
@@ -394,8 +368,7 @@ private slots:
         QCOMPARE(app->registry()->size(), 45);
     }
 
-    void narrowScreenshots()
-    {
+    void narrowScreenshots() {
         storeSessionOnThisTerminal();
         startApp(QSize(800, 600));
         screenshot("splash_800x600");
@@ -418,7 +391,8 @@ private slots:
         screenshot("dialog_user_blocked_800x600");
         nav()->pop();
         nav()->pushNamed("/login");
-        QVERIFY(runUntil([&] { return topContent<LoginScreen>() && topContent<LoginScreen>()->deviceId().has_value(); }));
+        QVERIFY(runUntil(
+            [&] { return topContent<LoginScreen>() && topContent<LoginScreen>()->deviceId().has_value(); }));
         screenshot("login_800x600");
     }
 };

@@ -29,13 +29,11 @@ public:
     explicit ProbePage(QString tag) : tag(std::move(tag)) {}
     void onFirstFrame() override { log << tag + ":first"; }
     void onDispose() override { log << tag + ":dispose"; }
-    void onPopped() override
-    {
+    void onPopped() override {
         Navigator* nav = Navigator::of(this);
         log << tag + ":popped" + (nav && nav->top() ? ":top=" + nav->top()->name() : QString());
     }
-    bool onKey(QKeyEvent* e) override
-    {
+    bool onKey(QKeyEvent* e) override {
         keys << QString("%1%2").arg(e->type() == QEvent::KeyPress ? "down:" : "up:").arg(e->key());
         return false;
     }
@@ -44,8 +42,7 @@ public:
     static inline QStringList log;
 };
 
-Route* pageRoute(const QString& name, Page* page = nullptr)
-{
+Route* pageRoute(const QString& name, Page* page = nullptr) {
     return new Route(Route::Kind::Page, page ? page : new ProbePage(name), name);
 }
 
@@ -59,8 +56,7 @@ class FrameworkTest : public QObject {
     Navigator* nav = nullptr;
 
 private slots:
-    void init()
-    {
+    void init() {
         Environment e;
         e.scheduler = &scheduler;
         installEnvironment(e);
@@ -77,15 +73,13 @@ private slots:
         nav->setRouteFactory([](const QString& name) { return pageRoute(name); });
         window->show();
     }
-    void cleanup()
-    {
+    void cleanup() {
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scope::setRoot(nullptr);
     }
 
-    void registryMakesOneInstanceOnFirstLookup()
-    {
+    void registryMakesOneInstanceOnFirstLookup() {
         QCOMPARE(Counter::made, 0);
         QVERIFY(!root->created<Counter>());
         nav->pushNamed("/a");
@@ -97,8 +91,7 @@ private slots:
         QVERIFY(!root->created<Other>());
     }
 
-    void visitScopeHidesRootButDialogsSeeRoot()
-    {
+    void visitScopeHidesRootButDialogsSeeRoot() {
         auto* page = new ProbePage("game");
         auto* child = new QWidget(page);
         auto* visit = new Scope;
@@ -118,8 +111,7 @@ private slots:
         QCOMPARE(&lookup<Other>(child), &appInstance<Other>());
     }
 
-    void visitInstanceIsReleasedWithItsPage()
-    {
+    void visitInstanceIsReleasedWithItsPage() {
         auto* page = new ProbePage("game");
         auto* visit = new Scope;
         visit->provide<Counter>();
@@ -133,8 +125,7 @@ private slots:
         QCOMPARE(Counter::destroyed, 1);
     }
 
-    void lookupThroughATakenDownPageFails()
-    {
+    void lookupThroughATakenDownPageFails() {
         nav->pushNamed("/base");
         nav->pushNamed("/top");
         QPointer<QWidget> page = nav->top()->content();
@@ -151,8 +142,7 @@ private slots:
         QVERIFY(!ctx.alive());
     }
 
-    void replaceTopReplacesADialog()
-    {
+    void replaceTopReplacesADialog() {
         nav->pushNamed("/game");
         Route* dialog = nav->showDialog(new QWidget);
         QPointer<Route> guard(dialog);
@@ -166,8 +156,7 @@ private slots:
         QVERIFY(!ProbePage::log.contains("/game:dispose"));
     }
 
-    void removeAllAndPushTakesEveryRouteDown()
-    {
+    void removeAllAndPushTakesEveryRouteDown() {
         nav->pushNamed("/splash");
         nav->pushNamed("/dashboard");
         nav->showDialog(new QWidget);
@@ -177,8 +166,7 @@ private slots:
         QCOMPARE(ProbePage::log, QStringList({"/dashboard:dispose", "/splash:dispose"}));
     }
 
-    void backHandlerRunsAfterPop()
-    {
+    void backHandlerRunsAfterPop() {
         nav->pushNamed("/beneath");
         nav->pushNamed("/game");
         ProbePage::log.clear();
@@ -190,8 +178,7 @@ private slots:
         QCOMPARE(ProbePage::log, QStringList({"/beneath:dispose"}));
     }
 
-    void firstFrameHookRunsOnceAfterShow()
-    {
+    void firstFrameHookRunsOnceAfterShow() {
         nav->pushNamed("/a");
         QCOMPARE(ProbePage::log, QStringList());
         scheduler.advance(Millis(0));
@@ -205,8 +192,7 @@ private slots:
         QVERIFY(!ProbePage::log.contains("/b:first"));
     }
 
-    void keyEventsGoToTheTopmostRouteOnce()
-    {
+    void keyEventsGoToTheTopmostRouteOnce() {
         auto* lower = new ProbePage("lower");
         auto* upper = new ProbePage("upper");
         auto* field = new QLineEdit(upper);
@@ -223,8 +209,7 @@ private slots:
         QCOMPARE(field->text(), QString("a"));
     }
 
-    void undismissibleDialogIgnoresBarrierTaps()
-    {
+    void undismissibleDialogIgnoresBarrierTaps() {
         nav->pushNamed("/page");
         Route* modal = nav->showDialog(new QWidget, QColor(0, 0, 0, 138), false);
         QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(2, 2));
@@ -234,19 +219,18 @@ private slots:
         QCOMPARE(nav->top(), modal);
     }
 
-    void unnamedRequestOpensNothing()
-    {
+    void unnamedRequestOpensNothing() {
         QCOMPARE(nav->pushNamed(QString()), nullptr);
         QCOMPARE(nav->depth(), 0);
     }
 
-    void manualSchedulerSkipsActionsOfDestroyedContexts()
-    {
+    void manualSchedulerSkipsActionsOfDestroyedContexts() {
         QStringList ran;
         auto* ctx = new QObject;
         scheduler.after(Millis(50), ctx, [&] { ran << "ctx"; });
         scheduler.after(Millis(20), nullptr, [&] { ran << "free"; });
-        scheduler.after(Millis(10), nullptr, [&] { scheduler.after(Millis(5), nullptr, [&] { ran << "nested"; }); });
+        scheduler.after(Millis(10), nullptr,
+                        [&] { scheduler.after(Millis(5), nullptr, [&] { ran << "nested"; }); });
         delete ctx;
         scheduler.advance(Millis(100));
         QCOMPARE(ran, QStringList({"nested", "free"}));

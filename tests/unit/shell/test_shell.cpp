@@ -30,24 +30,21 @@ namespace {
 
 class PlainPage : public Page {};
 
-QString dialogTitle(Navigator* nav)
-{
+QString dialogTitle(Navigator* nav) {
     for (Route* r : nav->routes())
         if (auto* d = qobject_cast<SessionDialog*>(r->content()))
             return d->title();
     return {};
 }
 
-SessionDialog* sessionDialog(Navigator* nav)
-{
+SessionDialog* sessionDialog(Navigator* nav) {
     for (Route* r : nav->routes())
         if (auto* d = qobject_cast<SessionDialog*>(r->content()))
             return d;
     return nullptr;
 }
 
-QString toastText()
-{
+QString toastText() {
     auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
     return label && !label->isHidden() ? label->text() : QString();
 }
@@ -66,8 +63,7 @@ class ShellTest : public QObject {
     Navigator* nav = nullptr;
     QString deviceId;
 
-    void installEnv(Scheduler* s)
-    {
+    void installEnv(Scheduler* s) {
         Environment e;
         e.scheduler = s;
         e.settings = &settings;
@@ -76,14 +72,12 @@ class ShellTest : public QObject {
         installEnvironment(e);
     }
 
-    QWidget* pushPage(const QString& name)
-    {
+    QWidget* pushPage(const QString& name) {
         nav->push(new Route(Route::Kind::Page, new PlainPage, name));
         return nav->top()->content();
     }
 
-    QJsonArray requestsTo(const QString& path)
-    {
+    QJsonArray requestsTo(const QString& path) {
         QJsonArray out;
         for (const auto& r : server.requests())
             if (r.toObject().value("path").toString() == path)
@@ -94,8 +88,7 @@ class ShellTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
 
-    void init()
-    {
+    void init() {
         server.reset();
         server.clearRequests();
         settings = MemorySettingsStore();
@@ -120,53 +113,105 @@ private slots:
         deviceId = test::runTask(UserViewModel::getDeviceId());
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scope::setRoot(nullptr);
         ProfileViewModel::setLeaveOperations({});
     }
 
-    void deviceIdIsMadeOnceAndKept()
-    {
+    void deviceIdIsMadeOnceAndKept() {
         QRegularExpression uuid4("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
         QVERIFY(uuid4.match(deviceId).hasMatch());
         QCOMPARE(test::runTask(UserViewModel::getDeviceId()), deviceId);
         QCOMPARE(settings.values().value("device_id"), deviceId);
     }
 
-    void profileRead_data()
-    {
-        QTest::addColumn<QString>("setup");   // what the server is made to do
-        QTest::addColumn<QString>("body");    // a canned answer, or empty for the real one
-        QTest::addColumn<QString>("result");  // "device" or ""
+    void profileRead_data() {
+        QTest::addColumn<QString>("setup");  // what the server is made to do
+        QTest::addColumn<QString>("body");   // a canned answer, or empty for the real one
+        QTest::addColumn<QString>("result"); // "device" or ""
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("dialog");
 
-        QTest::newRow("bound to this terminal") << "" << "" << "device" << "demo" << "1250.00" << "";
-        QTest::newRow("blocked") << "blocked" << "" << "" << "demo" << "1250.00" << "User Blocked";
-        QTest::newRow("another terminal") << "elsewhere" << "" << "" << "demo" << "1250.00" << "Session Expired";
-        QTest::newRow("decimal wallet, status 1")
-            << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":150.5,\"status\":1,\"device_id\":\"$DEV\"}}"
-            << "device" << "N" << "150.50" << "";
-        QTest::newRow("not success") << "" << "{\"success\":false,\"message\":\"no\"}" << "" << "before" << "7.00" << "";
-        QTest::newRow("success as text") << "" << "{\"success\":\"true\"}" << "throws" << "before" << "7.00" << "";
-        QTest::newRow("no data") << "" << "{\"success\":true}" << "" << "null" << "0.00" << "";
-        QTest::newRow("no device id") << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":3}}" << ""
-                                      << "N" << "3.00" << "Session Expired";
-        QTest::newRow("username a number") << "" << "{\"success\":true,\"data\":{\"username\":5}}" << "throws"
-                                           << "before" << "7.00" << "";
-        QTest::newRow("data a list") << "" << "{\"success\":true,\"data\":[]}" << "throws" << "before" << "7.00" << "";
-        QTest::newRow("wallet not a number")
-            << "" << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":\"abc\",\"status\":1,\"device_id\":\"$DEV\"}}"
-            << "" << "N" << "7.00" << "";
-        QTest::newRow("404") << "404" << "" << "throws" << "before" << "7.00" << "";
+        QTest::newRow("bound to this terminal") << ""
+                                                << ""
+                                                << "device"
+                                                << "demo"
+                                                << "1250.00"
+                                                << "";
+        QTest::newRow("blocked") << "blocked"
+                                 << ""
+                                 << ""
+                                 << "demo"
+                                 << "1250.00"
+                                 << "User Blocked";
+        QTest::newRow("another terminal") << "elsewhere"
+                                          << ""
+                                          << ""
+                                          << "demo"
+                                          << "1250.00"
+                                          << "Session Expired";
+        QTest::newRow("decimal wallet, status 1") << ""
+                                                  << "{\"success\":true,\"data\":{\"username\":\"N\","
+                                                     "\"wallet\":150.5,\"status\":1,\"device_id\":\"$DEV\"}}"
+                                                  << "device"
+                                                  << "N"
+                                                  << "150.50"
+                                                  << "";
+        QTest::newRow("not success") << ""
+                                     << "{\"success\":false,\"message\":\"no\"}"
+                                     << ""
+                                     << "before"
+                                     << "7.00"
+                                     << "";
+        QTest::newRow("success as text") << ""
+                                         << "{\"success\":\"true\"}"
+                                         << "throws"
+                                         << "before"
+                                         << "7.00"
+                                         << "";
+        QTest::newRow("no data") << ""
+                                 << "{\"success\":true}"
+                                 << ""
+                                 << "null"
+                                 << "0.00"
+                                 << "";
+        QTest::newRow("no device id") << ""
+                                      << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":3}}"
+                                      << ""
+                                      << "N"
+                                      << "3.00"
+                                      << "Session Expired";
+        QTest::newRow("username a number") << ""
+                                           << "{\"success\":true,\"data\":{\"username\":5}}"
+                                           << "throws"
+                                           << "before"
+                                           << "7.00"
+                                           << "";
+        QTest::newRow("data a list") << ""
+                                     << "{\"success\":true,\"data\":[]}"
+                                     << "throws"
+                                     << "before"
+                                     << "7.00"
+                                     << "";
+        QTest::newRow("wallet not a number") << ""
+                                             << "{\"success\":true,\"data\":{\"username\":\"N\",\"wallet\":"
+                                                "\"abc\",\"status\":1,\"device_id\":\"$DEV\"}}"
+                                             << ""
+                                             << "N"
+                                             << "7.00"
+                                             << "";
+        QTest::newRow("404") << "404"
+                             << ""
+                             << "throws"
+                             << "before"
+                             << "7.00"
+                             << "";
     }
 
-    void profileRead()
-    {
+    void profileRead() {
         QFETCH(QString, setup);
         QFETCH(QString, body);
         QFETCH(QString, result);
@@ -175,7 +220,8 @@ private slots:
         QFETCH(QString, dialog);
 
         settings.setValue("token", "1");
-        server.control("POST", "/control/login-elsewhere", QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
+        server.control("POST", "/control/login-elsewhere",
+                       QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
         if (setup == "blocked")
             server.setBlocked("demo", true);
         if (setup == "elsewhere")
@@ -204,21 +250,21 @@ private slots:
         QCOMPARE(dialogTitle(nav), dialog);
         if (dialog == "Session Expired")
             QCOMPARE(sessionDialog(nav)->content(),
-                     QString("Someone else has logged in with your username and password.\nPlease login again to continue."));
+                     QString("Someone else has logged in with your username and password.\nPlease login "
+                             "again to continue."));
         if (dialog == "User Blocked")
             QCOMPARE(sessionDialog(nav)->content(),
                      QString("The user has been blocked by admin.\nplease contact with admin to continue."));
     }
 
-    void profileWithoutTokenSendsNothing()
-    {
+    void profileWithoutTokenSendsNothing() {
         QWidget* page = pushPage("/dashboard");
-        QVERIFY_THROWS_EXCEPTION(NoSessionError, test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page))));
+        QVERIFY_THROWS_EXCEPTION(
+            NoSessionError, test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page))));
         QCOMPARE(requestsTo("/api/profile/").size() + server.requests().size(), 0);
     }
 
-    void profileTokenIsEncodedIntoOnePathSegment()
-    {
+    void profileTokenIsEncodedIntoOnePathSegment() {
         settings.setValue("token", "1/../x?y=1&z");
         QWidget* page = pushPage("/dashboard");
         test::runTask(appInstance<ProfileViewModel>().profileApi(PageContext(page)));
@@ -227,8 +273,7 @@ private slots:
         QCOMPARE(all[0].toObject().value("url").toString(), QString("/api/profile/1%2F..%2Fx%3Fy%3D1%26z"));
     }
 
-    void profileEndsQuietlyWhenThePageIsGoneMeanwhile()
-    {
+    void profileEndsQuietlyWhenThePageIsGoneMeanwhile() {
         settings.setValue("token", "1");
         server.fault({{"path", "/api/profile/*"}, {"delayMs", 300}});
         pushPage("/base");
@@ -241,8 +286,7 @@ private slots:
         QCOMPARE(profile.userName(), QString("before"));
     }
 
-    void sessionDialogOkEndsTheSession()
-    {
+    void sessionDialogOkEndsTheSession() {
         settings.setValue("token", "1");
         server.loginElsewhere("demo", "another-terminal");
         QStringList left;
@@ -265,12 +309,13 @@ private slots:
         QCOMPARE(nav->top()->name(), QString("/login"));
         // The "0" post read the token before it was removed.
         QVERIFY(test::spinUntil([&] { return requestsTo("/api/logout").size() == 1; }));
-        QCOMPARE(QJsonDocument::fromJson(requestsTo("/api/logout")[0].toObject().value("body").toString().toUtf8()).object(),
-                 QJsonObject({{"user_id", "1"}, {"status", "0"}}));
+        QCOMPARE(
+            QJsonDocument::fromJson(requestsTo("/api/logout")[0].toObject().value("body").toString().toUtf8())
+                .object(),
+            QJsonObject({{"user_id", "1"}, {"status", "0"}}));
     }
 
-    void balanceArithmeticKeepsItsKind()
-    {
+    void balanceArithmeticKeepsItsKind() {
         auto& profile = appInstance<ProfileViewModel>();
         profile.setBalance(Points::integer(12));
         profile.deductBalance(5);
@@ -282,18 +327,20 @@ private slots:
         QCOMPARE(profile.balance().twoDecimals(), QString("12.50"));
     }
 
-    void gameStatusPost_data()
-    {
+    void gameStatusPost_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("success") << "" << "";
-        QTest::newRow("refused") << "{\"success\":false,\"message\":\"Denied\"}" << "Denied";
-        QTest::newRow("refused without message") << "{\"success\":false}" << "null";
-        QTest::newRow("not json") << "<html>" << "";
+        QTest::newRow("success") << ""
+                                 << "";
+        QTest::newRow("refused") << "{\"success\":false,\"message\":\"Denied\"}"
+                                 << "Denied";
+        QTest::newRow("refused without message") << "{\"success\":false}"
+                                                 << "null";
+        QTest::newRow("not json") << "<html>"
+                                  << "";
     }
 
-    void gameStatusPost()
-    {
+    void gameStatusPost() {
         QFETCH(QString, body);
         QFETCH(QString, toast);
         settings.setValue("token", "1");
@@ -308,18 +355,18 @@ private slots:
     }
 
     // The login page: both submit paths, their exact bodies and the answers.
-    void loginBodies_data()
-    {
+    void loginBodies_data() {
         QTest::addColumn<bool>("enterKey");
         QTest::addColumn<QString>("expected");
         QTest::newRow("LOGIN trims and names the device")
-            << false << "{\"username\":\"demo\",\"password\":\"demo123\",\"device_id\":\"$DEV\",\"device_name\":\"Windows PC\"}";
+            << false
+            << "{\"username\":\"demo\",\"password\":\"demo123\",\"device_id\":\"$DEV\",\"device_name\":"
+               "\"Windows PC\"}";
         QTest::newRow("Enter sends as typed, no device name")
             << true << "{\"username\":\" demo \",\"password\":\"demo123 \",\"device_id\":\"$DEV\"}";
     }
 
-    void loginBodies()
-    {
+    void loginBodies() {
         QFETCH(bool, enterKey);
         QFETCH(QString, expected);
         nav->pushNamed("/splash");
@@ -331,7 +378,8 @@ private slots:
             QTest::keyClick(login->userNameController(), Qt::Key_Enter); // numpad Enter
         else
             QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        QVERIFY(test::spinUntil([&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
+        QVERIFY(test::spinUntil(
+            [&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
         const QJsonArray logins = requestsTo("/api/login");
         QCOMPARE(logins[0].toObject().value("body").toString(), QString(expected).replace("$DEV", deviceId));
         QCOMPARE(logins[0].toObject().value("headers").toObject().value("content-type").toString(),
@@ -348,20 +396,19 @@ private slots:
         QCOMPARE(nav->depth(), 2);
     }
 
-    void loginAnswers_data()
-    {
+    void loginAnswers_data() {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused") << QJsonObject{} << "Invalid username or password";
         QTest::newRow("refused without message") << QJsonObject{{"body", "{\"success\":false}"}} << "null";
-        QTest::newRow("success as text") << QJsonObject{{"body", "{\"success\":\"true\",\"message\":\"m\"}"}} << "m";
+        QTest::newRow("success as text")
+            << QJsonObject{{"body", "{\"success\":\"true\",\"message\":\"m\"}"}} << "m";
         QTest::newRow("null answer") << QJsonObject{{"body", "null"}} << "";
         QTest::newRow("HTTP 500") << QJsonObject{{"status", 500}, {"body", "{}"}} << "";
         QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << "";
     }
 
-    void loginAnswers()
-    {
+    void loginAnswers() {
         QFETCH(QJsonObject, fault);
         QFETCH(QString, toast);
         if (!fault.isEmpty()) {
@@ -374,15 +421,15 @@ private slots:
         login->userNameController()->setText("demo");
         login->passwordController()->setText("wrong");
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        QVERIFY(test::spinUntil([&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
+        QVERIFY(test::spinUntil(
+            [&] { return requestsTo("/api/login").size() == 1 && !appInstance<AuthViewModel>().loading(); }));
         QTest::qWait(50);
         QCOMPARE(toastText(), toast);
         QCOMPARE(nav->top()->content(), login);
         QVERIFY(!settings.values().contains("token"));
     }
 
-    void enterActsOnKeyDownOnly()
-    {
+    void enterActsOnKeyDownOnly() {
         auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
         QVERIFY(test::spinUntil([&] { return login->deviceId().has_value(); }));
         login->userNameController()->setText("demo");
@@ -392,13 +439,13 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(login, &repeat);
         QTest::keyClick(login, Qt::Key_A);
-        QVERIFY(test::spinUntil([&] { return !appInstance<AuthViewModel>().loading() && requestsTo("/api/login").size() >= 1; }));
+        QVERIFY(test::spinUntil(
+            [&] { return !appInstance<AuthViewModel>().loading() && requestsTo("/api/login").size() >= 1; }));
         QTest::qWait(100);
         QCOMPARE(requestsTo("/api/login").size(), 1);
     }
 
-    void secondSubmitWhileOutstandingSendsNothing()
-    {
+    void secondSubmitWhileOutstandingSendsNothing() {
         server.fault({{"path", "/api/login"}, {"delayMs", 400}});
         nav->pushNamed("/splash");
         auto* login = qobject_cast<LoginScreen*>(nav->pushNamed("/login")->content());
@@ -417,8 +464,7 @@ private slots:
     }
 
     // Toasts and banners in virtual time.
-    void toastTimers()
-    {
+    void toastTimers() {
         ManualScheduler manual;
         installEnv(&manual);
         QWidget* page = pushPage("/dashboard");
@@ -440,8 +486,7 @@ private slots:
         installEnv(&timers);
     }
 
-    void bannerTimers()
-    {
+    void bannerTimers() {
         ManualScheduler manual;
         installEnv(&manual);
         QWidget* page = pushPage("/game");
@@ -453,14 +498,13 @@ private slots:
         test::advance(manual, std::chrono::seconds(1));
         Utils::showImage("assets/18_plus.png", page);
         test::advance(manual, std::chrono::milliseconds(1100));
-        QVERIFY(!bannerUp()); // removed by the first call's timer
+        QVERIFY(!bannerUp());                           // removed by the first call's timer
         test::advance(manual, std::chrono::seconds(2)); // the second timer finds nothing
         QVERIFY(!Utils::isImageShown);
         installEnv(&timers);
     }
 
-    void toastOutlivesThePageThatAskedForIt()
-    {
+    void toastOutlivesThePageThatAskedForIt() {
         ManualScheduler manual;
         installEnv(&manual);
         pushPage("/base");

@@ -19,16 +19,14 @@ class Lucky12PageWidgetsTest : public QObject {
     ManualScheduler scheduler;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         Environment e;
         e.scheduler = &scheduler;
         installEnvironment(e);
         updateScreenMetrics(1920, 1080);
     }
 
-    void chipPictureByStake_data()
-    {
+    void chipPictureByStake_data() {
         QTest::addColumn<int>("amount");
         QTest::addColumn<QString>("picture");
         QTest::newRow("2") << 2 << "assets/lucky_16/l_c_500.png";
@@ -42,15 +40,13 @@ private slots:
         QTest::newRow("500") << 500 << "assets/lucky_16/l_c_500.png";
     }
 
-    void chipPictureByStake()
-    {
+    void chipPictureByStake() {
         QFETCH(int, amount);
         QFETCH(QString, picture);
         QCOMPARE(getBoxDecoration(amount), picture);
     }
 
-    void countdown_data()
-    {
+    void countdown_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("digits");
@@ -62,8 +58,7 @@ private slots:
         QTest::newRow("below 0 stays in range") << 1 << -3 << "-3" << 1.0;
     }
 
-    void countdown()
-    {
+    void countdown() {
         QFETCH(int, status);
         QFETCH(int, seconds);
         QFETCH(QString, digits);
@@ -72,8 +67,7 @@ private slots:
         QCOMPARE(Lucky12Timer::percentFor(status, seconds), percent);
     }
 
-    void shadedButtonDoesNothing()
-    {
+    void shadedButtonDoesNothing() {
         int taps = 0;
         Lucky12Btn button("Bet", [&] { ++taps; });
         button.show();
@@ -87,8 +81,7 @@ private slots:
         QCOMPARE(taps, 1);
     }
 
-    void multiplierStripSlidesAndJumpsBack()
-    {
+    void multiplierStripSlidesAndJumpsBack() {
         QCOMPARE(MultiplierStrip::rowOffset(0.0), 0.0);
         QCOMPARE(MultiplierStrip::rowOffset(0.5), -2000.0);
         SlidingContainerList strip;
@@ -99,8 +92,7 @@ private slots:
         QCOMPARE(strip.height(), qRound(0.03 * 1920));
     }
 
-    void chosenChipTurnsOnFromTheAngleReached()
-    {
+    void chosenChipTurnsOnFromTheAngleReached() {
         Lucky12Controller controller;
         Lucky12CoinList list(&controller);
         list.show();

@@ -12,8 +12,8 @@
 
 namespace vg {
 
-ChipRow::ChipRow(Source source, Look look, QWidget* parent) : QWidget(parent), m_source(std::move(source)), m_look(look)
-{
+ChipRow::ChipRow(Source source, Look look, QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)), m_look(look) {
     m_turn.setStartValue(0.0);
     m_turn.setEndValue(1.0);
     m_turn.setDuration(turnMs);
@@ -24,8 +24,7 @@ ChipRow::ChipRow(Source source, Look look, QWidget* parent) : QWidget(parent), m
     relayout();
 }
 
-void ChipRow::refresh()
-{
+void ChipRow::refresh() {
     m_chips = m_source.chips ? m_source.chips() : QList<Chip>{};
     m_pixmaps.clear();
     for (const Chip& c : m_chips)
@@ -33,17 +32,17 @@ void ChipRow::refresh()
     update();
 }
 
-void ChipRow::relayout()
-{
+void ChipRow::relayout() {
     setFixedSize(int(std::lround(m_look.rowWidth * screenWidth)),
                  int(std::lround(std::max(m_look.chosenSize, m_look.otherSize) * screenWidth)) + 4);
     update();
 }
 
-double ChipRow::turnProgress() const { return m_turn.currentValue().toDouble(); }
+double ChipRow::turnProgress() const {
+    return m_turn.currentValue().toDouble();
+}
 
-QRectF ChipRow::chipRect(int index) const
-{
+QRectF ChipRow::chipRect(int index) const {
     const int n = int(m_chips.size());
     if (index < 0 || index >= n)
         return {};
@@ -56,8 +55,7 @@ QRectF ChipRow::chipRect(int index) const
     return QRectF(cx - size / 2, cy - size / 2, size, size);
 }
 
-std::optional<int> ChipRow::chipAt(const QPoint& point) const
-{
+std::optional<int> ChipRow::chipAt(const QPoint& point) const {
     for (int i = 0; i < m_chips.size(); ++i) {
         const QRectF r = chipRect(i);
         const QPointF d = QPointF(point) - r.center();
@@ -67,8 +65,7 @@ std::optional<int> ChipRow::chipAt(const QPoint& point) const
     return std::nullopt;
 }
 
-void ChipRow::startTurn(int index)
-{
+void ChipRow::startTurn(int index) {
     // A new start goes on from the progress already reached.
     const int at = m_turn.currentLoopTime();
     m_turn.stop();
@@ -78,8 +75,7 @@ void ChipRow::startTurn(int index)
     update();
 }
 
-void ChipRow::showEvent(QShowEvent*)
-{
+void ChipRow::showEvent(QShowEvent*) {
     if (m_started)
         return;
     m_started = true;
@@ -87,8 +83,7 @@ void ChipRow::showEvent(QShowEvent*)
         startTurn(m_source.chosenIndex());
 }
 
-void ChipRow::mouseReleaseEvent(QMouseEvent* e)
-{
+void ChipRow::mouseReleaseEvent(QMouseEvent* e) {
     const auto hit = chipAt(e->position().toPoint());
     if (!hit)
         return;
@@ -97,8 +92,7 @@ void ChipRow::mouseReleaseEvent(QMouseEvent* e)
     startTurn(*hit);
 }
 
-void ChipRow::paintEvent(QPaintEvent*)
-{
+void ChipRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

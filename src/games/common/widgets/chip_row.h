@@ -19,7 +19,7 @@ public:
         int value = 0;
     };
     struct Look {
-        double rowWidth;      // fractions of the screen width
+        double rowWidth; // fractions of the screen width
         double chosenSize;
         double otherSize;
         double ringWidth;     // pixels

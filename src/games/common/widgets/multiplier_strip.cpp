@@ -9,8 +9,7 @@
 namespace vg {
 
 MultiplierStrip::MultiplierStrip(QStringList images, Geometry geometry, QWidget* parent)
-    : QWidget(parent), m_images(std::move(images)), m_geometry(geometry)
-{
+    : QWidget(parent), m_images(std::move(images)), m_geometry(geometry) {
     for (const QString& image : m_images)
         m_pixmaps.append(QPixmap(QStringLiteral(":/") + image));
     m_slide.setStartValue(0.0);
@@ -22,25 +21,26 @@ MultiplierStrip::MultiplierStrip(QStringList images, Geometry geometry, QWidget*
     relayout();
 }
 
-double MultiplierStrip::progress() const { return m_slide.currentValue().toDouble(); }
+double MultiplierStrip::progress() const {
+    return m_slide.currentValue().toDouble();
+}
 
-void MultiplierStrip::relayout()
-{
+void MultiplierStrip::relayout() {
     setFixedSize(int(std::lround(m_geometry.windowWidth * screenWidth)),
                  int(std::lround(m_geometry.windowHeight * screenWidth)));
 }
 
-void MultiplierStrip::showEvent(QShowEvent*)
-{
+void MultiplierStrip::showEvent(QShowEvent*) {
     // Each appearance starts at the row's beginning.
     m_slide.stop();
     m_slide.start();
 }
 
-void MultiplierStrip::hideEvent(QHideEvent*) { m_slide.stop(); }
+void MultiplierStrip::hideEvent(QHideEvent*) {
+    m_slide.stop();
+}
 
-void MultiplierStrip::paintEvent(QPaintEvent*)
-{
+void MultiplierStrip::paintEvent(QPaintEvent*) {
     if (m_pixmaps.isEmpty())
         return;
     QPainter p(this);

@@ -12,7 +12,7 @@ class MultiplierStrip : public QWidget {
     Q_OBJECT
 public:
     struct Geometry {
-        double windowWidth;  // fractions of the screen width
+        double windowWidth; // fractions of the screen width
         double windowHeight;
         double badgeWidth;
         double badgeHeight;

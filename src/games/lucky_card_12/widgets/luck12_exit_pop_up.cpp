@@ -11,10 +11,9 @@ Luck12ExitPopUp::Luck12ExitPopUp(std::function<void()> onYes, QWidget* parent)
           [] {
               const QString roboto = QStringLiteral("roboto");
               return Fonts{uiFont(roboto, textSize(0.03, 16), 900), uiFont(roboto, textSize(0.03, 14), 400),
-                           uiFont(QString(), textSize(0.03, 14), 400), uiFont(QString(), textSize(0.025, 12), 400)};
+                           uiFont(QString(), textSize(0.03, 14), 400),
+                           uiFont(QString(), textSize(0.025, 12), 400)};
           },
-          parent)
-{
-}
+          parent) {}
 
 } // namespace vg

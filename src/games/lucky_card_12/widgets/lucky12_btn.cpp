@@ -10,30 +10,27 @@
 
 namespace vg {
 
-Lucky12Btn::Lucky12Btn(QString title, std::function<void()> onTap, std::optional<double> height, QWidget* parent)
+Lucky12Btn::Lucky12Btn(QString title, std::function<void()> onTap, std::optional<double> height,
+                       QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_height(height),
-      m_picture(QStringLiteral(":/assets/lucky_12/bet_box.png"))
-{
+      m_picture(QStringLiteral(":/assets/lucky_12/bet_box.png")) {
     setCursor(Qt::PointingHandCursor);
     relayout();
 }
 
-void Lucky12Btn::setShaded(bool shaded)
-{
+void Lucky12Btn::setShaded(bool shaded) {
     if (m_shaded == shaded)
         return;
     m_shaded = shaded;
     update();
 }
 
-void Lucky12Btn::relayout()
-{
+void Lucky12Btn::relayout() {
     const double h = m_height.value_or(0.065 * screenHeight);
     setFixedSize(int(std::lround(0.12 * screenWidth)), int(std::lround(h)));
 }
 
-void Lucky12Btn::paintEvent(QPaintEvent*)
-{
+void Lucky12Btn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_picture.isNull())
@@ -45,14 +42,12 @@ void Lucky12Btn::paintEvent(QPaintEvent*)
         p.fillRect(rect(), QColor(0, 0, 0, 128));
 }
 
-void Lucky12Btn::mouseReleaseEvent(QMouseEvent* e)
-{
+void Lucky12Btn::mouseReleaseEvent(QMouseEvent* e) {
     if (!m_shaded && rect().contains(e->position().toPoint()) && m_onTap)
         m_onTap();
 }
 
-QString getBoxDecoration(int amount)
-{
+QString getBoxDecoration(int amount) {
     if (amount >= 5 && amount <= 9)
         return QStringLiteral("assets/lucky_16/l_c_5.png");
     if (amount >= 10 && amount <= 19)

@@ -8,16 +8,14 @@ namespace vg {
 
 namespace {
 
-QStringList jackpotImages()
-{
+QStringList jackpotImages() {
     QStringList images;
     for (int m = 2; m <= 10; ++m)
         images << QStringLiteral("assets/jackpot/%1x.png").arg(m);
     return images;
 }
 
-ChipRow::Source sourceFor(Lucky12Controller* controller)
-{
+ChipRow::Source sourceFor(Lucky12Controller* controller) {
     QPointer<Lucky12Controller> c(controller);
     return ChipRow::Source{
         [c] {
@@ -40,13 +38,10 @@ ChipRow::Source sourceFor(Lucky12Controller* controller)
 } // namespace
 
 SlidingContainerList::SlidingContainerList(QWidget* parent)
-    : MultiplierStrip(jackpotImages(), Geometry{0.08, 0.03, 0.045, 0.03, 0.05}, parent)
-{
-}
+    : MultiplierStrip(jackpotImages(), Geometry{0.08, 0.03, 0.045, 0.03, 0.05}, parent) {}
 
 Lucky12CoinList::Lucky12CoinList(Lucky12Controller* controller, QWidget* parent)
-    : ChipRow(sourceFor(controller), Look{0.43, 0.06, 0.055, 1.7, 0.012}, parent)
-{
+    : ChipRow(sourceFor(controller), Look{0.43, 0.06, 0.055, 1.7, 0.012}, parent) {
     if (controller)
         connect(controller, &Lucky12Controller::changed, this, qOverload<>(&QWidget::update));
 }

@@ -16,18 +16,18 @@ namespace {
 // The seconds, over the watch picture and a dark disc, drawn above the ring.
 class TimerDigits : public QWidget {
 public:
-    TimerDigits(Lucky12Timer* timer, QPixmap watch) : QWidget(timer), m_timer(timer), m_watch(std::move(watch))
-    {
+    TimerDigits(Lucky12Timer* timer, QPixmap watch)
+        : QWidget(timer), m_timer(timer), m_watch(std::move(watch)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF disc = QRectF(rect()).adjusted(width() * 0.22, height() * 0.22, -width() * 0.22, -height() * 0.22);
+        const QRectF disc =
+            QRectF(rect()).adjusted(width() * 0.22, height() * 0.22, -width() * 0.22, -height() * 0.22);
         if (!m_watch.isNull())
             p.drawPixmap(rect(), m_watch);
         p.setPen(Qt::NoPen);
@@ -46,8 +46,8 @@ private:
 } // namespace
 
 Lucky12Timer::Lucky12Timer(Lucky12Controller* controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_watch(QStringLiteral(":/assets/lucky_12/watch_timer.png"))
-{
+    : QWidget(parent), m_controller(controller),
+      m_watch(QStringLiteral(":/assets/lucky_12/watch_timer.png")) {
     m_ring = new CircularPercentIndicator(0.0, 0.035 * screenWidth, this);
     m_digits = new TimerDigits(this, m_watch);
     if (m_controller)
@@ -56,51 +56,48 @@ Lucky12Timer::Lucky12Timer(Lucky12Controller* controller, QWidget* parent)
     refresh();
 }
 
-double Lucky12Timer::percentFor(int timerStatus, int timerBetTime)
-{
+double Lucky12Timer::percentFor(int timerStatus, int timerBetTime) {
     if (timerStatus != 1)
         return 0;
     // Ticks outside the betting phase's 120..0 would push the ring out of range.
     return std::clamp((120.0 - timerBetTime) / 120.0, 0.0, 1.0);
 }
 
-QString Lucky12Timer::digitsFor(int timerStatus, int timerBetTime)
-{
+QString Lucky12Timer::digitsFor(int timerStatus, int timerBetTime) {
     if (timerStatus != 1)
         return QStringLiteral("00");
     return QStringLiteral("%1").arg(timerBetTime, 2, 10, QLatin1Char('0'));
 }
 
-QString Lucky12Timer::digits() const
-{
-    return m_controller ? digitsFor(m_controller->timerStatus(), m_controller->timerBetTime()) : QStringLiteral("00");
+QString Lucky12Timer::digits() const {
+    return m_controller ? digitsFor(m_controller->timerStatus(), m_controller->timerBetTime())
+                        : QStringLiteral("00");
 }
 
-bool Lucky12Timer::betting() const { return m_controller && m_controller->timerStatus() == 1; }
+bool Lucky12Timer::betting() const {
+    return m_controller && m_controller->timerStatus() == 1;
+}
 
-double Lucky12Timer::percent() const
-{
+double Lucky12Timer::percent() const {
     return m_controller ? percentFor(m_controller->timerStatus(), m_controller->timerBetTime()) : 0;
 }
 
-void Lucky12Timer::relayout()
-{
+void Lucky12Timer::relayout() {
     const int side = int(std::lround(2 * 0.035 * screenWidth)) + 6;
     setFixedSize(side, side);
-    m_ring->setGeometry((side - m_ring->width()) / 2, (side - m_ring->height()) / 2, m_ring->width(), m_ring->height());
+    m_ring->setGeometry((side - m_ring->width()) / 2, (side - m_ring->height()) / 2, m_ring->width(),
+                        m_ring->height());
     m_digits->setGeometry(rect());
     m_digits->raise();
 }
 
-void Lucky12Timer::refresh()
-{
+void Lucky12Timer::refresh() {
     m_ring->setPercent(percent());
     m_digits->update();
     update();
 }
 
-void Lucky12Timer::paintEvent(QPaintEvent*)
-{
+void Lucky12Timer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 3));
