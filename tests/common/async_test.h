@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace vg::test {
 
@@ -30,42 +31,31 @@ inline bool spinUntil(const std::function<bool()>& done, int limitMs = 10000) {
 
 // Runs `task` to completion on the event loop (real network and timers keep working) and
 // returns its value; rethrows what it threw.
-template <class T> T runTask(QCoro::Task<T> task, int limitMs = 15000) {
-    std::optional<T> value;
+template <class T = void>
+T runTask(QCoro::Task<T> task, int limitMs = 15000)
+{
+    struct Empty {};
+    std::optional<std::conditional_t<std::is_void_v<T>, Empty, T>> value;
     std::exception_ptr error;
-    bool finished = false;
     auto wrapper = [&]() -> QCoro::Task<> {
         try {
-            value = co_await std::move(task);
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                value.emplace();
+            } else {
+                value = co_await std::move(task);
+            }
         } catch (...) {
             error = std::current_exception();
         }
-        finished = true;
     };
     auto w = wrapper();
-    if (!spinUntil([&] { return finished; }, limitMs))
+    if (!spinUntil([&] { return value.has_value() || error; }, limitMs))
         throw std::runtime_error("task did not finish in time");
     if (error)
         std::rethrow_exception(error);
-    return std::move(*value);
-}
-
-inline void runTask(QCoro::Task<> task, int limitMs = 15000) {
-    std::exception_ptr error;
-    bool finished = false;
-    auto wrapper = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    };
-    auto w = wrapper();
-    if (!spinUntil([&] { return finished; }, limitMs))
-        throw std::runtime_error("task did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*value);
 }
 
 // Advances a manual scheduler in steps while letting the event loop run in between.
