@@ -165,7 +165,9 @@ void SocketIoClient::startAttempt()
         onSocketFailed(socket, socket->errorString());
     });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        onSocketFailed(socket, QStringLiteral("connection closed"));
+        // Often comes before the error signal; the socket already knows the cause.
+        onSocketFailed(socket, socket->error() == QAbstractSocket::UnknownSocketError ? QStringLiteral("connection closed")
+                                                                                      : socket->errorString());
     });
 
     env().scheduler->after(m_options.timeout, this, [this, generation] {
