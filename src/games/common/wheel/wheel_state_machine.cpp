@@ -1,0 +1,253 @@
+#include "games/common/wheel/wheel_state_machine.h"
+
+#include "framework/environment.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vg {
+
+namespace {
+constexpr double twoPi = 2 * std::numbers::pi;
+
+Millis defaultNow()
+{
+    if (auto* manual = dynamic_cast<ManualScheduler*>(env().scheduler))
+        return manual->elapsed();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return Millis(clock.elapsed());
+}
+
+void runLater(QObject* context, Millis delay, std::function<void()> action)
+{
+    if (Scheduler* s = env().scheduler)
+        s->after(delay, context, std::move(action));
+}
+} // namespace
+
+bool isWheelIndex(int index, int segmentCount) { return segmentCount > 0 && index >= 0 && index < segmentCount; }
+
+double wheelRestAngleDegrees(int index, int segmentCount)
+{
+    return isWheelIndex(index, segmentCount) ? index * 360.0 / segmentCount : 0.0;
+}
+
+double wheelRestAngleRadians(int index, int segmentCount)
+{
+    return isWheelIndex(index, segmentCount) ? index * twoPi / segmentCount : 0.0;
+}
+
+WheelConfig WheelConfig::rankWheel()
+{
+    WheelConfig c;
+    c.restDelay = Millis(1000);
+    c.stopWhileRestingDelay = Millis(600);
+    c.startRule = StartRule::IgnoreWhileRunning;
+    return c;
+}
+
+WheelConfig WheelConfig::suitWheel()
+{
+    WheelConfig c;
+    c.restDelay = Millis(800);
+    c.stopWhileRestingDelay = Millis(800);
+    c.startRule = StartRule::Restart;
+    return c;
+}
+
+WheelStateMachine::WheelStateMachine(WheelConfig config, TimeSource now)
+    : m_config(config), m_now(now ? std::move(now) : TimeSource(defaultNow))
+{
+    // A phase of no length would divide by zero when sampled.
+    for (Millis* d : {&m_config.startTurn, &m_config.middleTurn, &m_config.finishTurn})
+        *d = std::max(*d, Millis(1));
+}
+
+WheelStateMachine::~WheelStateMachine() = default;
+
+Millis WheelStateMachine::now() const { return m_now(); }
+
+Millis WheelStateMachine::phaseDuration(int phase) const
+{
+    switch (phase) {
+    case Middle:
+        return m_config.middleTurn;
+    case Finish:
+        return m_config.finishTurn;
+    default:
+        return m_config.startTurn;
+    }
+}
+
+double WheelStateMachine::phaseValue() const
+{
+    if (!m_running)
+        return m_value;
+    const double elapsed = double((now() - m_phaseStartedAt).count());
+    return std::clamp(elapsed / double(phaseDuration(m_phase).count()), 0.0, 1.0);
+}
+
+double WheelStateMachine::rotationRadians() const
+{
+    const double r = std::fmod(m_baseAngle + phaseValue() * twoPi, twoPi);
+    if (!std::isfinite(r))
+        return 0;
+    return r < 0 ? r + twoPi : r;
+}
+
+double WheelStateMachine::rotationDegrees() const
+{
+    const double d = rotationRadians() * 180.0 / std::numbers::pi;
+    return d >= 360.0 ? 0.0 : d;
+}
+
+void WheelStateMachine::restAtAfterDelay(int index)
+{
+    runLater(&m_context, m_config.restDelay, [this, index] {
+        if (m_isDisposed || m_isSpinning || !isWheelIndex(index, segmentCount()))
+            return;
+        m_targetIndex = index;
+        m_baseAngle = wheelRestAngleRadians(index, segmentCount());
+        notify(m_listener.changed);
+    });
+}
+
+void WheelStateMachine::stopAnimation()
+{
+    m_value = phaseValue();
+    m_running = false;
+    ++m_epoch;
+}
+
+void WheelStateMachine::runPhase(Phase phase)
+{
+    m_phase = phase;
+    m_running = true;
+    m_value = 0;
+    m_phaseStartedAt = now();
+    const quint64 epoch = ++m_epoch;
+    switch (phase) {
+    case StartLoop:
+        runLater(&m_context, m_config.startTurn, [this, epoch] { onStartTurnCompleted(epoch); });
+        break;
+    case Middle:
+        scheduleMiddleEnd();
+        break;
+    case Finish:
+        runLater(&m_context, m_config.finishTurn, [this, epoch] { onFinishCompleted(epoch); });
+        break;
+    }
+}
+
+// The middle turn ends when its value reaches the target's share of a turn; the target may
+// change while it runs, so each accepted index schedules the check anew.
+void WheelStateMachine::scheduleMiddleEnd()
+{
+    const quint64 epoch = ++m_epoch;
+    const double share = double(m_targetIndex) / segmentCount();
+    const auto due = Millis(qint64(std::ceil(share * double(m_config.middleTurn.count()))));
+    const Millis left = std::max(Millis(0), due - (now() - m_phaseStartedAt));
+    runLater(&m_context, left, [this, epoch] { onMiddleReached(epoch); });
+}
+
+void WheelStateMachine::startWheel()
+{
+    if (m_isDisposed)
+        return;
+    if (m_running && m_config.startRule == WheelConfig::StartRule::IgnoreWhileRunning)
+        return;
+    stopAnimation();
+    m_value = 0;
+    m_isSpinning = true;
+    m_resultReceived = false;
+    m_phase = StartLoop;
+    notify(m_listener.changed);
+    notify(m_listener.started);
+    if (m_isDisposed) // a listener may take the wheel down
+        return;
+    runPhase(StartLoop);
+}
+
+void WheelStateMachine::stopWheel(int index)
+{
+    if (!isWheelIndex(index, segmentCount())) {
+        qWarning().noquote() << "wheel: refused stop index" << index << "of" << segmentCount() << "segments";
+        return;
+    }
+    if (m_isDisposed) {
+        m_targetIndex = index;
+        return;
+    }
+    if (m_isSpinning) {
+        runLater(&m_context, m_config.stopWhileSpinningDelay, [this, index] { nhanKetQua(index); });
+        return;
+    }
+    startWheel();
+    runLater(&m_context, m_config.stopWhileRestingDelay, [this, index] { nhanKetQua(index); });
+}
+
+void WheelStateMachine::nhanKetQua(int index)
+{
+    if (m_isDisposed || !isWheelIndex(index, segmentCount()))
+        return;
+    m_resultReceived = true;
+    m_targetIndex = index;
+    if (m_running && m_phase == Middle)
+        scheduleMiddleEnd();
+    notify(m_listener.changed);
+}
+
+void WheelStateMachine::onStartTurnCompleted(quint64 epoch)
+{
+    if (epoch != m_epoch || m_isDisposed || !m_isSpinning)
+        return;
+    m_running = false;
+    m_value = 1;
+    if (m_resultReceived) {
+        m_phase = Middle;
+        notify(m_listener.changed);
+        runPhase(Middle);
+    } else {
+        runPhase(StartLoop);
+    }
+}
+
+void WheelStateMachine::onMiddleReached(quint64 epoch)
+{
+    if (epoch != m_epoch || m_isDisposed || !m_isSpinning)
+        return;
+    m_running = false;
+    m_phase = Finish;
+    m_baseAngle = wheelRestAngleRadians(m_targetIndex, segmentCount());
+    runPhase(Finish);
+    notify(m_listener.changed);
+}
+
+void WheelStateMachine::onFinishCompleted(quint64 epoch)
+{
+    if (epoch != m_epoch || m_isDisposed)
+        return;
+    m_running = false;
+    m_value = 1;
+    notify(m_listener.finished);
+    if (m_isDisposed)
+        return;
+    m_isSpinning = false;
+    notify(m_listener.changed);
+}
+
+void WheelStateMachine::dispose()
+{
+    if (m_isDisposed)
+        return;
+    m_isDisposed = true;
+    stopAnimation();
+}
+
+} // namespace vg

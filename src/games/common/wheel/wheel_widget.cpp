@@ -1,0 +1,144 @@
+#include "games/common/wheel/wheel_widget.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace vg {
+
+namespace {
+constexpr int frameMs = 16;
+
+QPixmap loadImage(const QString& asset)
+{
+    if (asset.isEmpty())
+        return {};
+    return QPixmap(asset.startsWith(QLatin1Char(':')) ? asset : QStringLiteral(":/") + asset);
+}
+} // namespace
+
+WheelWidget::WheelWidget(WheelConfig config, Look look, double size, QWidget* parent)
+    : QWidget(parent), m_machine(config), m_look(std::move(look)), m_size(std::isfinite(size) ? std::max(size, 0.0) : 0.0),
+      m_image(loadImage(m_look.image))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(sizeHint());
+    m_frames.setInterval(frameMs);
+    connect(&m_frames, &QTimer::timeout, this, [this] {
+        if (!m_machine.isAnimating() || isDisposed())
+            m_frames.stop();
+        update();
+    });
+    m_machine.setListener({
+        [this] { onMachineChanged(); },
+        [this] { onSpinStarted(); },
+        [this] { onSpinFinished(); },
+    });
+}
+
+WheelWidget::~WheelWidget()
+{
+    // Derived wheels take themselves down in their own destructor; this covers the plain one.
+    m_machine.setListener({});
+    m_machine.dispose();
+}
+
+void WheelWidget::setWheelSize(double size)
+{
+    if (!std::isfinite(size) || size < 0)
+        size = 0;
+    if (size == m_size)
+        return;
+    m_size = size;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize WheelWidget::sizeHint() const
+{
+    const int side = int(std::ceil(m_size));
+    return {side, side};
+}
+
+void WheelWidget::dispose()
+{
+    if (isDisposed())
+        return;
+    m_machine.dispose();
+    m_frames.stop();
+    onDisposed();
+}
+
+void WheelWidget::onMachineChanged()
+{
+    if (isDisposed())
+        return;
+    if (m_machine.isAnimating() && !m_frames.isActive())
+        m_frames.start();
+    update();
+}
+
+void WheelWidget::paintEvent(QPaintEvent*)
+{
+    const double side = m_size;
+    if (side <= 0)
+        return;
+    const double rotation = m_machine.rotationDegrees();
+    m_paintedRotation = rotation;
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(side / 2, side / 2);
+    p.rotate(rotation); // clockwise on screen
+    const QRectF square(-side / 2, -side / 2, side, side);
+    if (m_image.isNull()) {
+        paintStandIn(p, side);
+        return;
+    }
+    // Cover: the image's shorter side fills the square; the rest is cut off.
+    const QSizeF img = m_image.size();
+    const double scale = std::max(side / img.width(), side / img.height());
+    const QSizeF shown(side / scale, side / scale);
+    const QRectF source(QPointF((img.width() - shown.width()) / 2, (img.height() - shown.height()) / 2), shown);
+    p.drawPixmap(square, m_image, source);
+}
+
+void WheelWidget::paintStandIn(QPainter& p, double side) const
+{
+    const int n = std::max(1, m_machine.segmentCount());
+    const double step = 360.0 / n;
+    const double r = side / 2;
+    const QRectF disc(-r, -r, side, side);
+    static const QColor colours[] = {QColor(0xc6, 0x28, 0x28), QColor(0x1b, 0x1b, 0x1b), QColor(0xf9, 0xa8, 0x25),
+                                     QColor(0x15, 0x65, 0xc0)};
+    QFont font = p.font();
+    font.setPixelSize(std::max(1, int(side / 10)));
+    font.setBold(true);
+    p.setFont(font);
+    for (int i = 0; i < n; ++i) {
+        // Segment i sits i steps counter-clockwise from the top, so turning the wheel clockwise
+        // by i steps brings it under the pointer at 12 o'clock.
+        const double centreFromTop = -i * step;
+        // QPainter angles: 0 at 3 o'clock, counter-clockwise, in 1/16 degree.
+        const double qtCentre = 90.0 - centreFromTop;
+        p.setPen(QPen(QColor(0xff, 0xd5, 0x4f), std::max(1.0, side / 150)));
+        p.setBrush(colours[i % 4]);
+        p.drawPie(disc, int(std::lround((qtCentre - step / 2) * 16)), int(std::lround(step * 16)));
+        if (m_look.segmentLabels.isEmpty())
+            continue;
+        p.save();
+        p.rotate(centreFromTop);
+        p.setPen(Qt::white);
+        const QRectF label(-r * 0.3, -r * 0.95, r * 0.6, r * 0.35);
+        p.drawText(label, Qt::AlignCenter, m_look.segmentLabels.at(i % m_look.segmentLabels.size()));
+        p.restore();
+    }
+    // The stand-in's own pointer mark at the top of the segment at index 0.
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(0, 0), r * 0.08, r * 0.08);
+}
+
+} // namespace vg

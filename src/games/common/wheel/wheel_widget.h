@@ -1,0 +1,64 @@
+#pragma once
+
+#include "games/common/wheel/wheel_state_machine.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+namespace vg {
+
+// A wheel on screen: the wheel's image, cover-fitted into a square of `wheelSize` pixels and
+// rotated about its centre by the machine's current turn. The machine decides the phases and
+// their timing; the widget only samples it, about 60 times a second while a phase runs.
+// Without its image (an asset not bundled) the wheel draws plain coloured segments labelled
+// with `segmentLabels`, laid out as the images are: segment i at the top when resting on i.
+class WheelWidget : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        QString image;             // asset path, e.g. "assets/lucky_12/second_wheel.png"
+        QStringList segmentLabels; // the stand-in drawing's labels, repeated round the wheel
+    };
+
+    WheelWidget(WheelConfig config, Look look, double size, QWidget* parent = nullptr);
+    ~WheelWidget() override;
+
+    WheelStateMachine& machine() { return m_machine; }
+    const WheelStateMachine& machine() const { return m_machine; }
+
+    double wheelSize() const { return m_size; }
+    void setWheelSize(double size);
+    const Look& look() const { return m_look; }
+    bool hasImage() const { return !m_image.isNull(); }
+
+    // The rotation (degrees, clockwise) used by the latest paint.
+    double paintedRotation() const { return m_paintedRotation; }
+
+    // Taken down: the wheel stops moving and redrawing. Also done by the destructor.
+    void dispose();
+    bool isDisposed() const { return m_machine.isDisposed(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // What this wheel does besides turning, for the game's wheels to add their sound.
+    virtual void onSpinStarted() {}
+    virtual void onSpinFinished() {}
+    virtual void onDisposed() {}
+
+private:
+    void onMachineChanged();
+    void paintStandIn(QPainter& p, double side) const;
+
+    WheelStateMachine m_machine;
+    Look m_look;
+    double m_size;
+    QPixmap m_image;
+    QTimer m_frames;
+    double m_paintedRotation = 0;
+};
+
+} // namespace vg
