@@ -167,11 +167,11 @@ void WheelStateMachine::startWheel()
     m_isSpinning = true;
     m_resultReceived = false;
     m_phase = StartLoop;
-    notify(m_listener.changed);
     notify(m_listener.started);
     if (m_isDisposed) // a listener may take the wheel down
         return;
     runPhase(StartLoop);
+    notify(m_listener.changed);
 }
 
 void WheelStateMachine::stopWheel(int index)
@@ -210,9 +210,8 @@ void WheelStateMachine::onStartTurnCompleted(quint64 epoch)
     m_running = false;
     m_value = 1;
     if (m_resultReceived) {
-        m_phase = Middle;
-        notify(m_listener.changed);
         runPhase(Middle);
+        notify(m_listener.changed);
     } else {
         runPhase(StartLoop);
     }

@@ -135,7 +135,7 @@ void WheelWidget::paintStandIn(QPainter& p, double side) const
         p.drawText(label, Qt::AlignCenter, m_look.segmentLabels.at(i % m_look.segmentLabels.size()));
         p.restore();
     }
-    // The stand-in's own pointer mark at the top of the segment at index 0.
+    // Hub.
     p.setBrush(Qt::white);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(0, 0), r * 0.08, r * 0.08);

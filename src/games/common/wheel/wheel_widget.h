@@ -35,6 +35,8 @@ public:
 
     // The rotation (degrees, clockwise) used by the latest paint.
     double paintedRotation() const { return m_paintedRotation; }
+    // The widget is repainting itself frame by frame.
+    bool framesRunning() const { return m_frames.isActive(); }
 
     // Taken down: the wheel stops moving and redrawing. Also done by the destructor.
     void dispose();

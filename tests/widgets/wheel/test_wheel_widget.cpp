@@ -1,0 +1,149 @@
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
+#include "games/common/wheel/wheel_widget.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace vg;
+using std::chrono::milliseconds;
+
+namespace {
+bool sameAngle(double a, double b, double tolerance = 1e-6)
+{
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d) <= tolerance;
+}
+
+WheelWidget::Look standIn() { return {QStringLiteral("assets/none/no_such_wheel.png"), {"A", "B", "C", "D"}}; }
+} // namespace
+
+class TestWheelWidget : public QObject {
+    Q_OBJECT
+
+    ManualScheduler* m_scheduler = nullptr;
+
+private slots:
+    void init()
+    {
+        updateScreenMetrics(1280, 720);
+        m_scheduler = new ManualScheduler;
+        Environment e;
+        e.scheduler = m_scheduler;
+        installEnvironment(e);
+    }
+    void cleanup()
+    {
+        installEnvironment({});
+        delete m_scheduler;
+        m_scheduler = nullptr;
+    }
+
+    // What is painted after landing is the rest angle of the index landed on.
+    void paintsTheRestAngleAfterLanding_data()
+    {
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<int>("index");
+        for (int i : {0, 1, 5, 11})
+            QTest::addRow("12 segments, %d", i) << 12 << i;
+        QTest::newRow("10 segments, 9") << 10 << 9;
+        QTest::newRow("16 segments, 8") << 16 << 8;
+    }
+    void paintsTheRestAngleAfterLanding()
+    {
+        QFETCH(int, segments);
+        QFETCH(int, index);
+        WheelConfig config;
+        config.segmentCount = segments;
+        WheelWidget w(config, standIn(), 200);
+        QVERIFY(!w.hasImage());
+        w.machine().stopWheel(index);
+        m_scheduler->advance(milliseconds(5000));
+        QVERIFY(!w.machine().isSpinning());
+        w.grab();
+        QVERIFY2(sameAngle(w.paintedRotation(), wheelRestAngleDegrees(index, segments)),
+                 qPrintable(QString::number(w.paintedRotation())));
+    }
+
+    // Mid-spin the painter draws the machine's turn of that moment.
+    void paintsTheTurnOfTheMoment()
+    {
+        WheelWidget w(WheelConfig::rankWheel(), standIn(), 120);
+        w.machine().startWheel();
+        m_scheduler->advance(milliseconds(900 * 2 + 300));
+        w.grab();
+        QVERIFY(sameAngle(w.paintedRotation(), 120.0));
+    }
+
+    // The frame timer runs only while a phase runs, and stops for good once the wheel is down.
+    void framesOnlyWhileTurning()
+    {
+        WheelWidget w(WheelConfig::suitWheel(), standIn(), 100);
+        QVERIFY(!w.framesRunning());
+        w.machine().stopWheel(2);
+        QVERIFY(w.framesRunning());
+        m_scheduler->advance(milliseconds(5000));
+        QVERIFY(!w.machine().isAnimating());
+        QTRY_VERIFY(!w.framesRunning()); // the next frame sees the rest and stops
+        w.machine().startWheel();
+        QVERIFY(w.framesRunning());
+        w.dispose();
+        QVERIFY(w.isDisposed());
+        QVERIFY(!w.framesRunning());
+        w.machine().startWheel();
+        QVERIFY(!w.framesRunning());
+    }
+
+    // The size is the side of the square; a size that is no number gives an empty wheel.
+    void sizeIsTheSquaresSide_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("side");
+        QTest::newRow("30 % of 1280") << 0.30 * 1280 << 384;
+        QTest::newRow("fraction rounds up") << 230.4 << 231;
+        QTest::newRow("negative") << -5.0 << 0;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0;
+    }
+    void sizeIsTheSquaresSide()
+    {
+        QFETCH(double, size);
+        QFETCH(int, side);
+        WheelWidget w(WheelConfig::rankWheel(), standIn(), size);
+        QCOMPARE(w.size(), QSize(side, side));
+        w.setWheelSize(50);
+        QCOMPARE(w.size(), QSize(50, 50));
+        w.setWheelSize(size);
+        QCOMPARE(w.size(), QSize(side, side));
+        w.grab(); // an empty wheel paints nothing and does not fail
+    }
+
+    // Without its picture the wheel draws its segments so that the label of the index it rests
+    // on stands under the pointer at 12 o'clock.
+    void standInShowsTheRestingSegmentAtTheTop()
+    {
+        WheelConfig config;
+        config.segmentCount = 4;
+        WheelWidget a(config, standIn(), 200);
+        WheelWidget b(config, standIn(), 200);
+        a.machine().restAtAfterDelay(1);
+        b.machine().restAtAfterDelay(2);
+        m_scheduler->advance(milliseconds(2000));
+        const QImage ia = a.grab().toImage();
+        const QImage ib = b.grab().toImage();
+        // Four segments in four colours: the top of each wheel shows its own segment's colour.
+        const QPoint top(100, 50); // inside the top segment, below its label
+        QVERIFY(ia.pixelColor(top) != ib.pixelColor(top));
+        WheelWidget c(config, standIn(), 200); // at rest on 0
+        const QImage ic = c.grab().toImage();
+        QVERIFY(ic.pixelColor(top) != ia.pixelColor(top));
+        QVERIFY(ic.pixelColor(top) != ib.pixelColor(top));
+    }
+};
+
+QTEST_MAIN(TestWheelWidget)
+#include "test_wheel_widget.moc"
