@@ -11,22 +11,20 @@ namespace vg {
 
 namespace {
 
-std::optional<int> integer(const QJsonValue& v)
-{
+std::optional<int> integer(const QJsonValue& v) {
     // JSON has one number type; an integer is a number without a fraction that fits an int.
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d) || d < double(std::numeric_limits<int>::min())
-        || d > double(std::numeric_limits<int>::max()))
+    if (!std::isfinite(d) || d != std::trunc(d) || d < double(std::numeric_limits<int>::min()) ||
+        d > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(d);
 }
 
 } // namespace
 
-std::optional<GameTick> GameTick::parse(const QJsonValue& arg)
-{
+std::optional<GameTick> GameTick::parse(const QJsonValue& arg) {
     QJsonObject o;
     if (arg.isString()) {
         QJsonParseError error{};

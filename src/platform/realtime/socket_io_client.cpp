@@ -22,8 +22,7 @@ Q_LOGGING_CATEGORY(lcRealtime, "vg.realtime")
 namespace {
 
 // Builds <ws|wss>://host:port<path>/?EIO=4&transport=websocket, or an invalid URL with the reason.
-QUrl endpointFor(const SocketIoClient::Options& o, QString* why)
-{
+QUrl endpointFor(const SocketIoClient::Options& o, QString* why) {
     QUrl url(o.url, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty()) {
@@ -60,21 +59,19 @@ QUrl endpointFor(const SocketIoClient::Options& o, QString* why)
 
 } // namespace
 
-SocketIoClient::SocketIoClient(Options options, QObject* parent) : QObject(parent), m_options(std::move(options))
-{
+SocketIoClient::SocketIoClient(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {
     if (!m_options.random)
         m_options.random = [] { return QRandomGenerator::global()->generateDouble(); };
 }
 
-SocketIoClient::~SocketIoClient()
-{
+SocketIoClient::~SocketIoClient() {
     m_active = false;
     ++m_generation;
     dropSocket(false);
 }
 
-Millis SocketIoClient::reconnectDelay(const Options& o, int attempt, double random)
-{
+Millis SocketIoClient::reconnectDelay(const Options& o, int attempt, double random) {
     const double base = double(o.reconnectionDelay.count()) * std::pow(2.0, std::clamp(attempt, 0, 30));
     const double r = std::clamp(random, 0.0, 1.0);
     const double f = std::clamp(o.randomizationFactor, 0.0, 1.0);
@@ -83,15 +80,15 @@ Millis SocketIoClient::reconnectDelay(const Options& o, int attempt, double rand
     return Millis(qint64(std::max(0.0, capped)));
 }
 
-void SocketIoClient::connect()
-{
+void SocketIoClient::connect() {
     if (m_active)
         return;
     QString why;
     m_endpoint = endpointFor(m_options, &why);
     if (!m_endpoint.isValid()) {
         // A wrong address of the build: retrying cannot help.
-        const QString message = QStringLiteral("Real-time server address \"%1\" is unusable: %2").arg(m_options.url, why);
+        const QString message =
+            QStringLiteral("Real-time server address \"%1\" is unusable: %2").arg(m_options.url, why);
         qCWarning(lcRealtime).noquote() << message;
         emit connectError(message);
         return;
@@ -101,8 +98,7 @@ void SocketIoClient::connect()
     startAttempt();
 }
 
-void SocketIoClient::disconnect()
-{
+void SocketIoClient::disconnect() {
     const bool wasConnected = m_connected;
     m_active = false;
     m_connected = false;
@@ -116,31 +112,27 @@ void SocketIoClient::disconnect()
     }
 }
 
-void SocketIoClient::on(const QString& event, Listener listener)
-{
+void SocketIoClient::on(const QString& event, Listener listener) {
     if (listener)
         m_listeners[event].push_back(std::move(listener));
 }
 
-void SocketIoClient::off(const QString& event)
-{
+void SocketIoClient::off(const QString& event) {
     ++m_listenerEpoch;
     m_listeners.erase(event);
 }
 
-void SocketIoClient::clearListeners()
-{
+void SocketIoClient::clearListeners() {
     ++m_listenerEpoch;
     m_listeners.clear();
 }
 
-QString SocketIoClient::peerName() const
-{
-    return m_endpoint.host() + u':' + QString::number(m_endpoint.port(m_endpoint.scheme() == QLatin1String("wss") ? 443 : 80));
+QString SocketIoClient::peerName() const {
+    return m_endpoint.host() + u':' +
+           QString::number(m_endpoint.port(m_endpoint.scheme() == QLatin1String("wss") ? 443 : 80));
 }
 
-void SocketIoClient::startAttempt()
-{
+void SocketIoClient::startAttempt() {
     dropSocket(false);
     const quint64 generation = ++m_generation;
     m_engineOpen = false;
@@ -155,19 +147,26 @@ void SocketIoClient::startAttempt()
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         socket->setSslConfiguration(tls);
     }
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this,
-                     [this, socket](const QString& frame) { onTextMessage(socket, frame); });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
+        // A listener may delete this client; the socket must outlive its own signal (see dropSocket).
+        const QPointer<SocketIoClient> guard(this);
+        ++m_inSocketSignal;
+        onTextMessage(socket, frame);
+        if (guard)
+            --m_inSocketSignal;
+    });
     QObject::connect(socket, &QWebSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
         if (socket == m_socket)
             m_sslErrors = errors;
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        onSocketFailed(socket, socket->errorString());
-    });
+    QObject::connect(
+        socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this, socket](QAbstractSocket::SocketError) { onSocketFailed(socket, socket->errorString()); });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         // Often comes before the error signal; the socket already knows the cause.
-        onSocketFailed(socket, socket->error() == QAbstractSocket::UnknownSocketError ? QStringLiteral("connection closed")
-                                                                                      : socket->errorString());
+        onSocketFailed(socket, socket->error() == QAbstractSocket::UnknownSocketError
+                                   ? QStringLiteral("connection closed")
+                                   : socket->errorString());
     });
 
     env().scheduler->after(m_options.timeout, this, [this, generation] {
@@ -180,8 +179,7 @@ void SocketIoClient::startAttempt()
     socket->open(m_endpoint);
 }
 
-void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message)
-{
+void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message) {
     if (socket != m_socket)
         return;
     if (!m_sslErrors.isEmpty()) {
@@ -199,8 +197,7 @@ void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message)
         connectionFailed(QStringLiteral("Cannot connect to %1: %2").arg(peerName(), message));
 }
 
-void SocketIoClient::onTextMessage(QWebSocket* socket, const QString& frame)
-{
+void SocketIoClient::onTextMessage(QWebSocket* socket, const QString& frame) {
     if (socket != m_socket)
         return;
     const auto packet = EngineIoPacket::parse(frame);
@@ -242,8 +239,7 @@ void SocketIoClient::onTextMessage(QWebSocket* socket, const QString& frame)
     }
 }
 
-void SocketIoClient::onSocketIoPacket(const QString& payload)
-{
+void SocketIoClient::onSocketIoPacket(const QString& payload) {
     const auto packet = SocketIoPacket::parse(payload);
     if (!packet || packet->nsp != QLatin1String("/"))
         return;
@@ -259,8 +255,9 @@ void SocketIoClient::onSocketIoPacket(const QString& payload)
         return;
     case T::ConnectError: {
         const QString reason = packet->errorMessage();
-        connectionFailed(reason.isEmpty() ? QStringLiteral("%1 refused the connection").arg(peerName())
-                                          : QStringLiteral("%1 refused the connection: %2").arg(peerName(), reason));
+        connectionFailed(reason.isEmpty()
+                             ? QStringLiteral("%1 refused the connection").arg(peerName())
+                             : QStringLiteral("%1 refused the connection: %2").arg(peerName(), reason));
         return;
     }
     case T::Disconnect:
@@ -278,8 +275,7 @@ void SocketIoClient::onSocketIoPacket(const QString& payload)
     }
 }
 
-void SocketIoClient::dispatch(const QString& event, const QJsonArray& args)
-{
+void SocketIoClient::dispatch(const QString& event, const QJsonArray& args) {
     const auto it = m_listeners.find(event);
     if (it == m_listeners.end())
         return;
@@ -296,8 +292,7 @@ void SocketIoClient::dispatch(const QString& event, const QJsonArray& args)
     }
 }
 
-void SocketIoClient::connectionFailed(const QString& message)
-{
+void SocketIoClient::connectionFailed(const QString& message) {
     if (!m_active)
         return;
     const bool wasConnected = m_connected;
@@ -316,8 +311,7 @@ void SocketIoClient::connectionFailed(const QString& message)
         emit connectError(message);
 }
 
-void SocketIoClient::scheduleReconnect()
-{
+void SocketIoClient::scheduleReconnect() {
     const quint64 generation = ++m_generation;
     if (!m_options.reconnection) {
         m_active = false;
@@ -331,8 +325,7 @@ void SocketIoClient::scheduleReconnect()
     });
 }
 
-void SocketIoClient::watchPing()
-{
+void SocketIoClient::watchPing() {
     const quint64 ping = ++m_pingGeneration;
     const quint64 generation = m_generation;
     env().scheduler->after(Millis(m_pingWindowMs), this, [this, ping, generation] {
@@ -341,21 +334,32 @@ void SocketIoClient::watchPing()
     });
 }
 
-void SocketIoClient::send(const QString& frame)
-{
+void SocketIoClient::send(const QString& frame) {
     if (m_socket)
         m_socket->sendTextMessage(frame);
 }
 
-void SocketIoClient::dropSocket(bool graceful)
-{
+void SocketIoClient::dropSocket(bool graceful) {
     if (!m_socket)
         return;
     QWebSocket* socket = m_socket;
     m_socket = nullptr;
     m_engineOpen = false;
     QObject::disconnect(socket, nullptr, this, nullptr);
-    if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
+    const bool closeHandshake = graceful && socket->state() == QAbstractSocket::ConnectedState;
+    if (m_inSocketSignal > 0) {
+        // Called from inside this socket's own signal: deleting it now (directly or with the
+        // client, its parent, if a listener deletes the client) would pull it from under its
+        // emission. The event loop is running, so the deferred delete does happen.
+        socket->setParent(nullptr);
+        if (closeHandshake)
+            socket->close();
+        else
+            socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (closeHandshake) {
         // Let the close handshake finish; the client's teardown takes it along otherwise.
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         socket->close();

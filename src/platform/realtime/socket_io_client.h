@@ -93,6 +93,7 @@ private:
     quint64 m_generation = 0;  // bumped per attempt and on disconnect(); stale delays check it
     quint64 m_pingGeneration = 0;
     quint64 m_listenerEpoch = 0;
+    int m_inSocketSignal = 0; // depth of calls from the socket's message signal
     QList<QSslError> m_sslErrors;
     std::map<QString, std::vector<Listener>> m_listeners;
 };

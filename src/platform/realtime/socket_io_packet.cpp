@@ -13,8 +13,7 @@ constexpr int kMaxDigits = 15;
 // Any JSON value, scalars included: QJsonDocument only takes objects and arrays at the top, so
 // the text is parsed as the single element of an array. "[" + text + "]" is a one-element array
 // exactly when text is one JSON value; anything else fails or has more elements.
-std::optional<QJsonValue> parseJsonValue(QStringView text)
-{
+std::optional<QJsonValue> parseJsonValue(QStringView text) {
     const QByteArray wrapped = "[" + text.toUtf8() + "]";
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
@@ -23,8 +22,7 @@ std::optional<QJsonValue> parseJsonValue(QStringView text)
     return doc.array().at(0);
 }
 
-QString jsonText(const QJsonValue& v)
-{
+QString jsonText(const QJsonValue& v) {
     if (v.isObject())
         return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     if (v.isArray())
@@ -35,8 +33,7 @@ QString jsonText(const QJsonValue& v)
 }
 
 // Reads up to kMaxDigits decimal digits at `pos`; nullopt if there are none or too many.
-std::optional<qint64> readNumber(QStringView s, qsizetype& pos)
-{
+std::optional<qint64> readNumber(QStringView s, qsizetype& pos) {
     const qsizetype start = pos;
     while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9')
         ++pos;
@@ -46,8 +43,7 @@ std::optional<qint64> readNumber(QStringView s, qsizetype& pos)
     return s.mid(start, n).toLongLong();
 }
 
-bool dataFits(SocketIoPacket::Type type, const QJsonValue& data)
-{
+bool dataFits(SocketIoPacket::Type type, const QJsonValue& data) {
     using T = SocketIoPacket::Type;
     switch (type) {
     case T::Connect:
@@ -68,32 +64,44 @@ bool dataFits(SocketIoPacket::Type type, const QJsonValue& data)
 
 } // namespace
 
-std::optional<EngineIoPacket> EngineIoPacket::parse(const QString& frame)
-{
+std::optional<EngineIoPacket> EngineIoPacket::parse(const QString& frame) {
     if (frame.isEmpty())
         return std::nullopt;
     EngineIoPacket p;
     switch (frame.at(0).unicode()) {
-    case u'0': p.type = Type::Open; break;
-    case u'1': p.type = Type::Close; break;
-    case u'2': p.type = Type::Ping; break;
-    case u'3': p.type = Type::Pong; break;
-    case u'4': p.type = Type::Message; break;
-    case u'5': p.type = Type::Upgrade; break;
-    case u'6': p.type = Type::Noop; break;
-    default: return std::nullopt;
+    case u'0':
+        p.type = Type::Open;
+        break;
+    case u'1':
+        p.type = Type::Close;
+        break;
+    case u'2':
+        p.type = Type::Ping;
+        break;
+    case u'3':
+        p.type = Type::Pong;
+        break;
+    case u'4':
+        p.type = Type::Message;
+        break;
+    case u'5':
+        p.type = Type::Upgrade;
+        break;
+    case u'6':
+        p.type = Type::Noop;
+        break;
+    default:
+        return std::nullopt;
     }
     p.data = frame.mid(1);
     return p;
 }
 
-QString EngineIoPacket::encode() const
-{
+QString EngineIoPacket::encode() const {
     return QString::number(int(type)) + data;
 }
 
-std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& data)
-{
+std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& data) {
     const auto value = parseJsonValue(data);
     if (!value || !value->isObject())
         return std::nullopt;
@@ -116,8 +124,7 @@ std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& data)
     return h;
 }
 
-std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& payload)
-{
+std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& payload) {
     const QStringView s(payload);
     if (s.isEmpty() || s[0] < u'0' || s[0] > u'6')
         return std::nullopt;
@@ -154,8 +161,7 @@ std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& payload)
     return p;
 }
 
-QString SocketIoPacket::encode() const
-{
+QString SocketIoPacket::encode() const {
     QString out = QString::number(int(type));
     if (type == Type::BinaryEvent || type == Type::BinaryAck)
         out += QString::number(attachments) + u'-';
@@ -168,33 +174,28 @@ QString SocketIoPacket::encode() const
     return out;
 }
 
-QString SocketIoPacket::eventName() const
-{
+QString SocketIoPacket::eventName() const {
     return data.toArray().at(0).toString();
 }
 
-QJsonArray SocketIoPacket::eventArgs() const
-{
+QJsonArray SocketIoPacket::eventArgs() const {
     QJsonArray args = data.toArray();
     if (!args.isEmpty())
         args.removeFirst();
     return args;
 }
 
-QString SocketIoPacket::errorMessage() const
-{
+QString SocketIoPacket::errorMessage() const {
     if (data.isString())
         return data.toString();
     return data.toObject().value(QLatin1String("message")).toString();
 }
 
-QString encodeEngineIoPong()
-{
+QString encodeEngineIoPong() {
     return EngineIoPacket{EngineIoPacket::Type::Pong, {}}.encode();
 }
 
-QString encodeSocketIoConnect(const QString& nsp, const QJsonObject& auth)
-{
+QString encodeSocketIoConnect(const QString& nsp, const QJsonObject& auth) {
     SocketIoPacket p;
     p.type = SocketIoPacket::Type::Connect;
     p.nsp = nsp;
@@ -203,8 +204,7 @@ QString encodeSocketIoConnect(const QString& nsp, const QJsonObject& auth)
     return EngineIoPacket{EngineIoPacket::Type::Message, p.encode()}.encode();
 }
 
-QString encodeSocketIoDisconnect(const QString& nsp)
-{
+QString encodeSocketIoDisconnect(const QString& nsp) {
     SocketIoPacket p;
     p.type = SocketIoPacket::Type::Disconnect;
     p.nsp = nsp;

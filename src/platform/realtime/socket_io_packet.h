@@ -35,7 +35,15 @@ struct EngineIoHandshake {
 // One Socket.IO 5 packet, carried in an Engine.IO message ("4" + this):
 // <type>[<attachments>-][<namespace>,][<ack id>][<json>]
 struct SocketIoPacket {
-    enum class Type { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+    enum class Type {
+        Connect = 0,
+        Disconnect = 1,
+        Event = 2,
+        Ack = 3,
+        ConnectError = 4,
+        BinaryEvent = 5,
+        BinaryAck = 6
+    };
 
     Type type = Type::Connect;
     QString nsp = QStringLiteral("/");

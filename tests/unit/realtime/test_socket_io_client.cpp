@@ -30,14 +30,12 @@ namespace {
 
 constexpr auto kTickEvent = "mirunjocker12";
 
-QJsonObject tick(int seconds, int status)
-{
+QJsonObject tick(int seconds, int status) {
     return QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}};
 }
 
 // A port on loopback that nothing listens on (refuses at once).
-quint16 closedPort()
-{
+quint16 closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
@@ -48,8 +46,7 @@ quint16 closedPort()
 class FakeServer : public QObject {
 public:
     explicit FakeServer(QWebSocketServer::SslMode mode, QObject* parent = nullptr)
-        : QObject(parent), m_server(new QWebSocketServer(QStringLiteral("fake"), mode, this))
-    {
+        : QObject(parent), m_server(new QWebSocketServer(QStringLiteral("fake"), mode, this)) {
         QObject::connect(m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket* s = m_server->nextPendingConnection()) {
                 s->setParent(this);
@@ -68,19 +65,18 @@ public:
 
     bool listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
     void setSslConfiguration(const QSslConfiguration& c) { m_server->setSslConfiguration(c); }
-    QString url(const QString& scheme) const
-    {
+    QString url(const QString& scheme) const {
         return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(m_server->serverPort());
     }
     int openConnections() const { return int(m_sockets.size()); }
-    void sendToAll(const QString& frame)
-    {
+    void sendToAll(const QString& frame) {
         for (QWebSocket* s : std::as_const(m_sockets))
             s->sendTextMessage(frame);
     }
 
-    QString openPacket = QStringLiteral("0{\"sid\":\"e1\",\"upgrades\":[],\"pingInterval\":1000,\"pingTimeout\":500,"
-                                        "\"maxPayload\":1000000}");
+    QString openPacket =
+        QStringLiteral("0{\"sid\":\"e1\",\"upgrades\":[],\"pingInterval\":1000,\"pingTimeout\":500,"
+                       "\"maxPayload\":1000000}");
     QString connectAnswer = QStringLiteral("40{\"sid\":\"s1\"}");
     QStringList received;
     QList<QUrl> requestUrls;
@@ -112,6 +108,8 @@ private slots:
     void refusedOrEndedSessionIsRetried_data();
     void refusedOrEndedSessionIsRetried();
     void unreadableFramesAreIgnored();
+    void listenerMayDisconnectOrDeleteTheClient_data();
+    void listenerMayDisconnectOrDeleteTheClient();
     void unusableAddressIsReported_data();
     void unusableAddressIsReported();
 
@@ -135,39 +133,40 @@ private:
     QSslKey m_key;
 };
 
-void TestSocketIoClient::initTestCase()
-{
+void TestSocketIoClient::initTestCase() {
     QVERIFY2(m_server.start(), "the stand-in server did not start");
 }
 
-void TestSocketIoClient::init()
-{
+void TestSocketIoClient::init() {
     m_scheduler = std::make_unique<vg::ManualScheduler>();
     vg::Environment e;
     e.scheduler = m_scheduler.get();
     vg::installEnvironment(e);
 }
 
-void TestSocketIoClient::cleanup()
-{
+void TestSocketIoClient::cleanup() {
     if (!m_server.isRunning())
         QVERIFY(m_server.start(m_server.portOffset()));
     // The next test starts with no client of ours left on the server.
     QVERIFY(vg::test::spinUntil([this] {
-        return m_server.state().value("realtime").toObject().value("lobby").toObject().value("clients").toInt() == 0;
+        return m_server.state()
+                   .value("realtime")
+                   .toObject()
+                   .value("lobby")
+                   .toObject()
+                   .value("clients")
+                   .toInt() == 0;
     }));
 }
 
-std::unique_ptr<SocketIoClient> TestSocketIoClient::makeClient(const QString& url, double random)
-{
+std::unique_ptr<SocketIoClient> TestSocketIoClient::makeClient(const QString& url, double random) {
     SocketIoClient::Options o;
     o.url = url;
     o.random = [random] { return random; };
     return std::make_unique<SocketIoClient>(o);
 }
 
-bool TestSocketIoClient::waitConnected(SocketIoClient& client, Millis virtualLimit)
-{
+bool TestSocketIoClient::waitConnected(SocketIoClient& client, Millis virtualLimit) {
     for (Millis t{0}; t <= virtualLimit; t += 250ms) {
         if (vg::test::spinUntil([&] { return client.connected(); }, 100))
             return true;
@@ -176,8 +175,7 @@ bool TestSocketIoClient::waitConnected(SocketIoClient& client, Millis virtualLim
     return client.connected();
 }
 
-void TestSocketIoClient::connectsAndReceivesTicks()
-{
+void TestSocketIoClient::connectsAndReceivesTicks() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     QSignalSpy changed(client.get(), &SocketIoClient::connectedChanged);
     QList<QJsonArray> ticks;
@@ -203,8 +201,7 @@ void TestSocketIoClient::connectsAndReceivesTicks()
     QVERIFY(!vg::GameTick::parse(ticks.at(2).at(0)).has_value());
 }
 
-void TestSocketIoClient::otherEventsAreIgnored()
-{
+void TestSocketIoClient::otherEventsAreIgnored() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     QList<QJsonArray> ticks;
     client->on(kTickEvent, [&](const QJsonArray& args) { ticks << args; });
@@ -219,8 +216,7 @@ void TestSocketIoClient::otherEventsAreIgnored()
     QCOMPARE(vg::GameTick::parse(ticks.at(0).at(0)), (vg::GameTick{49, 1}));
 }
 
-void TestSocketIoClient::offAndClearListeners()
-{
+void TestSocketIoClient::offAndClearListeners() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     int a = 0, b = 0, c = 0;
     client->on("a", [&](const QJsonArray&) { ++a; });
@@ -257,8 +253,7 @@ void TestSocketIoClient::offAndClearListeners()
     QCOMPARE(later, 0);
 }
 
-void TestSocketIoClient::disconnectStopsEverything()
-{
+void TestSocketIoClient::disconnectStopsEverything() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     QSignalSpy changed(client.get(), &SocketIoClient::connectedChanged);
     QSignalSpy errors(client.get(), &SocketIoClient::connectError);
@@ -275,7 +270,13 @@ void TestSocketIoClient::disconnectStopsEverything()
     QCOMPARE(changed.count(), 2);
 
     const auto clients = [this] {
-        return m_server.state().value("realtime").toObject().value("lobby").toObject().value("clients").toInt();
+        return m_server.state()
+            .value("realtime")
+            .toObject()
+            .value("lobby")
+            .toObject()
+            .value("clients")
+            .toInt();
     };
     QVERIFY(vg::test::spinUntil([&] { return clients() == 0; }));
     m_server.emitEvent("lobby", kTickEvent, tick(30, 1));
@@ -300,8 +301,7 @@ void TestSocketIoClient::disconnectStopsEverything()
     QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
 }
 
-void TestSocketIoClient::droppedSocketsReconnect()
-{
+void TestSocketIoClient::droppedSocketsReconnect() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     QSignalSpy changed(client.get(), &SocketIoClient::connectedChanged);
     QList<QJsonArray> ticks;
@@ -326,8 +326,7 @@ void TestSocketIoClient::droppedSocketsReconnect()
     QCOMPARE(vg::GameTick::parse(ticks.at(0).at(0)), (vg::GameTick{77, 1}));
 }
 
-void TestSocketIoClient::serverRestartReconnects()
-{
+void TestSocketIoClient::serverRestartReconnects() {
     auto client = makeClient(m_server.realtimeLobbyUrl());
     QSignalSpy errors(client.get(), &SocketIoClient::connectError);
     QList<QJsonArray> ticks;
@@ -341,7 +340,8 @@ void TestSocketIoClient::serverRestartReconnects()
     // Retries while the server is away fail and are reported.
     m_scheduler->advance(1s);
     QVERIFY(vg::test::spinUntil([&] { return errors.count() >= 1; }));
-    QVERIFY2(errors.at(0).at(0).toString().startsWith("Cannot connect to 127.0.0.1:"), qPrintable(errors.at(0).at(0).toString()));
+    QVERIFY2(errors.at(0).at(0).toString().startsWith("Cannot connect to 127.0.0.1:"),
+             qPrintable(errors.at(0).at(0).toString()));
 
     QVERIFY(m_server.start(offset));
     QVERIFY(waitConnected(*client));
@@ -350,8 +350,7 @@ void TestSocketIoClient::serverRestartReconnects()
     QCOMPARE(vg::GameTick::parse(ticks.at(0).at(0)), (vg::GameTick{66, 2}));
 }
 
-void TestSocketIoClient::opensTheSocketIoPathAndAnswersPings()
-{
+void TestSocketIoClient::opensTheSocketIoPathAndAnswersPings() {
     FakeServer server(QWebSocketServer::NonSecureMode);
     QVERIFY(server.listen());
     auto client = makeClient(server.url("http"));
@@ -369,8 +368,7 @@ void TestSocketIoClient::opensTheSocketIoPathAndAnswersPings()
     QCOMPARE(server.received.at(1), QStringLiteral("3"));
 }
 
-void TestSocketIoClient::silenceIsALostConnection()
-{
+void TestSocketIoClient::silenceIsALostConnection() {
     FakeServer server(QWebSocketServer::NonSecureMode); // pingInterval 1000 + pingTimeout 500
     QVERIFY(server.listen());
     auto client = makeClient(server.url("ws"));
@@ -395,8 +393,7 @@ void TestSocketIoClient::silenceIsALostConnection()
     QCOMPARE(server.requestUrls.size(), 2);
 }
 
-void TestSocketIoClient::refusedOrEndedSessionIsRetried_data()
-{
+void TestSocketIoClient::refusedOrEndedSessionIsRetried_data() {
     QTest::addColumn<QString>("connectAnswer");
     QTest::addColumn<QString>("later");
     QTest::addColumn<QString>("error");
@@ -417,8 +414,7 @@ void TestSocketIoClient::refusedOrEndedSessionIsRetried_data()
                                    << "";
 }
 
-void TestSocketIoClient::refusedOrEndedSessionIsRetried()
-{
+void TestSocketIoClient::refusedOrEndedSessionIsRetried() {
     QFETCH(QString, connectAnswer);
     QFETCH(QString, later);
     QFETCH(QString, error);
@@ -447,8 +443,7 @@ void TestSocketIoClient::refusedOrEndedSessionIsRetried()
     QVERIFY(vg::test::spinUntil([&] { return server.requestUrls.size() == 2; }));
 }
 
-void TestSocketIoClient::unreadableFramesAreIgnored()
-{
+void TestSocketIoClient::unreadableFramesAreIgnored() {
     FakeServer server(QWebSocketServer::NonSecureMode);
     QVERIFY(server.listen());
     auto client = makeClient(server.url("http"));
@@ -457,9 +452,10 @@ void TestSocketIoClient::unreadableFramesAreIgnored()
     client->connect();
     QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
 
-    for (const char* frame : {"", "9", "x", "4", "42", "42[", "42[1]", "42{\"a\":1}", "42/other,[\"mirunjocker12\",\"x\"]",
-                              "452-[\"mirunjocker12\",{\"_placeholder\":true,\"num\":0}]", "43[]", "0{\"sid\":\"again\"}",
-                              "42[\"mirunjocker12\",\"last\"]"})
+    for (const char* frame :
+         {"", "9", "x", "4", "42", "42[", "42[1]", "42{\"a\":1}", "42/other,[\"mirunjocker12\",\"x\"]",
+          "452-[\"mirunjocker12\",{\"_placeholder\":true,\"num\":0}]", "43[]", "0{\"sid\":\"again\"}",
+          "42[\"mirunjocker12\",\"last\"]"})
         server.sendToAll(QString::fromUtf8(frame));
     QVERIFY(vg::test::spinUntil([&] { return !ticks.isEmpty(); }));
     QTest::qWait(50);
@@ -468,8 +464,42 @@ void TestSocketIoClient::unreadableFramesAreIgnored()
     QCOMPARE(ticks.at(0), QJsonArray{"last"});
 }
 
-void TestSocketIoClient::unusableAddressIsReported_data()
-{
+void TestSocketIoClient::listenerMayDisconnectOrDeleteTheClient_data() {
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("disconnect") << false;
+    QTest::newRow("delete") << true;
+}
+
+void TestSocketIoClient::listenerMayDisconnectOrDeleteTheClient() {
+    QFETCH(bool, deleteIt);
+    FakeServer server(QWebSocketServer::NonSecureMode);
+    QVERIFY(server.listen());
+    auto client = makeClient(server.url("http"));
+    int calls = 0;
+    client->on(kTickEvent, [&](const QJsonArray&) {
+        ++calls;
+        if (deleteIt)
+            client.reset();
+        else
+            client->disconnect();
+    });
+    client->on(kTickEvent, [&](const QJsonArray&) { ++calls; });
+    client->connect();
+    QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
+
+    // Both frames may arrive in one read: the second must not reach a client that is gone.
+    server.sendToAll("42[\"mirunjocker12\",\"a\"]");
+    server.sendToAll("42[\"mirunjocker12\",\"b\"]");
+    QVERIFY(vg::test::spinUntil([&] { return calls > 0; }));
+    QVERIFY(vg::test::spinUntil([&] { return server.openConnections() == 0; }));
+    m_scheduler->advance(30s);
+    QTest::qWait(50);
+    QCOMPARE(calls, 1);
+    QCOMPARE(server.requestUrls.size(), 1);
+    QCOMPARE(bool(client), !deleteIt);
+}
+
+void TestSocketIoClient::unusableAddressIsReported_data() {
     QTest::addColumn<QString>("url");
     QTest::newRow("empty") << "";
     QTest::newRow("no host") << "http://";
@@ -478,8 +508,7 @@ void TestSocketIoClient::unusableAddressIsReported_data()
     QTest::newRow("not a url") << "::::";
 }
 
-void TestSocketIoClient::unusableAddressIsReported()
-{
+void TestSocketIoClient::unusableAddressIsReported() {
     QFETCH(QString, url);
     auto client = makeClient(url);
     QSignalSpy errors(client.get(), &SocketIoClient::connectError);
@@ -491,8 +520,7 @@ void TestSocketIoClient::unusableAddressIsReported()
     client->disconnect();
 }
 
-void TestSocketIoClient::backoffDelays_data()
-{
+void TestSocketIoClient::backoffDelays_data() {
     QTest::addColumn<double>("random");
     QTest::addColumn<QList<int>>("delays");
     QTest::newRow("no jitter") << 0.5 << QList<int>{1000, 2000, 4000, 5000, 5000, 5000};
@@ -501,8 +529,7 @@ void TestSocketIoClient::backoffDelays_data()
     QTest::newRow("quarter") << 0.25 << QList<int>{750, 1500, 3000, 5000, 5000, 5000};
 }
 
-void TestSocketIoClient::backoffDelays()
-{
+void TestSocketIoClient::backoffDelays() {
     QFETCH(double, random);
     QFETCH(QList<int>, delays);
     auto client = makeClient(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), random);
@@ -514,7 +541,8 @@ void TestSocketIoClient::backoffDelays()
         QTest::qWait(20);
         QCOMPARE(errors.count(), i + 1);
         m_scheduler->advance(1ms);
-        QVERIFY2(vg::test::spinUntil([&] { return errors.count() == i + 2; }), qPrintable(QString::number(i)));
+        QVERIFY2(vg::test::spinUntil([&] { return errors.count() == i + 2; }),
+                 qPrintable(QString::number(i)));
     }
     client->disconnect();
     m_scheduler->advance(10s);
@@ -534,8 +562,7 @@ void TestSocketIoClient::backoffDelays()
     }
 }
 
-void TestSocketIoClient::connectTimesOutAndRetries()
-{
+void TestSocketIoClient::connectTimesOutAndRetries() {
     // Accepts the TCP connection and never says a word.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
@@ -554,7 +581,8 @@ void TestSocketIoClient::connectTimesOutAndRetries()
     QCOMPARE(errors.count(), 0);
     m_scheduler->advance(1ms);
     QCOMPARE(errors.count(), 1);
-    QVERIFY2(errors.at(0).at(0).toString().contains("within 20 s"), qPrintable(errors.at(0).at(0).toString()));
+    QVERIFY2(errors.at(0).at(0).toString().contains("within 20 s"),
+             qPrintable(errors.at(0).at(0).toString()));
     QVERIFY(vg::test::spinUntil([&] { return accepted.at(0)->state() != QAbstractSocket::ConnectedState; }));
 
     m_scheduler->advance(1s);
@@ -562,17 +590,16 @@ void TestSocketIoClient::connectTimesOutAndRetries()
     QVERIFY(!client->connected());
 }
 
-bool TestSocketIoClient::makeCertificate()
-{
+bool TestSocketIoClient::makeCertificate() {
     if (!m_certificate.isNull())
         return true;
     if (!QSslSocket::supportsSsl() || !m_certDir.isValid())
         return false;
     QProcess openssl;
     openssl.setWorkingDirectory(m_certDir.path());
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
-                              "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
         return false;
     QFile cert(m_certDir.filePath("cert.pem"));
@@ -584,8 +611,7 @@ bool TestSocketIoClient::makeCertificate()
     return !m_certificate.isNull() && !m_key.isNull();
 }
 
-void TestSocketIoClient::trustedCertificateConnects()
-{
+void TestSocketIoClient::trustedCertificateConnects() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     FakeServer server(QWebSocketServer::SecureMode);
@@ -611,8 +637,7 @@ void TestSocketIoClient::trustedCertificateConnects()
     QCOMPARE(errors.count(), 0);
 }
 
-void TestSocketIoClient::untrustedCertificateIsRefused()
-{
+void TestSocketIoClient::untrustedCertificateIsRefused() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     FakeServer server(QWebSocketServer::SecureMode);

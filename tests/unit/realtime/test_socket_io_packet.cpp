@@ -10,13 +10,11 @@ using vg::SocketIoPacket;
 namespace {
 
 // Test frames are written with ' for " to keep them readable.
-QString j(const char* s)
-{
+QString j(const char* s) {
     return QString::fromUtf8(s).replace(u'\'', u'"');
 }
 
-QString compact(const QJsonValue& v)
-{
+QString compact(const QJsonValue& v) {
     if (v.isUndefined())
         return QStringLiteral("-");
     return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
@@ -43,8 +41,7 @@ private slots:
     void deepNestingIsRejected();
 };
 
-void TestSocketIoPacket::enginePacket_data()
-{
+void TestSocketIoPacket::enginePacket_data() {
     QTest::addColumn<QString>("frame");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("type");
@@ -66,8 +63,7 @@ void TestSocketIoPacket::enginePacket_data()
     QTest::newRow("non-ascii digit") << QString::fromUtf8("\xd9\xa2") << false << 0 << "";
 }
 
-void TestSocketIoPacket::enginePacket()
-{
+void TestSocketIoPacket::enginePacket() {
     QFETCH(QString, frame);
     QFETCH(bool, ok);
     const auto p = EngineIoPacket::parse(frame);
@@ -79,22 +75,24 @@ void TestSocketIoPacket::enginePacket()
     QCOMPARE(p->encode(), frame);
 }
 
-void TestSocketIoPacket::handshake_data()
-{
+void TestSocketIoPacket::handshake_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("pingInterval");
     QTest::addColumn<int>("pingTimeout");
 
-    QTest::newRow("server's open packet")
-        << j("{'sid':'lv_VI97HAXpY6yYWAAAC','upgrades':[],'pingInterval':25000,'pingTimeout':20000,'maxPayload':1000000}")
-        << true << 25000 << 20000;
+    QTest::newRow("server's open packet") << j("{'sid':'lv_VI97HAXpY6yYWAAAC','upgrades':[],'pingInterval':"
+                                               "25000,'pingTimeout':20000,'maxPayload':1000000}")
+                                          << true << 25000 << 20000;
     QTest::newRow("no sid") << j("{'pingInterval':25000,'pingTimeout':20000}") << false << 0 << 0;
     QTest::newRow("empty sid") << j("{'sid':'','pingInterval':25000,'pingTimeout':20000}") << false << 0 << 0;
-    QTest::newRow("interval as text") << j("{'sid':'a','pingInterval':'25000','pingTimeout':20000}") << false << 0 << 0;
+    QTest::newRow("interval as text")
+        << j("{'sid':'a','pingInterval':'25000','pingTimeout':20000}") << false << 0 << 0;
     QTest::newRow("no timeout") << j("{'sid':'a','pingInterval':25000}") << false << 0 << 0;
-    QTest::newRow("zero interval") << j("{'sid':'a','pingInterval':0,'pingTimeout':20000}") << false << 0 << 0;
-    QTest::newRow("negative timeout") << j("{'sid':'a','pingInterval':25000,'pingTimeout':-1}") << false << 0 << 0;
+    QTest::newRow("zero interval") << j("{'sid':'a','pingInterval':0,'pingTimeout':20000}") << false << 0
+                                   << 0;
+    QTest::newRow("negative timeout")
+        << j("{'sid':'a','pingInterval':25000,'pingTimeout':-1}") << false << 0 << 0;
     QTest::newRow("fraction") << j("{'sid':'a','pingInterval':2.5,'pingTimeout':20000}") << false << 0 << 0;
     QTest::newRow("huge") << j("{'sid':'a','pingInterval':1e300,'pingTimeout':20000}") << false << 0 << 0;
     QTest::newRow("array") << j("[{'sid':'a'}]") << false << 0 << 0;
@@ -103,8 +101,7 @@ void TestSocketIoPacket::handshake_data()
     QTest::newRow("empty") << "" << false << 0 << 0;
 }
 
-void TestSocketIoPacket::handshake()
-{
+void TestSocketIoPacket::handshake() {
     QFETCH(QString, data);
     QFETCH(bool, ok);
     const auto h = EngineIoHandshake::parse(data);
@@ -116,8 +113,7 @@ void TestSocketIoPacket::handshake()
     QVERIFY(!h->sid.isEmpty());
 }
 
-void TestSocketIoPacket::socketIoPacket_data()
-{
+void TestSocketIoPacket::socketIoPacket_data() {
     QTest::addColumn<QString>("payload");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("nsp");
@@ -127,36 +123,40 @@ void TestSocketIoPacket::socketIoPacket_data()
 
     using T = SocketIoPacket::Type;
     QTest::newRow("connect") << "0" << int(T::Connect) << "/" << qint64(-1) << 0 << "-";
-    QTest::newRow("connect answer") << j("0{'sid':'x1'}") << int(T::Connect) << "/" << qint64(-1) << 0 << j("[{'sid':'x1'}]");
+    QTest::newRow("connect answer") << j("0{'sid':'x1'}") << int(T::Connect) << "/" << qint64(-1) << 0
+                                    << j("[{'sid':'x1'}]");
     QTest::newRow("connect namespace") << "0/admin," << int(T::Connect) << "/admin" << qint64(-1) << 0 << "-";
-    QTest::newRow("connect namespace, no comma") << "0/admin" << int(T::Connect) << "/admin" << qint64(-1) << 0 << "-";
+    QTest::newRow("connect namespace, no comma")
+        << "0/admin" << int(T::Connect) << "/admin" << qint64(-1) << 0 << "-";
     QTest::newRow("connect namespace answer")
         << j("0/admin,{'sid':'x2'}") << int(T::Connect) << "/admin" << qint64(-1) << 0 << j("[{'sid':'x2'}]");
     QTest::newRow("disconnect") << "1" << int(T::Disconnect) << "/" << qint64(-1) << 0 << "-";
-    QTest::newRow("disconnect namespace") << "1/admin," << int(T::Disconnect) << "/admin" << qint64(-1) << 0 << "-";
+    QTest::newRow("disconnect namespace")
+        << "1/admin," << int(T::Disconnect) << "/admin" << qint64(-1) << 0 << "-";
     QTest::newRow("tick event") << j("2['mirunjocker12','{\\'timerBetTime\\':120,\\'timerStatus\\':1}']")
                                 << int(T::Event) << "/" << qint64(-1) << 0
                                 << j("[['mirunjocker12','{\\'timerBetTime\\':120,\\'timerStatus\\':1}']]");
-    QTest::newRow("event with ack id") << j("212['a',1]") << int(T::Event) << "/" << qint64(12) << 0 << j("[['a',1]]");
+    QTest::newRow("event with ack id")
+        << j("212['a',1]") << int(T::Event) << "/" << qint64(12) << 0 << j("[['a',1]]");
     QTest::newRow("event namespace and ack id")
         << j("2/chat,7['a']") << int(T::Event) << "/chat" << qint64(7) << 0 << j("[['a']]");
-    QTest::newRow("event with no arguments") << j("2['a']") << int(T::Event) << "/" << qint64(-1) << 0 << j("[['a']]");
+    QTest::newRow("event with no arguments")
+        << j("2['a']") << int(T::Event) << "/" << qint64(-1) << 0 << j("[['a']]");
     QTest::newRow("ack") << "33[]" << int(T::Ack) << "/" << qint64(3) << 0 << "[[]]";
-    QTest::newRow("connect error") << j("4{'message':'Not authorized'}") << int(T::ConnectError) << "/" << qint64(-1)
-                                   << 0 << j("[{'message':'Not authorized'}]");
-    QTest::newRow("connect error as text") << j("4'Invalid namespace'") << int(T::ConnectError) << "/" << qint64(-1)
-                                           << 0 << j("['Invalid namespace']");
+    QTest::newRow("connect error") << j("4{'message':'Not authorized'}") << int(T::ConnectError) << "/"
+                                   << qint64(-1) << 0 << j("[{'message':'Not authorized'}]");
+    QTest::newRow("connect error as text") << j("4'Invalid namespace'") << int(T::ConnectError) << "/"
+                                           << qint64(-1) << 0 << j("['Invalid namespace']");
     QTest::newRow("binary event") << j("51-['a',{'_placeholder':true,'num':0}]") << int(T::BinaryEvent) << "/"
                                   << qint64(-1) << 1 << j("[['a',{'_placeholder':true,'num':0}]]");
     QTest::newRow("binary ack") << j("61-/x,4[{'_placeholder':true,'num':0}]") << int(T::BinaryAck) << "/x"
                                 << qint64(4) << 1 << j("[[{'_placeholder':true,'num':0}]]");
-    QTest::newRow("unicode event name") << QString::fromUtf8("2[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]") << int(T::Event)
-                                        << "/" << qint64(-1) << 0
-                                        << QString::fromUtf8("[[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]]");
+    QTest::newRow("unicode event name")
+        << QString::fromUtf8("2[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]") << int(T::Event) << "/" << qint64(-1)
+        << 0 << QString::fromUtf8("[[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]]");
 }
 
-void TestSocketIoPacket::socketIoPacket()
-{
+void TestSocketIoPacket::socketIoPacket() {
     QFETCH(QString, payload);
     QFETCH(qint64, ackId);
     const auto p = SocketIoPacket::parse(payload);
@@ -177,8 +177,7 @@ void TestSocketIoPacket::socketIoPacket()
     QCOMPARE(again->data, p->data);
 }
 
-void TestSocketIoPacket::malformedSocketIoPacket_data()
-{
+void TestSocketIoPacket::malformedSocketIoPacket_data() {
     QTest::addColumn<QString>("payload");
 
     QTest::newRow("empty") << "";
@@ -210,15 +209,14 @@ void TestSocketIoPacket::malformedSocketIoPacket_data()
     QTest::newRow("nul byte") << QString::fromUtf8("2[\"a\"]\0", 7);
 }
 
-void TestSocketIoPacket::malformedSocketIoPacket()
-{
+void TestSocketIoPacket::malformedSocketIoPacket() {
     QFETCH(QString, payload);
     QVERIFY(!SocketIoPacket::parse(payload).has_value());
 }
 
-void TestSocketIoPacket::eventNameAndArguments()
-{
-    const auto tick = SocketIoPacket::parse(j("2['mirunjocker12','{\\'timerBetTime\\':120,\\'timerStatus\\':1}']"));
+void TestSocketIoPacket::eventNameAndArguments() {
+    const auto tick =
+        SocketIoPacket::parse(j("2['mirunjocker12','{\\'timerBetTime\\':120,\\'timerStatus\\':1}']"));
     QVERIFY(tick);
     QCOMPARE(tick->eventName(), QStringLiteral("mirunjocker12"));
     QCOMPARE(tick->eventArgs().size(), 1);
@@ -234,8 +232,7 @@ void TestSocketIoPacket::eventNameAndArguments()
     QVERIFY(none->eventArgs().isEmpty());
 }
 
-void TestSocketIoPacket::connectErrorMessage_data()
-{
+void TestSocketIoPacket::connectErrorMessage_data() {
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("message");
     QTest::newRow("object") << j("4{'message':'Not authorized','data':{'code':1}}") << "Not authorized";
@@ -244,19 +241,18 @@ void TestSocketIoPacket::connectErrorMessage_data()
     QTest::newRow("message not text") << j("4{'message':5}") << "";
 }
 
-void TestSocketIoPacket::connectErrorMessage()
-{
+void TestSocketIoPacket::connectErrorMessage() {
     QFETCH(QString, payload);
     const auto p = SocketIoPacket::parse(payload);
     QVERIFY(p);
     QTEST(p->errorMessage(), "message");
 }
 
-void TestSocketIoPacket::encodedFrames()
-{
+void TestSocketIoPacket::encodedFrames() {
     QCOMPARE(vg::encodeSocketIoConnect(), QStringLiteral("40"));
     QCOMPARE(vg::encodeSocketIoConnect(QStringLiteral("/admin")), QStringLiteral("40/admin,"));
-    QCOMPARE(vg::encodeSocketIoConnect(QStringLiteral("/"), QJsonObject{{"token", "t"}}), j("40{'token':'t'}"));
+    QCOMPARE(vg::encodeSocketIoConnect(QStringLiteral("/"), QJsonObject{{"token", "t"}}),
+             j("40{'token':'t'}"));
     QCOMPARE(vg::encodeSocketIoDisconnect(), QStringLiteral("41"));
     QCOMPARE(vg::encodeEngineIoPong(), QStringLiteral("3"));
 
@@ -266,8 +262,7 @@ void TestSocketIoPacket::encodedFrames()
     QCOMPARE(event.encode(), j("2['a',1,'x\\'y']"));
 }
 
-void TestSocketIoPacket::deepNestingIsRejected()
-{
+void TestSocketIoPacket::deepNestingIsRejected() {
     // Far deeper than any real payload: must be refused, not recursed into a crash.
     const QString deep = QStringLiteral("2[\"a\",") + QString(100000, u'[') + QString(100000, u']') + u']';
     QVERIFY(!SocketIoPacket::parse(deep).has_value());
