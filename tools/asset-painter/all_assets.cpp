@@ -10,6 +10,12 @@ Catalog fullCatalog()
         addShellImages,
         addCategoryImages,
         addSounds,
+        addWheelImages,
+        addCardImages,
+        addChipImages,
+        addCardGamePanels,
+        addTableGamePanels,
+        addAnimations,
     };
     Catalog catalog;
     for (Registrar add : registrars)

@@ -24,6 +24,42 @@ void Catalog::image(const QString &path, QSize size, ImagePaint paint, Canvas ki
     });
 }
 
+namespace {
+
+QImage paintCanvas(QSize size, bool opaque, const ImagePaint &paint)
+{
+    QImage canvas(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(opaque ? Qt::black : Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return canvas;
+}
+
+} // namespace
+
+void Catalog::jpeg(const QString &path, QSize size, ImagePaint paint)
+{
+    add(path, [size, paint = std::move(paint)] {
+        const QImage canvas = paintCanvas(size, true, paint);
+        return Output{encodeJpeg(canvas), canvas};
+    });
+}
+
+void Catalog::animation(const QString &path, QSize size, int frames, int delayMs, FramePaint paint)
+{
+    if (frames < 2)
+        throw std::invalid_argument("an animation needs two frames or more: " + path.toStdString());
+    add(path, [size, frames, delayMs, paint = std::move(paint)] {
+        std::vector<QImage> images;
+        for (int f = 0; f < frames; ++f)
+            images.push_back(paintCanvas(size, false, [&](QPainter &p, const QRectF &r) { paint(p, r, f, frames); }));
+        return Output{encodeGif(images, delayMs), images.front()};
+    });
+}
+
 void Catalog::imageBuilt(const QString &path, std::function<QImage()> build)
 {
     add(path, [build = std::move(build)] {

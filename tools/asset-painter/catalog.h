@@ -24,6 +24,8 @@ struct Output {
 
 // Paints one image onto a transparent canvas; `area` is the whole canvas.
 using ImagePaint = std::function<void(QPainter &p, const QRectF &area)>;
+// Paints frame `frame` of `frames` of an animation onto a transparent canvas.
+using FramePaint = std::function<void(QPainter &p, const QRectF &area, int frame, int frames)>;
 
 // Every asset the terminal ships, by its path under "assets/". Folder registrars fill it;
 // making an asset is deferred so that the runner can make them in parallel.
@@ -43,6 +45,11 @@ public:
     void image(const QString &path, QSize size, ImagePaint paint, Canvas canvas = Canvas::Transparent);
     // A PNG from a ready-made QImage, for pictures that need pixel access.
     void imageBuilt(const QString &path, std::function<QImage()> build);
+    // A JPEG photograph-like picture, opaque.
+    void jpeg(const QString &path, QSize size, ImagePaint paint);
+    // A looping animated GIF of `frames` frames, each shown `delayMs`; its first frame is the
+    // contact sheet's picture.
+    void animation(const QString &path, QSize size, int frames, int delayMs, FramePaint paint);
     // An MP3 encoded from synthesized PCM.
     void sound(const QString &path, std::function<Pcm()> synth);
 
