@@ -1,0 +1,146 @@
+#include "games/common/info/info_dialog.h"
+
+#include "framework/screen_metrics.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vg::info {
+
+namespace {
+
+const QString kSelected = QStringLiteral("assets/lucky_new/green_button.png");
+const QString kUnselected = QStringLiteral("assets/lucky_new/dull_green_button.png");
+
+// The content area: its picture stretched behind the tab.
+class ContentArea : public QWidget {
+public:
+    ContentArea() : m_board(assetPixmap(QStringLiteral("assets/lucky_new/result_inside_board.png")))
+    {
+        setObjectName(QStringLiteral("infoContent"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (!m_board.isNull())
+            p.drawPixmap(rect(), m_board);
+        else
+            p.fillRect(rect(), QColor(222, 206, 160));
+    }
+
+private:
+    QPixmap m_board;
+};
+
+} // namespace
+
+InfoDialogFrame::InfoDialogFrame(QStringList tabLabels, QWidget* parent)
+    : Page(parent), m_labels(std::move(tabLabels)),
+      m_close(new ImageButton(QStringLiteral("assets/lucky_12/close.png"), {}, this)),
+      m_contentArea(new ContentArea), m_contentLayout(new QVBoxLayout(m_contentArea))
+{
+    setObjectName(QStringLiteral("infoDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->addStretch(1);
+    for (int i = 0; i < m_labels.size(); ++i) {
+        auto* b = new ImageButton(kUnselected, m_labels[i], this);
+        b->setObjectName(QStringLiteral("tabButton"));
+        b->setLabelFont(uiFont(QStringLiteral("roboto"), 0.012 * screenWidth, 700));
+        connect(b, &QAbstractButton::clicked, this, [this, i] { selectTab(i); });
+        m_buttons.append(b);
+        tabRow->addWidget(b);
+        tabRow->addStretch(1);
+    }
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    const int side = std::max(1, int(std::lround(0.03 * screenWidth)));
+    m_close->setBoxSize(QSize(side, side));
+    connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
+    tabRow->addWidget(m_close);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(0.03 * screenWidth), int(0.03 * screenHeight), int(0.03 * screenWidth),
+                               int(0.03 * screenHeight));
+    column->setSpacing(int(0.02 * screenHeight));
+    column->addLayout(tabRow);
+    column->addWidget(m_contentArea);
+    column->addStretch(1);
+}
+
+void InfoDialogFrame::showFirstTab()
+{
+    m_contentArea->setFixedHeight(std::max(1, int(std::lround(contentHeight()))));
+    m_selected = -1;
+    selectTab(0);
+}
+
+void InfoDialogFrame::selectTab(int index)
+{
+    if (index < 0 || index >= m_labels.size() || index == m_selected)
+        return;
+    m_selected = index;
+    if (m_current) {
+        m_contentLayout->removeWidget(m_current);
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = buildTab(index);
+    if (m_current)
+        m_contentLayout->addWidget(m_current);
+    updateButtons();
+}
+
+void InfoDialogFrame::updateButtons()
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const bool selected = i == m_selected;
+        m_buttons[i]->setAsset(selected ? kSelected : kUnselected);
+        m_buttons[i]->setLabelColor(selected ? Qt::black : Qt::white);
+    }
+}
+
+QAbstractButton* InfoDialogFrame::tabButton(int index) const
+{
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
+}
+
+void InfoDialogFrame::close()
+{
+    auto* route = qobject_cast<Route*>(parentWidget());
+    if (Navigator* nav = Navigator::of(this); nav && route)
+        nav->popIfTop(route);
+}
+
+QSize InfoDialogFrame::sizeHint() const
+{
+    const int w = int(std::lround(0.94 * screenWidth));
+    const int rowHeight = m_buttons.isEmpty() ? 0 : m_buttons.first()->sizeHint().height();
+    const int h = int(std::lround(contentHeight() + 0.08 * screenHeight)) + std::max(rowHeight, m_close->height());
+    return QSize(w, h);
+}
+
+void InfoDialogFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 30, 30);
+    p.setClipPath(path);
+    const QPixmap board = assetPixmap(QStringLiteral("assets/lucky_new/result_board.png"));
+    if (!board.isNull())
+        p.drawPixmap(rect(), board);
+    else
+        p.fillPath(path, QColor(20, 60, 35));
+}
+
+} // namespace vg::info

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "games/common/info/info_kit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace vg::info {
+
+// One column of an info table: its heading and its width as a fraction of the screen width.
+struct Column {
+    QString header;
+    double width = 0.1;
+};
+
+// One cell of a row: a text, or a picture (an asset path) drawn imageHeight of the screen
+// height high. An empty picture path gives an empty cell.
+struct Cell {
+    QString text;
+    QString image;
+    bool isImage = false;
+
+    static Cell textCell(QString text) { return Cell{std::move(text), {}, false}; }
+    static Cell imageCell(QString asset) { return Cell{{}, std::move(asset), true}; }
+};
+
+// The headings and, below them, a scrolling body that shows a spinner, a centred empty text
+// or one line per row. Cells of the headings and of every line are spread evenly.
+class InfoTable : public QWidget {
+    Q_OBJECT
+public:
+    struct Style {
+        double rowFontSize = 0;     // 0: the cell's default (1 % of the screen width)
+        bool whiteBands = false;    // each line on a white band
+        double imageHeight = 0.05;  // of the screen height
+        bool scrollBody = true;
+    };
+
+    InfoTable(QList<Column> columns, Style style, QWidget* parent = nullptr);
+
+    void showSpinner();
+    void showEmpty(const QString& text);
+    void showRows(const QList<QList<Cell>>& rows);
+    // Nothing under the headings.
+    void showNothing();
+
+    QStringList headerTexts() const;
+    // The shown lines; a picture cell reads as its asset path.
+    QList<QStringList> rowTexts() const;
+    // The empty text while it is shown, else "".
+    QString emptyText() const;
+    bool spinnerShown() const;
+
+private:
+    QWidget* line(const QList<Cell>& cells, bool header);
+    void clearBody();
+
+    QList<Column> m_columns;
+    Style m_style;
+    QWidget* m_header;
+    QWidget* m_body;
+    QVBoxLayout* m_bodyLayout;
+    QScrollArea* m_scroll;
+    QList<QStringList> m_rowTexts;
+    QString m_emptyText;
+    bool m_spinner = false;
+};
+
+} // namespace vg::info

@@ -1,0 +1,484 @@
+#include "games/common/info/info_tabs.h"
+
+#include "framework/async.h"
+#include "framework/observable.h"
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
+#include "shell/utils.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vg::info {
+
+namespace {
+
+const QString kNoMoreData = QStringLiteral("No more data available");
+const QString kNoData = QStringLiteral("No Data Available");
+const QString kNoReportToday = QStringLiteral("No report found for today");
+const QString kNoReport = QStringLiteral("No report found");
+const QString kCalendarIcon = QStringLiteral("assets/lucky_12/info_call_icon.png");
+
+int px(double v) { return std::max(1, int(std::lround(v))); }
+
+ImageButton* calendarIcon(QWidget* parent)
+{
+    auto* b = new ImageButton(kCalendarIcon, {}, parent);
+    b->setObjectName(QStringLiteral("calendarButton"));
+    const int side = px(0.022 * screenWidth);
+    b->setBoxSize(QSize(side, side));
+    return b;
+}
+
+QHBoxLayout* controlRow()
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(int(0.01 * screenWidth), 0, int(0.01 * screenWidth), 0);
+    row->setSpacing(int(0.006 * screenWidth));
+    return row;
+}
+
+QVBoxLayout* tabColumn(QWidget* tab)
+{
+    auto* column = new QVBoxLayout(tab);
+    const int m = int(0.01 * screenWidth);
+    column->setContentsMargins(m, m, m, m);
+    column->setSpacing(int(0.015 * screenHeight));
+    return column;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+DateField::DateField(const QString& label, QWidget* parent)
+    : QWidget(parent), m_date(commonWidget(QString(), 0.08)), m_icon(calendarIcon(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(0.004 * screenWidth));
+    QLabel* name = commonWidget(label, 0.08);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_date->setObjectName(QStringLiteral("fieldDate"));
+    m_date->setParent(this);
+    name->setParent(this);
+    row->addWidget(name);
+    row->addWidget(m_date);
+    row->addWidget(m_icon);
+    connect(m_icon, &QAbstractButton::clicked, this, [this] { emit pickRequested(); });
+}
+
+void DateField::setDateText(const QString& text) { m_date->setText(text); }
+
+QString DateField::dateText() const { return m_date->text(); }
+
+ImageButton* viewButton(QWidget* parent)
+{
+    auto* b = new ImageButton(QStringLiteral("assets/lucky_new/green_button.png"), QStringLiteral("View"), parent);
+    b->setObjectName(QStringLiteral("viewButton"));
+    b->setLabelFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));
+    b->setLabelColor(Qt::black);
+    b->setBoxSize(QSize(px(0.1 * screenWidth), px(0.025 * screenWidth)));
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+InfoTab::InfoTab(QWidget* parent) : QWidget(parent) {}
+
+void InfoTab::listenTo(Observable* source)
+{
+    if (source)
+        connect(source, &Observable::changed, this, [this] { refresh(); });
+}
+
+void InfoTab::afterFirstFrame(std::function<void()> action)
+{
+    if (Scheduler* s = env().scheduler)
+        s->after(Millis(0), this, std::move(action));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
+    : InfoTab(parent), m_dateLabel(commonWidget(QString(), 0.08)), m_calendar(calendarIcon(this)),
+      m_view(viewButton(this)), m_pager(new PageControl(this)),
+      m_table(new InfoTable(std::move(columns), InfoTable::Style{0, true, 0.05, true}, this))
+{
+    setObjectName(QStringLiteral("resultTab"));
+    m_dateLabel->setObjectName(QStringLiteral("fieldDate"));
+    auto* row = controlRow();
+    row->addWidget(commonWidget(QStringLiteral("SELECT DATE"), 0.08));
+    row->addWidget(m_dateLabel);
+    row->addWidget(m_calendar);
+    row->addStretch(1);
+    row->addWidget(m_view);
+    row->addWidget(m_pager);
+    auto* column = tabColumn(this);
+    column->addLayout(row);
+    column->addWidget(m_table, 1);
+
+    connect(m_pager, &PageControl::next, this, [this] {
+        ++m_page;
+        refresh();
+        detach(_fetchData());
+    });
+    connect(m_pager, &PageControl::previous, this, [this] {
+        if (m_page <= 1)
+            return;
+        --m_page;
+        refresh();
+        detach(_fetchData());
+    });
+    connect(m_view, &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
+    connect(m_calendar, &QAbstractButton::clicked, this, [this] { detach(_pickDate()); });
+}
+
+QString ResultTab::dateText() const { return m_dateLabel->text(); }
+
+void ResultTab::setLoading(bool on)
+{
+    m_loading = on;
+    refresh();
+}
+
+void ResultTab::refresh()
+{
+    m_dateLabel->setText(slashForm(m_date.value_or(today())));
+    m_pager->setPage(m_page);
+    if (m_loading) {
+        if (!m_table->spinnerShown())
+            m_table->showSpinner();
+        return;
+    }
+    const auto rows = resultRows();
+    if (rows.isEmpty())
+        m_table->showEmpty(kNoData);
+    else
+        m_table->showRows(rows);
+}
+
+QCoro::Task<> ResultTab::_fetchData()
+{
+    QPointer<ResultTab> self(this);
+    setLoading(true);
+    const QString date = sendForm(m_date.value_or(today()));
+    co_await loadResults(date, offsetForPage(m_page));
+    if (!self)
+        co_return;
+    if (resultsEmpty()) {
+        if (m_page > 1)
+            --m_page;
+        Utils::show(kNoMoreData, this);
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> ResultTab::_pickDate()
+{
+    QPointer<ResultTab> self(this);
+    const std::optional<QDate> day =
+        co_await pickDate(this, QDate(2020, 1, 1), QDate(2100, 1, 1), today(), today());
+    if (!self || !day)
+        co_return;
+    m_date = *day;
+    m_page = 1;
+    setLoading(true);
+    co_await _fetchData();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
+    : InfoTab(parent), m_fromField(new DateField(QStringLiteral("FROM"), this)),
+      m_toField(new DateField(QStringLiteral("To"), this)), m_allBox(new QCheckBox(QStringLiteral("ALL"), this)),
+      m_view(viewButton(this)), m_pager(new PageControl(this)),
+      m_table(new InfoTable(std::move(columns), InfoTable::Style{}, this))
+{
+    setObjectName(QStringLiteral("historyTab"));
+    m_allBox->setObjectName(QStringLiteral("allBox"));
+    m_allBox->setFont(uiFont(QStringLiteral("roboto"), 0.01 * screenWidth, 600));
+    // A small white square with a grey border; the mark is a white check.
+    m_allBox->setStyleSheet(QStringLiteral(
+        "QCheckBox { color: black; background: transparent; }"
+        "QCheckBox::indicator { width: 14px; height: 14px; background: white; border: 1px solid grey; }"
+        "QCheckBox::indicator:checked { background: white; border: 1px solid grey; }"));
+    auto* row = controlRow();
+    row->addWidget(m_fromField);
+    row->addWidget(m_toField);
+    row->addWidget(m_allBox);
+    row->addStretch(1);
+    row->addWidget(m_view);
+    row->addWidget(m_pager);
+    auto* column = tabColumn(this);
+    column->addLayout(row);
+    column->addWidget(m_table, 1);
+
+    connect(m_allBox, &QCheckBox::toggled, this, [this](bool on) { m_all = on; });
+    connect(m_pager, &PageControl::next, this, [this] {
+        ++m_page;
+        refresh();
+        detach(_fetchData());
+    });
+    connect(m_pager, &PageControl::previous, this, [this] {
+        if (m_page <= 1)
+            return;
+        --m_page;
+        refresh();
+        detach(_fetchData());
+    });
+    connect(m_view, &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
+    connect(m_fromField, &DateField::pickRequested, this, [this] { detach(_pickDate(true)); });
+    connect(m_toField, &DateField::pickRequested, this, [this] { detach(_pickDate(false)); });
+}
+
+void HistoryTab::startFirstLoad()
+{
+    afterFirstFrame([this] {
+        const QString day = sendForm(today());
+        detach(loadHistory(0, day, day));
+    });
+}
+
+void HistoryTab::setLoading(bool on)
+{
+    m_loading = on;
+    refresh();
+}
+
+void HistoryTab::refresh()
+{
+    m_fromField->setDateText(slashForm(m_from.value_or(today())));
+    m_toField->setDateText(slashForm(m_to.value_or(today())));
+    m_pager->setPage(m_page);
+    if (m_loading) {
+        if (!m_table->spinnerShown())
+            m_table->showSpinner();
+        return;
+    }
+    if (historyEmpty())
+        m_table->showEmpty(kNoData);
+    else
+        m_table->showRows(historyRows());
+}
+
+QCoro::Task<> HistoryTab::_fetchData()
+{
+    QPointer<HistoryTab> self(this);
+    setLoading(true);
+    const QString from = sendForm(m_from.value_or(today()));
+    const QString to = sendForm(m_to.value_or(today()));
+    co_await loadHistory(offsetForPage(m_page), from, to);
+    if (!self)
+        co_return;
+    if (historyEmpty()) {
+        if (m_page > 1)
+            --m_page;
+        Utils::show(kNoMoreData, this);
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> HistoryTab::_pickDate(bool from)
+{
+    QPointer<HistoryTab> self(this);
+    // The from picker marks no day until one has been chosen; the to picker opens on today.
+    const std::optional<QDate> initial = from ? m_from : std::optional<QDate>(m_to.value_or(today()));
+    const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
+    if (!self || !day)
+        co_return;
+    (from ? m_from : m_to) = *day;
+    m_page = 1;
+    setLoading(true);
+    co_await _fetchData();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
+    : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
+      m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
+      m_table(new InfoTable(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, this))
+{
+    setObjectName(QStringLiteral("reportTab"));
+    auto* row = controlRow();
+    row->addStretch(1);
+    row->addWidget(m_startField);
+    row->addStretch(1);
+    row->addWidget(m_endField);
+    row->addStretch(1);
+    row->addWidget(m_view);
+    row->addStretch(1);
+    auto* column = tabColumn(this);
+    column->addLayout(row);
+    column->addWidget(m_table, 1);
+
+    connect(m_startField, &DateField::pickRequested, this, [this] { detach(_pickDate(true)); });
+    connect(m_endField, &DateField::pickRequested, this, [this] { detach(_pickDate(false)); });
+    connect(m_view, &QAbstractButton::clicked, this, [this] { view(); });
+}
+
+void ReportTab::startFirstLoad()
+{
+    afterFirstFrame([this] {
+        const QString day = sendForm(today());
+        detach(loadReport(day, day));
+    });
+}
+
+void ReportTab::refresh()
+{
+    m_startField->setDateText(sendForm(m_start.value_or(today())));
+    m_endField->setDateText(sendForm(m_end.value_or(today())));
+    if (reportLoading()) {
+        if (!m_table->spinnerShown())
+            m_table->showSpinner();
+        return;
+    }
+    const auto line = reportRow();
+    if (!line)
+        m_table->showEmpty(kNoReportToday);
+    else
+        m_table->showRows({*line});
+}
+
+QCoro::Task<> ReportTab::_pickDate(bool start)
+{
+    QPointer<ReportTab> self(this);
+    const std::optional<QDate> initial = start ? m_start : std::optional<QDate>(m_end.value_or(today()));
+    const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
+    if (!self || !day)
+        co_return;
+    (start ? m_start : m_end) = *day;
+    refresh();
+}
+
+void ReportTab::view()
+{
+    // The days shown by default do not count: both must have been picked here.
+    if (!m_start || !m_end)
+        return;
+    detach(loadReport(sendForm(*m_start), sendForm(*m_end)));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
+    : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
+      m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
+      m_pager(new PageControl(this)),
+      m_table(new InfoTable(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, this)),
+      m_veil(nullptr)
+{
+    setObjectName(QStringLiteral("unclaimedTab"));
+    auto* row = controlRow();
+    row->addWidget(m_startField);
+    row->addStretch(1);
+    row->addWidget(m_endField);
+    row->addStretch(1);
+    row->addWidget(m_view);
+    row->addStretch(1);
+    row->addWidget(m_pager);
+    auto* column = tabColumn(this);
+    column->addLayout(row);
+    column->addWidget(m_table, 1);
+    m_veil = new Veil(this);
+    m_veil->hide();
+
+    connect(m_startField, &DateField::pickRequested, this, [this] {
+        if (!veilShown())
+            detach(_pickDate(true));
+    });
+    connect(m_endField, &DateField::pickRequested, this, [this] {
+        if (!veilShown())
+            detach(_pickDate(false));
+    });
+    connect(m_view, &QAbstractButton::clicked, this, [this] {
+        if (!veilShown())
+            detach(fetch());
+    });
+    connect(m_pager, &PageControl::previous, this, [this] { previousPage(); });
+    connect(m_pager, &PageControl::next, this, [this] { nextPage(); });
+}
+
+bool UnclaimedTab::veilShown() const { return m_loading || modelLoading(); }
+
+void UnclaimedTab::startFirstLoad()
+{
+    afterFirstFrame([this] { detach(fetch()); });
+}
+
+void UnclaimedTab::setLoading(bool on)
+{
+    m_loading = on;
+    refresh();
+}
+
+void UnclaimedTab::refresh()
+{
+    m_startField->setDateText(sendForm(m_start.value_or(today())));
+    m_endField->setDateText(sendForm(m_end.value_or(today())));
+    m_pager->setPage(m_page);
+    const auto rows = unclaimedRows();
+    if (rows.isEmpty())
+        m_table->showEmpty(kNoReport);
+    else
+        m_table->showRows(rows);
+    m_veil->setVisible(veilShown());
+    m_veil->raise();
+}
+
+QCoro::Task<> UnclaimedTab::fetch()
+{
+    QPointer<UnclaimedTab> self(this);
+    setLoading(true);
+    const QString from = sendForm(m_start.value_or(today()));
+    const QString to = sendForm(m_end.value_or(today()));
+    co_await loadUnclaimed(offsetForPage(m_page), from, to);
+    if (!self)
+        co_return;
+    // An empty page steps back; nothing is fetched again and the empty result stays shown.
+    if (unclaimedRows().isEmpty() && m_page > 1)
+        --m_page;
+    setLoading(false);
+}
+
+QCoro::Task<> UnclaimedTab::_pickDate(bool start)
+{
+    QPointer<UnclaimedTab> self(this);
+    const std::optional<QDate> initial = (start ? m_start : m_end).value_or(today());
+    const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
+    if (!self || !day)
+        co_return;
+    (start ? m_start : m_end) = *day;
+    m_page = 1;
+    co_await fetch();
+}
+
+void UnclaimedTab::previousPage()
+{
+    if (veilShown() || m_page <= 1)
+        return;
+    --m_page;
+    detach(fetch());
+}
+
+void UnclaimedTab::nextPage()
+{
+    if (veilShown())
+        return;
+    if (unclaimedRows().size() != pageSize) {
+        Utils::show(kNoMoreData, this);
+        return;
+    }
+    ++m_page;
+    detach(fetch());
+}
+
+} // namespace vg::info

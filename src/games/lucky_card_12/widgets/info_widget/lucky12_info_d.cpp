@@ -1,0 +1,61 @@
+#include "games/lucky_card_12/widgets/info_widget/lucky12_info_d.h"
+
+#include "framework/async.h"
+#include "framework/registry.h"
+#include "framework/screen_metrics.h"
+#include "games/lucky_card_12/view_model/lucky12_history_view_model.h"
+#include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "games/lucky_card_12/view_model/unclaimed_lucky12_view_model.h"
+#include "games/lucky_card_12/widgets/info_widget/lucky12_info_tabs.h"
+#include "games/lucky_card_12/widgets/info_widget/result_api.h"
+
+namespace vg {
+
+Lucky12InfoD::Lucky12InfoD(QWidget* parent)
+    : info::InfoDialogFrame(
+          {QStringLiteral("RESULT"), QStringLiteral("GAME HISTORY"), QStringLiteral("REPORT"),
+           QStringLiteral("UNCLAIMED TICKETS")},
+          parent)
+{
+    showFirstTab();
+}
+
+Route* Lucky12InfoD::open(QWidget* from)
+{
+    Navigator* nav = Navigator::of(from);
+    if (!nav)
+        return nullptr;
+    return nav->showDialog(new Lucky12InfoD, QColor(0, 0, 0, 138), false);
+}
+
+void Lucky12InfoD::onFirstFrame()
+{
+    const QString day = info::sendForm(info::today());
+    try {
+        detach(appInstance<Lucky12HistoryViewModel>().lucky12HistoryApi(0, day, day));
+        detach(appInstance<Lucky12HistoryViewModel>().lucky12ReportHistoryApi(day, day));
+        detach(appInstance<UnclaimedLucky12ViewModel>().unclaimedLuckyHistoryApi(0, day, day));
+        detach(lucky12_info::callResultApi(appInstance<Lucky12ResultViewModel>(), this, day, 0));
+    } catch (const LookupError&) {
+        // Nothing registered to ask: the tabs show what they hold.
+    }
+}
+
+QWidget* Lucky12InfoD::buildTab(int index)
+{
+    switch (index) {
+    case 0:
+        return new ResultLucky12;
+    case 1:
+        return new GameLucky12History;
+    case 2:
+        return new ReportLucky12Details;
+    case 3:
+        return new UnClaimedLucky12Tickets;
+    }
+    return nullptr;
+}
+
+double Lucky12InfoD::contentHeight() const { return 0.7 * screenHeight; }
+
+} // namespace vg
