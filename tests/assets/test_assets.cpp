@@ -1,13 +1,23 @@
 // The painted asset bundle: every image and sound the pages name resolves under ":/assets/…",
-// decodes, has the shape its page draws it at, and is transparent where it lies over other art.
+// decodes as its format, has the shape its page draws it at, is transparent where it lies over
+// other art, and every wheel rests on the result its game expects.
+
+#include "games/common/wheel_layouts.h"
+#include "wheel_marks.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -93,6 +103,107 @@ std::pair<double, double> alphaShares(const QImage &image)
     return {clear / total, solid / total};
 }
 
+// Every picture the game screens name, folder by folder, with the expansions of the names
+// the code builds (a card per rank and suit, a chip per value, "2x" … "10x").
+const std::vector<std::pair<QString, QStringList>> namedPictures = {
+    {"assets", {"18_plus.png", "auth_bg.png", "balance_button.png", "bg_plain.png", "claim.png", "free_to_play_img.png", "fun_games_word.png", "golden_red_bg.png"}},
+    {"assets/buttons", {"claim_white_button.png", "fade_gold.png", "green_chip.png", "lucky_play_button.png", "lucky_price_button.png", "shine_gold.png", "won_pop_up.png"}},
+    {"assets/card_icons", {"CLUB_A.png", "CLUB_J.png", "CLUB_K.png", "CLUB_Q.png", "DIAMOND_A.png", "DIAMOND_J.png", "DIAMOND_K.png", "DIAMOND_Q.png", "HEART_A.png", "HEART_J.png", "HEART_K.png", "HEART_Q.png", "SPADE_A.png", "SPADE_J.png", "SPADE_K.png", "SPADE_Q.png"}},
+    {"assets/category", {"lucky_12.png", "lucky_card.png", "triple_chance_cat.png"}},
+    {"assets/icon", {"close_icon.png", "minimize_icon.png"}},
+    {"assets/jackpot", {"10x.png", "2x.png", "3x.png", "4x.png", "5x.png", "6x.png", "7x.png", "8x.png", "9x.png", "joker.gif"}},
+    {"assets/logo", {"zq_logo.png"}},
+    {"assets/lucky_12", {"12_first_wheel.png", "a.png", "bet_box.png", "bet_info_chart.png", "blue_ribbon.png", "c.png", "close.png", "d.png", "golde_box_all.png", "golden_box.png", "green_gif.gif", "h.png", "info_bg.png", "info_call_icon.png", "j.png", "k.png", "place_chip_text_box.png", "play_chip.png", "q.png", "red_ribbon.png", "ring_circle.png", "s.png", "second_wheel.png", "watch_timer.png", "white_j.png", "white_k.png", "white_q.png"}},
+    {"assets/lucky_16", {"badge_stone.png", "bottom_design.png", "chidi_a.png", "chidi_j.png", "chidi_k.png", "chidi_q.png", "circle_main.png", "ee.png", "eta_a.png", "eta_j.png", "eta_k.png", "eta_q.png", "green_a.png", "green_j.png", "green_k.png", "green_q.png", "h_bg.png", "heart_a.png", "heart_j.png", "heart_k.png", "heart_q.png", "hukum_a.png", "hukum_j.png", "hukum_k.png", "hukum_q.png", "l_16_first_wheel.png", "l_16_second_wheel.png", "l_16_third_wheel.png", "l_bet_info.png", "l_bg_blue.png", "l_bg_yellow.png", "l_btn.png", "l_c_10.png", "l_c_100.png", "l_c_20.png", "l_c_5.png", "l_c_50.png", "l_c_500.png", "l_club.png", "l_diamond.png", "l_heart.png", "l_shep.png", "l_spin_bg.png", "l_wheel_bg_one.png", "lucky_bg.png", "ribbon_left.png", "ribbon_right.png"}},
+    {"assets/lucky_new", {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "all_c.png", "all_d.png", "all_h.png", "all_jacks.png", "all_kings.png", "all_queens.png", "all_s.png", "background.png", "blinking_light.gif", "chip_1.png", "chip_10.png", "chip_100.png", "chip_2.png", "chip_5.png", "chip_50.png", "chip_500.png", "close_mirun_button.png", "dull_green_button.png", "golden_ring_image.png", "golden_stand.png", "golden_stand_gif.gif", "green_button.png", "green_rib.gif", "info.png", "l_12_diamond.png", "l_button.png", "lobby_button.png", "lucky_card.png", "min_max_box.png", "pink_ribbon.png", "play_win_button.png", "r_button.png", "random_box.png", "red_border.png", "red_button.png", "result_board.png", "result_inside_board.png", "timer_ring.png", "top_bg.png", "win_board.png", "yellow_ribbon.png"}},
+    {"assets/spin", {"alert_bg.png", "cancel_spin_bg.png", "rule_bg.png", "rule_wheel_bg.jpg", "s_c_10.png", "s_c_100.png", "s_c_5.png", "s_c_50.png", "s_c_500.png", "s_first_wheel.png", "s_second_wheel.png", "s_third_wheel.png", "show_res.png", "sp_cancel.png", "sp_indicate.png", "sp_sound.png", "spin_bg.png", "spin_sound_off.png", "win_bg.png"}},
+    {"assets/timer_36", {"100.png", "1000.png", "2.png", "3000.png", "5.png", "50.png", "500.png", "bet_accepted.png", "black.png", "blue_36_bg.png", "blue_neighbour.png", "button_bg.png", "cancel.png", "clear_bet.png", "close_bg.png", "double.png", "fifty.png", "five.png", "five_h.png", "game_history.png", "gr_than_10.png", "green.png", "last_call.png", "leave_table.png", "neighbour.png", "no_btn.png", "no_more_bets.png", "one_h.png", "one_k.png", "pace_your_bets.png", "please_select_chips.png", "red.png", "remove.png", "rules_bg.png", "rules_btn.png", "show_result.png", "ten.png", "three_k.png", "thudi.png", "two.png", "wait_to_complete.png", "watch_40.png", "wheel.png", "yes_btn.png"}},
+    {"assets/triple_chance", {"bet_bg.png", "circle_bg.png", "diamond_frame.gif", "first_wheel.png", "g_btn_bg.png", "place_chip_bg.png", "s_btn_bg.png", "s_h_btn_bg.png", "second_wheel.png", "seconds_text.png", "select_bg.png", "t_c_result_bg.png", "t_center_circle.png", "t_chance_bg.png", "t_win_bg.png", "third_wheel.png", "triple_text.png", "win_img.png"}},
+
+};
+
+QStringList namedPicturePaths()
+{
+    QStringList paths;
+    for (const auto &[folder, files] : namedPictures)
+        for (const QString &file : files)
+            paths << folder + QLatin1Char('/') + file;
+    return paths;
+}
+
+// Full-window backgrounds: opaque. Everything else is drawn over other art.
+const QSet<QString> backgrounds = {
+    "assets/bg_plain.png",           "assets/auth_bg.png",           "assets/lucky_new/background.png",
+    "assets/lucky_16/lucky_bg.png",  "assets/spin/spin_bg.png",      "assets/triple_chance/t_chance_bg.png",
+    "assets/timer_36/blue_36_bg.png", "assets/timer_36/rules_bg.png", "assets/spin/rule_wheel_bg.jpg"};
+
+// The bundled image turned as the wheel widget turns it at rest index `index` (clockwise about
+// its centre), sampled at `share` of its half side straight above the centre, where the
+// pointer stands.
+QColor underPointer(const QImage &wheel, double angleDegrees, double share)
+{
+    QImage turned(wheel.size(), QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    {
+        QPainter p(&turned);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre(wheel.width() / 2.0, wheel.height() / 2.0);
+        p.translate(centre);
+        p.rotate(angleDegrees);
+        p.translate(-centre);
+        p.drawImage(0, 0, wheel);
+    }
+    const int x = wheel.width() / 2;
+    const int y = int(std::lround(wheel.height() / 2.0 * (1 - share)));
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c = turned.pixelColor(x + dx, y + dy);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    return QColor(r / n, g / n, b / n);
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    const int dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+    return dr * dr + dg * dg + db * db;
+}
+
+// For every rest index of the wheel, the colour under the pointer is nearer to the colour of
+// the result the layout names than to that of any other result; empty when all hold.
+template <typename Layout, typename Colour>
+QString checkWheel(const Layout &layout, Colour colour, double share)
+{
+    const QString path = ":/" + QString::fromLatin1(layout.image);
+    const QImage wheel(path);
+    if (wheel.isNull())
+        return path + " does not decode";
+    if (wheel.width() != wheel.height())
+        return path + " is not square";
+    for (int i = 0; i < Layout::segmentCount; ++i) {
+        const QColor seen = underPointer(wheel, Layout::restAngleDegrees(i), share);
+        const auto expected = layout.resultAt(i);
+        const int toExpected = colourDistance(seen, colour(expected));
+        for (const auto &other : layout.results) {
+            if (colour(other) != colour(expected) && colourDistance(seen, colour(other)) <= toExpected)
+                return QStringLiteral("%1 at rest index %2 shows %3 under the pointer, nearer another result's colour")
+                    .arg(path)
+                    .arg(i)
+                    .arg(seen.name());
+        }
+        if (toExpected > 40 * 40)
+            return QStringLiteral("%1 at rest index %2 shows %3 under the pointer, expected about %4")
+                .arg(path)
+                .arg(i)
+                .arg(seen.name(), colour(expected).name());
+    }
+    return {};
+}
+
 bool runPainter(const QStringList &arguments, QString *output)
 {
     QProcess painter;
@@ -118,6 +229,15 @@ private slots:
     void scannerRejectsBrokenStreams();
     void paintingAgainGivesTheSameBytes();
     void contactSheetPerImageFolder();
+    void everyNamedPictureIsBundled();
+    void everySourcePathIsBundled();
+    void filesAreTheirFormat();
+    void transparentUnlessBackground();
+    void animationsLoopOverSeveralFrames();
+    void bundleStaysSmall();
+    void wheelTablesMatchTheGames();
+    void wheelRestsOnItsResult_data();
+    void wheelRestsOnItsResult();
 };
 
 // Shapes follow how the pages draw each image: backgrounds stretched over a 16:9 window, tiles
@@ -264,7 +384,7 @@ void TestAssets::contactSheetPerImageFolder()
 
     QSet<QString> expected;
     for (const QString &path : bundledFiles()) {
-        if (!path.endsWith(QLatin1String(".png")))
+        if (path.endsWith(QLatin1String(".mp3")))
             continue;
         QString folder = path.section(QLatin1Char('/'), 0, -2);
         expected << (folder == QLatin1String("assets") ? folder : folder.mid(7).replace('/', '_')) + ".png";
@@ -275,6 +395,210 @@ void TestAssets::contactSheetPerImageFolder()
         const QImage image(dir.filePath(sheet));
         QVERIFY2(!image.isNull() && image.width() >= 200, qPrintable(sheet));
     }
+}
+
+void TestAssets::everyNamedPictureIsBundled()
+{
+    const QStringList named = namedPicturePaths();
+    QVERIFY(named.size() >= 250);
+    QStringList missing;
+    for (const QString &path : named)
+        if (!QFile::exists(":/" + path))
+            missing << path;
+    QVERIFY2(missing.isEmpty(), qPrintable("not in the bundle: " + missing.join(", ")));
+    // Nothing is painted that no screen names.
+    QSet<QString> expected(named.begin(), named.end());
+    for (const char *sound : {"assets/sound/musicOne.mp3", "assets/sound/tic_tic.mp3", "assets/sound/no_more_bet.mp3"})
+        expected << QString::fromLatin1(sound);
+    const QStringList files = bundledFiles();
+    QCOMPARE(QSet<QString>(files.begin(), files.end()), expected);
+}
+
+// Every "assets/…" text in the sources names a bundled file; a name the code builds from a
+// pattern ("%1") must match at least one; a bare folder ("assets/jackpot/") must hold files.
+void TestAssets::everySourcePathIsBundled()
+{
+    const QStringList files = bundledFiles();
+    const QRegularExpression literal(QStringLiteral("\"(assets/[^\"\\s]*)\""));
+    QStringList problems;
+    int seen = 0;
+    QDirIterator it(QStringLiteral(VG_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fileName = it.next();
+        QFile source(fileName);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = literal.globalMatch(text); match.hasNext();) {
+            const QString path = match.next().captured(1);
+            ++seen;
+            bool found = false;
+            if (path.contains(QLatin1Char('%'))) {
+                QStringList pieces = path.split(QRegularExpression(QStringLiteral("%\\d")));
+                for (QString &piece : pieces)
+                    piece = QRegularExpression::escape(piece);
+                const QString pattern = pieces.join(QStringLiteral("[^/]+"));
+                const QRegularExpression built(QRegularExpression::anchoredPattern(pattern));
+                found = std::any_of(files.begin(), files.end(), [&](const QString &f) { return built.match(f).hasMatch(); });
+            } else if (path.endsWith(QLatin1Char('/'))) {
+                found = std::any_of(files.begin(), files.end(), [&](const QString &f) { return f.startsWith(path); });
+            } else {
+                found = files.contains(path);
+            }
+            if (!found)
+                problems << QDir(QStringLiteral(VG_SOURCE_DIR)).relativeFilePath(fileName) + ": " + path;
+        }
+    }
+    QVERIFY2(seen > 20, "the scan found hardly any asset names");
+    QVERIFY2(problems.isEmpty(), qPrintable("not in the bundle: " + problems.join(", ")));
+}
+
+void TestAssets::filesAreTheirFormat()
+{
+    for (const QString &path : bundledFiles()) {
+        const QString suffix = QFileInfo(path).suffix();
+        if (suffix == QLatin1String("mp3"))
+            continue; // sound() walks them
+        QImageReader reader(":/" + path);
+        const QByteArray expected = suffix == QLatin1String("jpg") ? "jpeg" : suffix.toLatin1();
+        QVERIFY2(reader.format() == expected,
+                 qPrintable(QStringLiteral("%1 reads as %2").arg(path, QString::fromLatin1(reader.format()))));
+        QVERIFY2(!reader.read().isNull(), qPrintable(path + ": " + reader.errorString()));
+    }
+}
+
+void TestAssets::transparentUnlessBackground()
+{
+    for (const QString &path : bundledFiles()) {
+        if (path.endsWith(QLatin1String(".mp3")))
+            continue;
+        const QImage image(":/" + path);
+        if (backgrounds.contains(path)) {
+            QVERIFY2(alphaShares(image).second == 1.0, qPrintable(path + " does not cover the window"));
+        } else {
+            QVERIFY2(image.hasAlphaChannel(), qPrintable(path + " has no alpha channel"));
+            QVERIFY2(alphaShares(image).second > 0.1, qPrintable(path + " is mostly see-through"));
+        }
+    }
+}
+
+void TestAssets::animationsLoopOverSeveralFrames()
+{
+    int animations = 0;
+    for (const QString &path : bundledFiles()) {
+        if (!path.endsWith(QLatin1String(".gif")))
+            continue;
+        ++animations;
+        QImageReader reader(":/" + path);
+        QVERIFY2(reader.supportsAnimation(), qPrintable(path));
+        QVERIFY2(reader.imageCount() > 1, qPrintable(path + " has one frame"));
+        QCOMPARE(reader.loopCount(), -1); // for ever
+        QVERIFY(!reader.read().isNull());
+        QVERIFY2(reader.nextImageDelay() >= 20, qPrintable(path + " shows its frames too fast"));
+        QMovie movie(":/" + path);
+        QVERIFY(movie.isValid());
+        QVERIFY(movie.frameCount() > 1);
+    }
+    QCOMPARE(animations, 6);
+}
+
+void TestAssets::bundleStaysSmall()
+{
+    qint64 bytes = 0;
+    for (const QString &path : bundledFiles())
+        bytes += QFileInfo(":/" + path).size();
+    QVERIFY2(bytes < 40ll * 1024 * 1024, qPrintable(QStringLiteral("the bundle holds %1 bytes").arg(bytes)));
+}
+
+// The layouts against the games' own tables: the rank and suit pictures by "card_index" and
+// "color_index", the Timer 36 wheel order, the ten Spin to Win numbers.
+void TestAssets::wheelTablesMatchTheGames()
+{
+    using namespace vg::wheels;
+    const Rank lucky12Ranks[] = {Rank::Queen, Rank::King, Rank::Jack};
+    const Suit lucky12Suits[] = {Suit::Clubs, Suit::Diamonds, Suit::Spades, Suit::Hearts};
+    const Rank lucky16Ranks[] = {Rank::King, Rank::Ace, Rank::Jack, Rank::Queen};
+    const Suit lucky16Suits[] = {Suit::Hearts, Suit::Clubs, Suit::Diamonds, Suit::Spades};
+    QCOMPARE(lucky12RankWheel.stopCount, 3);
+    QCOMPARE(lucky12SuitWheel.stopCount, 4);
+    for (int i = 0; i < 12; ++i) {
+        QVERIFY(lucky12RankWheel.resultAt(i) == lucky12Ranks[i % 3]);
+        QVERIFY(lucky12SuitWheel.resultAt(i) == lucky12Suits[i % 4]);
+    }
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY(lucky16RankWheel.resultAt(i) == lucky16Ranks[i % 4]);
+        QVERIFY(lucky16SuitWheel.resultAt(i) == lucky16Suits[i % 4]);
+    }
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(tripleChanceFirstWheel.resultAt(i), i);
+        QCOMPARE(tripleChanceSecondWheel.resultAt(i), i);
+        QCOMPARE(tripleChanceThirdWheel.resultAt(i), i);
+    }
+    const int wheelOrder[37] = {0,  26, 3,  35, 12, 28, 7,  29, 18, 22, 9,  31, 14, 20, 1,  33, 16, 24, 5,
+                                10, 23, 8,  30, 11, 36, 13, 27, 6,  34, 17, 25, 2,  21, 4,  19, 15, 32};
+    for (int i = 0; i < 37; ++i)
+        QCOMPARE(timer36Wheel.resultAt(i), wheelOrder[i]);
+    QCOMPARE(timer36Wheel.resultAt(24), 36);
+    QSet<int> spinNumbers;
+    for (int number : spinToWinWheel.results)
+        spinNumbers << number;
+    QCOMPARE(spinNumbers.size(), 10);
+    QVERIFY(*std::min_element(spinToWinWheel.results.begin(), spinToWinWheel.results.end()) == 0);
+    QVERIFY(*std::max_element(spinToWinWheel.results.begin(), spinToWinWheel.results.end()) == 9);
+
+    // The convention: index i is i / n of a clockwise turn; the painted order reads clockwise.
+    QCOMPARE(timer36Wheel.restAngleDegrees(0), 0.0);
+    QCOMPARE(lucky12RankWheel.restAngleDegrees(3), 90.0);
+    QCOMPARE(lucky12RankWheel.restAngleDegrees(15), 90.0);
+    QCOMPARE(lucky12RankWheel.paintedCentreDegrees(3), 270.0);
+    QCOMPARE(timer36Wheel.paintedOrder()[1], 32); // the single-zero wheel clockwise: 0, 32, 15, …
+    QCOMPARE(timer36Wheel.paintedOrder()[2], 15);
+}
+
+void TestAssets::wheelRestsOnItsResult_data()
+{
+    QTest::addColumn<int>("wheel");
+    const char *names[] = {"lucky 12 rank", "lucky 12 suit", "lucky 16 rank", "lucky 16 suit", "triple chance 1",
+                           "triple chance 2", "triple chance 3", "timer 36", "spin to win"};
+    for (int i = 0; i < 9; ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+void TestAssets::wheelRestsOnItsResult()
+{
+    QFETCH(int, wheel);
+    using namespace vg::wheels;
+    namespace marks = painter::marks;
+    QString error;
+    switch (wheel) {
+    case 0:
+        error = checkWheel(lucky12RankWheel, marks::rankColour, marks::cardWheelSample);
+        break;
+    case 1:
+        error = checkWheel(lucky12SuitWheel, marks::suitColour, marks::cardWheelSample);
+        break;
+    case 2:
+        error = checkWheel(lucky16RankWheel, marks::rankColour, marks::cardWheelSample);
+        break;
+    case 3:
+        error = checkWheel(lucky16SuitWheel, marks::suitColour, marks::cardWheelSample);
+        break;
+    case 4:
+        error = checkWheel(tripleChanceFirstWheel, marks::digitColour, marks::digitWheelSample);
+        break;
+    case 5:
+        error = checkWheel(tripleChanceSecondWheel, marks::digitColour, marks::digitWheelSample);
+        break;
+    case 6:
+        error = checkWheel(tripleChanceThirdWheel, marks::digitColour, marks::digitWheelSample);
+        break;
+    case 7:
+        error = checkWheel(timer36Wheel, marks::timerColour, marks::timerWheelSample);
+        break;
+    case 8:
+        error = checkWheel(spinToWinWheel, marks::spinColour, marks::spinWheelSample);
+        break;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

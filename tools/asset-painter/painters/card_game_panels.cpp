@@ -57,15 +57,13 @@ void dialogBoard(QPainter &p, const QRectF &r, const QColor &centre, const QColo
     sparkles(p, inner, 30, quint32(r.width() * 31 + r.height()), QColor(255, 236, 180, 90), unit * 0.02);
 }
 
-// A frame with a dim, see-through middle: the board shows its cells through it.
+// A board: a deep field in a gold frame with red studs at the corners; the cells go on it.
 void boardFrame(QPainter &p, const QRectF &r, const QColor &tint, qreal band)
 {
     const qreal unit = std::min(r.width(), r.height());
     const qreal radius = unit * 0.05;
     const qreal b = unit * band;
-    QColor fill = tint;
-    fill.setAlpha(170);
-    p.fillPath(roundedRect(r.adjusted(b * 0.5, b * 0.5, -b * 0.5, -b * 0.5), radius), fill);
+    panel(p, r.adjusted(b * 0.5, b * 0.5, -b * 0.5, -b * 0.5), radius, tint.lighter(160), tint);
     goldFrame(p, r, radius, b);
     for (const QPointF &corner : {r.topLeft() + QPointF(b, b), r.topRight() + QPointF(-b, b),
                                   r.bottomLeft() + QPointF(b, -b), r.bottomRight() + QPointF(-b, -b)})
