@@ -1,0 +1,115 @@
+#include "games/common/ticket/printer_choice_view_model.h"
+
+#include "framework/async.h"
+#include "framework/environment.h"
+#include "framework/navigator.h"
+#include "games/common/ticket/available_printers_dialog.h"
+#include "platform/printing/esc_pos_generator.h"
+#include "platform/printing/printer_port.h"
+#include "shell/utils.h"
+
+namespace vg {
+
+QCoro::Task<> PrinterChoiceViewModel::scan(PageContext page)
+{
+    QPointer<PrinterChoiceViewModel> self(this);
+    const quint64 thisScan = ++m_scan;
+    m_found.clear();
+    notifyListeners();
+    detach(discover(thisScan));
+
+    co_await env().scheduler->sleep(kScanWait);
+    if (!self || m_found.isEmpty() || m_chosen || !page.alive())
+        co_return;
+    showChoiceDialog(page);
+}
+
+QCoro::Task<> PrinterChoiceViewModel::discover(quint64 thisScan)
+{
+    QPointer<PrinterChoiceViewModel> self(this);
+    PrinterPort* port = env().printers;
+    if (!port)
+        co_return;
+    QStringList names;
+    try {
+        names = co_await port->listPrinters();
+    } catch (const PrintError&) {
+        co_return; // the scan finds nothing and says nothing
+    }
+    // A newer scan has emptied the list meanwhile: these names belong to the old one.
+    if (!self || thisScan != m_scan)
+        co_return;
+    for (const QString& name : names) {
+        m_found.append(name);
+        notifyListeners();
+    }
+}
+
+void PrinterChoiceViewModel::showChoiceDialog(const PageContext& page)
+{
+    if (m_dialog && !m_dialog->disposed())
+        return; // one question at a time
+    Navigator* nav = Navigator::of(page.page());
+    if (!nav)
+        return;
+    QPointer<PrinterChoiceViewModel> self(this);
+    auto* dialog = new AvailablePrintersDialog(m_found);
+    m_dialog = nav->showDialog(dialog, QColor(0, 0, 0, 138), /*dismissible=*/false);
+    QPointer<Route> route = m_dialog;
+    QPointer<Navigator> navGuard(nav);
+    connect(dialog, &AvailablePrintersDialog::printerTicked, this, [this, route, navGuard](const QString& name) {
+        selectPrinter(name);
+        if (navGuard && route)
+            navGuard->popIfTop(route);
+    });
+}
+
+void PrinterChoiceViewModel::selectPrinter(const QString& printer)
+{
+    if (m_chosen)
+        return;
+    m_chosen = printer;
+    notifyListeners();
+    detach(connectPrinter());
+}
+
+QCoro::Task<> PrinterChoiceViewModel::connectPrinter()
+{
+    if (m_chosen)
+        notifyListeners();
+    co_return;
+}
+
+QString PrinterChoiceViewModel::notPrintedMessage(const QString& reason)
+{
+    return QStringLiteral("Ticket not printed: %1").arg(reason);
+}
+
+void PrinterChoiceViewModel::tellNotPrinted(const QString& reason, const PageContext& page)
+{
+    Utils::show(notPrintedMessage(reason), page.page());
+}
+
+QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageContext page)
+{
+    if (!m_chosen) {
+        tellNotPrinted(QStringLiteral("no printer has been chosen"), page);
+        co_return false;
+    }
+    PrinterPort* port = env().printers;
+    if (!port) {
+        tellNotPrinted(QStringLiteral("this terminal has no printer access"), page);
+        co_return false;
+    }
+    const QString printer = *m_chosen;
+    bytes += EscPosGenerator().cut();
+    try {
+        co_await port->sendRaw(printer, bytes);
+    } catch (const PrintError& e) {
+        tellNotPrinted(e.reason(), page);
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace vg
