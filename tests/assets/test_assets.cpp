@@ -2,6 +2,7 @@
 // decodes as its format, has the shape its page draws it at, is transparent where it lies over
 // other art, and every wheel rests on the result its game expects.
 
+#include "games/common/wheel/wheel_state_machine.h"
 #include "games/common/wheel_layouts.h"
 #include "wheel_marks.h"
 
@@ -173,8 +174,9 @@ int colourDistance(const QColor &a, const QColor &b)
     return dr * dr + dg * dg + db * db;
 }
 
-// For every rest index of the wheel, the colour under the pointer is nearer to the colour of
-// the result the layout names than to that of any other result; empty when all hold.
+// For every rest index of the wheel, turned as the wheel widget turns it, the colour under the
+// pointer is nearer to the colour of the result the layout names than to that of any other
+// result; empty when all hold.
 template <typename Layout, typename Colour>
 QString checkWheel(const Layout &layout, Colour colour, double share)
 {
@@ -185,7 +187,9 @@ QString checkWheel(const Layout &layout, Colour colour, double share)
     if (wheel.width() != wheel.height())
         return path + " is not square";
     for (int i = 0; i < Layout::segmentCount; ++i) {
-        const QColor seen = underPointer(wheel, Layout::restAngleDegrees(i), share);
+        if (vg::wheelRestAngleDegrees(i, Layout::segmentCount) != Layout::restAngleDegrees(i))
+            return QStringLiteral("%1: the widget and the layout disagree on the turn at rest index %2").arg(path).arg(i);
+        const QColor seen = underPointer(wheel, vg::wheelRestAngleDegrees(i, Layout::segmentCount), share);
         const auto expected = layout.resultAt(i);
         const int toExpected = colourDistance(seen, colour(expected));
         for (const auto &other : layout.results) {

@@ -292,7 +292,7 @@ void ringWithPointer(QPainter &p, const QRectF &area, qreal inner, qreal outer, 
     const QPointF c = area.center();
     const qreal R = std::min(area.width(), area.height()) / 2;
     lightRing(p, c, R * inner, R * outer, bulbs);
-    pointer(p, QPointF(c.x(), c.y() - R * (inner - 0.04)), R * 0.11, R * 0.14);
+    pointer(p, QPointF(c.x(), c.y() - R * (inner - 0.03)), R * 0.13, R * 0.15);
 }
 
 void plainDisc(QPainter &p, const QRectF &area, const QColor &base)
