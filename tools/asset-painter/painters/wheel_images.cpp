@@ -122,6 +122,17 @@ void wheelLetter(QPainter &p, qreal radius, qreal height, qreal width, const QSt
           {.face = face, .fill = fill, .outline = palette::ink, .outlineRatio = 0.07, .shadow = false, .letterSpacing = 0});
 }
 
+// A number on a wheel; 6 and 9 are underlined, as they read alike upside down.
+void wheelNumber(QPainter &p, qreal radius, qreal height, qreal width, int number)
+{
+    wheelLetter(p, radius, height, width, QString::number(number), Fill::White, Face::Sans);
+    if (number == 6 || number == 9) {
+        const QRectF bar(-width * 0.22, -radius + height * 0.56, width * 0.44, height * 0.1);
+        p.fillPath(roundedRect(bar, bar.height() / 2), palette::ivory);
+        p.strokePath(roundedRect(bar, bar.height() / 2), QPen(palette::ink, height * 0.02));
+    }
+}
+
 void suitMark(QPainter &p, qreal radius, qreal size, Suit suit)
 {
     const QRectF box(-size / 2, -radius - size / 2, size, size);
@@ -176,7 +187,7 @@ void digitWheel(QPainter &p, const QRectF &r, const Layout &layout, qreal hub)
     paintWheel(
         p, r, layout, marks::digitColour,
         [](QPainter &p, qreal R, int digit) {
-            wheelLetter(p, R * 0.83, R * 0.14, R * 0.16, QString::number(digit), Fill::White, Face::Sans);
+            wheelNumber(p, R * 0.83, R * 0.14, R * 0.16, digit);
         },
         {.segmentOuter = 0.96, .hub = hub, .studs = 20});
 }
@@ -208,7 +219,7 @@ void timer36Wheel(QPainter &p, const QRectF &area)
         p.save();
         p.translate(c);
         p.rotate(at);
-        wheelLetter(p, R * 0.87, R * 0.075, R * 0.085, QString::number(number), Fill::White, Face::Sans);
+        wheelNumber(p, R * 0.87, R * 0.075, R * 0.085, number);
         p.restore();
     }
     // Pocket ring, darker than the numbers but the same colours.
@@ -257,7 +268,7 @@ void spinWheel(QPainter &p, const QRectF &r)
     paintWheel(
         p, r, wheels::spinToWinWheel, marks::spinColour,
         [](QPainter &p, qreal R, int number) {
-            wheelLetter(p, R * 0.68, R * 0.24, R * 0.22, QString::number(number), Fill::White, Face::Sans);
+            wheelNumber(p, R * 0.68, R * 0.24, R * 0.22, number);
         },
         {.segmentOuter = 0.96, .hub = 0.42, .studs = 20});
 }
