@@ -16,8 +16,7 @@ Q_DECLARE_METATYPE(vg::WheelConfig)
 
 namespace {
 
-WheelConfig configNamed(const QString& name)
-{
+WheelConfig configNamed(const QString& name) {
     if (name == "rank")
         return WheelConfig::rankWheel();
     if (name == "suit")
@@ -32,8 +31,7 @@ WheelConfig configNamed(const QString& name)
 }
 
 // Angles compared on the circle: 359.9999 and 0 are the same rest.
-bool sameAngle(double a, double b, double tolerance = 1e-6)
-{
+bool sameAngle(double a, double b, double tolerance = 1e-6) {
     const double d = std::fmod(std::fabs(a - b), 360.0);
     return std::min(d, 360.0 - d) <= tolerance;
 }
@@ -53,8 +51,7 @@ class TestWheelStateMachine : public QObject {
     std::unique_ptr<WheelStateMachine> m_wheel;
     Counts m_counts;
 
-    WheelStateMachine& make(const WheelConfig& config)
-    {
+    WheelStateMachine& make(const WheelConfig& config) {
         m_wheel = std::make_unique<WheelStateMachine>(config);
         m_counts = {};
         m_wheel->setListener({[this] { ++m_counts.changed; }, [this] { ++m_counts.started; },
@@ -64,23 +61,20 @@ class TestWheelStateMachine : public QObject {
     void advance(qint64 ms) { m_scheduler->advance(milliseconds(ms)); }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_scheduler = new ManualScheduler;
         Environment e;
         e.scheduler = m_scheduler;
         installEnvironment(e);
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_wheel.reset();
         installEnvironment({});
         delete m_scheduler;
         m_scheduler = nullptr;
     }
 
-    void restAngle_data()
-    {
+    void restAngle_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("segments");
         QTest::addColumn<double>("degrees");
@@ -93,8 +87,7 @@ private slots:
         QTest::newRow("-1 is no segment") << -1 << 12 << 0.0;
         QTest::newRow("no segments") << 0 << 0 << 0.0;
     }
-    void restAngle()
-    {
+    void restAngle() {
         QFETCH(int, index);
         QFETCH(int, segments);
         QFETCH(double, degrees);
@@ -104,8 +97,7 @@ private slots:
 
     // A stop on a spinning wheel: accepted 300 ms later, the current start turn completes, the
     // middle turn runs to the index's share, then the 1.8 s finish turn rests on the index.
-    void landsOnIndexWhenStoppedWhileSpinning_data()
-    {
+    void landsOnIndexWhenStoppedWhileSpinning_data() {
         QTest::addColumn<QString>("wheel");
         QTest::addColumn<int>("index");
         for (const char* w : {"rank", "suit"})
@@ -113,8 +105,7 @@ private slots:
                 QTest::addRow("%s %d", w, i) << QString::fromLatin1(w) << i;
         QTest::newRow("ten 9") << "ten" << 9;
     }
-    void landsOnIndexWhenStoppedWhileSpinning()
-    {
+    void landsOnIndexWhenStoppedWhileSpinning() {
         QFETCH(QString, wheel);
         QFETCH(int, index);
         WheelStateMachine& w = make(configNamed(wheel));
@@ -149,16 +140,14 @@ private slots:
     }
 
     // A stop at rest starts the wheel at once and accepts the index after the wheel's delay.
-    void stopAtRestStartsThenAccepts_data()
-    {
+    void stopAtRestStartsThenAccepts_data() {
         QTest::addColumn<QString>("wheel");
         QTest::addColumn<int>("acceptMs");
         QTest::newRow("rank: 600 ms") << "rank" << 600;
         QTest::newRow("suit: 800 ms") << "suit" << 800;
         QTest::newRow("ten: 800 ms") << "ten" << 800;
     }
-    void stopAtRestStartsThenAccepts()
-    {
+    void stopAtRestStartsThenAccepts() {
         QFETCH(QString, wheel);
         QFETCH(int, acceptMs);
         WheelStateMachine& w = make(configNamed(wheel));
@@ -180,8 +169,7 @@ private slots:
 
     // The drawn turn at sampled moments: the start loop adds v × 360° to the old rest angle,
     // the switch to the finish jumps to the target's angle, the finish turn ends there.
-    void rotationSampled_data()
-    {
+    void rotationSampled_data() {
         QTest::addColumn<qint64>("at");
         QTest::addColumn<double>("degrees");
         QTest::addColumn<int>("phase");
@@ -196,8 +184,7 @@ private slots:
         QTest::newRow("at rest") << qint64(975 + 1800) << 30.0 << 2;
         QTest::newRow("still at rest") << qint64(10000) << 30.0 << 2;
     }
-    void rotationSampled()
-    {
+    void rotationSampled() {
         QFETCH(qint64, at);
         QFETCH(double, degrees);
         QFETCH(int, phase);
@@ -211,11 +198,11 @@ private slots:
         w.stopWheel(1);
         advance(at);
         QCOMPARE(w.phase(), phase);
-        QVERIFY2(sameAngle(w.rotationDegrees(), degrees, 1e-3), qPrintable(QString::number(w.rotationDegrees())));
+        QVERIFY2(sameAngle(w.rotationDegrees(), degrees, 1e-3),
+                 qPrintable(QString::number(w.rotationDegrees())));
     }
 
-    void startLoopsUntilAStopIsAccepted()
-    {
+    void startLoopsUntilAStopIsAccepted() {
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         w.startWheel();
         advance(900 * 7 + 450);
@@ -230,8 +217,7 @@ private slots:
     }
 
     // Index 0: the middle turn ends at once and the finish turn rests on angle 0.
-    void indexZeroGoesStraightToTheFinish()
-    {
+    void indexZeroGoesStraightToTheFinish() {
         WheelStateMachine& w = make(WheelConfig::suitWheel());
         w.startWheel();
         w.stopWheel(0);
@@ -245,8 +231,7 @@ private slots:
 
     // The first (rank) wheel ignores a start while it turns; the second starts over and forgets
     // an index already accepted.
-    void startWhileSpinning_data()
-    {
+    void startWhileSpinning_data() {
         QTest::addColumn<QString>("wheel");
         QTest::addColumn<int>("startAt");
         QTest::addColumn<bool>("restarts");
@@ -257,8 +242,7 @@ private slots:
         QTest::newRow("suit in the middle") << "suit" << 950 << true;
         QTest::newRow("suit in the finish") << "suit" << 2000 << true;
     }
-    void startWhileSpinning()
-    {
+    void startWhileSpinning() {
         QFETCH(QString, wheel);
         QFETCH(int, startAt);
         QFETCH(bool, restarts);
@@ -291,8 +275,7 @@ private slots:
     }
 
     // A start accepted by the rank wheel once its previous spin has come to rest.
-    void rankWheelStartsAgainAtRest()
-    {
+    void rankWheelStartsAgainAtRest() {
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         w.stopWheel(1);
         advance(5000);
@@ -303,8 +286,7 @@ private slots:
     }
 
     // A second stop while the finish turn runs changes nothing in that spin.
-    void stopDuringFinishChangesNothing()
-    {
+    void stopDuringFinishChangesNothing() {
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         w.startWheel();
         w.stopWheel(2);
@@ -320,8 +302,7 @@ private slots:
 
     // A stop repeated while the first is still pending: the later index wins before the start
     // turn ends.
-    void secondStopBeforeTheMiddle()
-    {
+    void secondStopBeforeTheMiddle() {
         WheelStateMachine& w = make(WheelConfig::suitWheel());
         w.startWheel();
         w.stopWheel(2);
@@ -332,8 +313,7 @@ private slots:
     }
 
     // Indexes outside the wheel's segments never reach the drawing.
-    void refusesIndexOutsideTheSegments_data()
-    {
+    void refusesIndexOutsideTheSegments_data() {
         QTest::addColumn<int>("index");
         QTest::newRow("12") << 12;
         QTest::newRow("13") << 13;
@@ -341,8 +321,7 @@ private slots:
         QTest::newRow("INT_MAX") << std::numeric_limits<int>::max();
         QTest::newRow("INT_MIN") << std::numeric_limits<int>::min();
     }
-    void refusesIndexOutsideTheSegments()
-    {
+    void refusesIndexOutsideTheSegments() {
         QFETCH(int, index);
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused stop index"));
@@ -368,8 +347,7 @@ private slots:
     }
 
     // After creation the wheel rests at 0, then jumps to its resting index without turning.
-    void restsOnItsIndexAfterTheDelay_data()
-    {
+    void restsOnItsIndexAfterTheDelay_data() {
         QTest::addColumn<QString>("wheel");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("delayMs");
@@ -377,8 +355,7 @@ private slots:
         QTest::newRow("suit 3 after 800 ms") << "suit" << 3 << 800;
         QTest::newRow("ten 4 after 100 ms") << "ten" << 4 << 100;
     }
-    void restsOnItsIndexAfterTheDelay()
-    {
+    void restsOnItsIndexAfterTheDelay() {
         QFETCH(QString, wheel);
         QFETCH(int, index);
         QFETCH(int, delayMs);
@@ -394,8 +371,7 @@ private slots:
     }
 
     // A stop that comes before the resting delay wins: the wheel lands on the stop's index.
-    void stopBeforeTheRestingDelayWins()
-    {
+    void stopBeforeTheRestingDelayWins() {
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         w.restAtAfterDelay(1);
         w.stopWheel(2); // starts; accepted at 600; the rest jump at 1000 is skipped
@@ -406,16 +382,14 @@ private slots:
     }
 
     // Taken down: pending steps do nothing, nothing moves, a stop only stores its index.
-    void disposedWheelDoesNothing_data()
-    {
+    void disposedWheelDoesNothing_data() {
         QTest::addColumn<int>("disposeAt");
         QTest::newRow("start loop, stop pending") << 100;
         QTest::newRow("start loop, stop accepted") << 400;
         QTest::newRow("middle") << 950;
         QTest::newRow("finish") << 2000;
     }
-    void disposedWheelDoesNothing()
-    {
+    void disposedWheelDoesNothing() {
         QFETCH(int, disposeAt);
         WheelStateMachine& w = make(WheelConfig::suitWheel());
         w.restAtAfterDelay(3);
@@ -439,8 +413,7 @@ private slots:
     }
 
     // Steps still queued when the machine itself is gone are dropped.
-    void destroyedMachineLeavesNoStep()
-    {
+    void destroyedMachineLeavesNoStep() {
         WheelStateMachine& w = make(WheelConfig::rankWheel());
         w.restAtAfterDelay(1);
         w.stopWheel(2);
@@ -451,8 +424,7 @@ private slots:
     }
 
     // A listener that takes the wheel down while a spin starts stops it there.
-    void listenerMayDisposeOnStart()
-    {
+    void listenerMayDisposeOnStart() {
         WheelStateMachine& w = make(WheelConfig::suitWheel());
         w.setListener({{}, [&w] { w.dispose(); }, {}});
         w.startWheel();

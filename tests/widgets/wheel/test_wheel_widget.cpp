@@ -13,13 +13,14 @@ using namespace vg;
 using std::chrono::milliseconds;
 
 namespace {
-bool sameAngle(double a, double b, double tolerance = 1e-6)
-{
+bool sameAngle(double a, double b, double tolerance = 1e-6) {
     const double d = std::fmod(std::fabs(a - b), 360.0);
     return std::min(d, 360.0 - d) <= tolerance;
 }
 
-WheelWidget::Look standIn() { return {QStringLiteral("assets/none/no_such_wheel.png"), {"A", "B", "C", "D"}}; }
+WheelWidget::Look standIn() {
+    return {QStringLiteral("assets/none/no_such_wheel.png"), {"A", "B", "C", "D"}};
+}
 } // namespace
 
 class TestWheelWidget : public QObject {
@@ -28,24 +29,21 @@ class TestWheelWidget : public QObject {
     ManualScheduler* m_scheduler = nullptr;
 
 private slots:
-    void init()
-    {
+    void init() {
         updateScreenMetrics(1280, 720);
         m_scheduler = new ManualScheduler;
         Environment e;
         e.scheduler = m_scheduler;
         installEnvironment(e);
     }
-    void cleanup()
-    {
+    void cleanup() {
         installEnvironment({});
         delete m_scheduler;
         m_scheduler = nullptr;
     }
 
     // What is painted after landing is the rest angle of the index landed on.
-    void paintsTheRestAngleAfterLanding_data()
-    {
+    void paintsTheRestAngleAfterLanding_data() {
         QTest::addColumn<int>("segments");
         QTest::addColumn<int>("index");
         for (int i : {0, 1, 5, 11})
@@ -53,8 +51,7 @@ private slots:
         QTest::newRow("10 segments, 9") << 10 << 9;
         QTest::newRow("16 segments, 8") << 16 << 8;
     }
-    void paintsTheRestAngleAfterLanding()
-    {
+    void paintsTheRestAngleAfterLanding() {
         QFETCH(int, segments);
         QFETCH(int, index);
         WheelConfig config;
@@ -70,8 +67,7 @@ private slots:
     }
 
     // Mid-spin the painter draws the machine's turn of that moment.
-    void paintsTheTurnOfTheMoment()
-    {
+    void paintsTheTurnOfTheMoment() {
         WheelWidget w(WheelConfig::rankWheel(), standIn(), 120);
         w.machine().startWheel();
         m_scheduler->advance(milliseconds(900 * 2 + 300));
@@ -80,8 +76,7 @@ private slots:
     }
 
     // The frame timer runs only while a phase runs, and stops for good once the wheel is down.
-    void framesOnlyWhileTurning()
-    {
+    void framesOnlyWhileTurning() {
         WheelWidget w(WheelConfig::suitWheel(), standIn(), 100);
         QVERIFY(!w.framesRunning());
         w.machine().stopWheel(2);
@@ -99,8 +94,7 @@ private slots:
     }
 
     // The size is the side of the square; a size that is no number gives an empty wheel.
-    void sizeIsTheSquaresSide_data()
-    {
+    void sizeIsTheSquaresSide_data() {
         QTest::addColumn<double>("size");
         QTest::addColumn<int>("side");
         QTest::newRow("30 % of 1280") << 0.30 * 1280 << 384;
@@ -109,8 +103,7 @@ private slots:
         QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0;
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0;
     }
-    void sizeIsTheSquaresSide()
-    {
+    void sizeIsTheSquaresSide() {
         QFETCH(double, size);
         QFETCH(int, side);
         WheelWidget w(WheelConfig::rankWheel(), standIn(), size);
@@ -124,8 +117,7 @@ private slots:
 
     // Without its picture the wheel draws its segments so that the label of the index it rests
     // on stands under the pointer at 12 o'clock.
-    void standInShowsTheRestingSegmentAtTheTop()
-    {
+    void standInShowsTheRestingSegmentAtTheTop() {
         WheelConfig config;
         config.segmentCount = 4;
         WheelWidget a(config, standIn(), 200);

@@ -14,8 +14,7 @@ namespace vg {
 namespace {
 constexpr double twoPi = 2 * std::numbers::pi;
 
-Millis defaultNow()
-{
+Millis defaultNow() {
     if (auto* manual = dynamic_cast<ManualScheduler*>(env().scheduler))
         return manual->elapsed();
     static QElapsedTimer clock;
@@ -24,27 +23,25 @@ Millis defaultNow()
     return Millis(clock.elapsed());
 }
 
-void runLater(QObject* context, Millis delay, std::function<void()> action)
-{
+void runLater(QObject* context, Millis delay, std::function<void()> action) {
     if (Scheduler* s = env().scheduler)
         s->after(delay, context, std::move(action));
 }
 } // namespace
 
-bool isWheelIndex(int index, int segmentCount) { return segmentCount > 0 && index >= 0 && index < segmentCount; }
+bool isWheelIndex(int index, int segmentCount) {
+    return segmentCount > 0 && index >= 0 && index < segmentCount;
+}
 
-double wheelRestAngleDegrees(int index, int segmentCount)
-{
+double wheelRestAngleDegrees(int index, int segmentCount) {
     return isWheelIndex(index, segmentCount) ? index * 360.0 / segmentCount : 0.0;
 }
 
-double wheelRestAngleRadians(int index, int segmentCount)
-{
+double wheelRestAngleRadians(int index, int segmentCount) {
     return isWheelIndex(index, segmentCount) ? index * twoPi / segmentCount : 0.0;
 }
 
-WheelConfig WheelConfig::rankWheel()
-{
+WheelConfig WheelConfig::rankWheel() {
     WheelConfig c;
     c.restDelay = Millis(1000);
     c.stopWhileRestingDelay = Millis(600);
@@ -52,8 +49,7 @@ WheelConfig WheelConfig::rankWheel()
     return c;
 }
 
-WheelConfig WheelConfig::suitWheel()
-{
+WheelConfig WheelConfig::suitWheel() {
     WheelConfig c;
     c.restDelay = Millis(800);
     c.stopWhileRestingDelay = Millis(800);
@@ -62,8 +58,7 @@ WheelConfig WheelConfig::suitWheel()
 }
 
 WheelStateMachine::WheelStateMachine(WheelConfig config, TimeSource now)
-    : m_config(config), m_now(now ? std::move(now) : TimeSource(defaultNow))
-{
+    : m_config(config), m_now(now ? std::move(now) : TimeSource(defaultNow)) {
     // A phase of no length would divide by zero when sampled.
     for (Millis* d : {&m_config.startTurn, &m_config.middleTurn, &m_config.finishTurn})
         *d = std::max(*d, Millis(1));
@@ -71,10 +66,11 @@ WheelStateMachine::WheelStateMachine(WheelConfig config, TimeSource now)
 
 WheelStateMachine::~WheelStateMachine() = default;
 
-Millis WheelStateMachine::now() const { return m_now(); }
+Millis WheelStateMachine::now() const {
+    return m_now();
+}
 
-Millis WheelStateMachine::phaseDuration(int phase) const
-{
+Millis WheelStateMachine::phaseDuration(int phase) const {
     switch (phase) {
     case Middle:
         return m_config.middleTurn;
@@ -85,30 +81,26 @@ Millis WheelStateMachine::phaseDuration(int phase) const
     }
 }
 
-double WheelStateMachine::phaseValue() const
-{
+double WheelStateMachine::phaseValue() const {
     if (!m_running)
         return m_value;
     const double elapsed = double((now() - m_phaseStartedAt).count());
     return std::clamp(elapsed / double(phaseDuration(m_phase).count()), 0.0, 1.0);
 }
 
-double WheelStateMachine::rotationRadians() const
-{
+double WheelStateMachine::rotationRadians() const {
     const double r = std::fmod(m_baseAngle + phaseValue() * twoPi, twoPi);
     if (!std::isfinite(r))
         return 0;
     return r < 0 ? r + twoPi : r;
 }
 
-double WheelStateMachine::rotationDegrees() const
-{
+double WheelStateMachine::rotationDegrees() const {
     const double d = rotationRadians() * 180.0 / std::numbers::pi;
     return d >= 360.0 ? 0.0 : d;
 }
 
-void WheelStateMachine::restAtAfterDelay(int index)
-{
+void WheelStateMachine::restAtAfterDelay(int index) {
     runLater(&m_context, m_config.restDelay, [this, index] {
         if (m_isDisposed || m_isSpinning || !isWheelIndex(index, segmentCount()))
             return;
@@ -118,15 +110,13 @@ void WheelStateMachine::restAtAfterDelay(int index)
     });
 }
 
-void WheelStateMachine::stopAnimation()
-{
+void WheelStateMachine::stopAnimation() {
     m_value = phaseValue();
     m_running = false;
     ++m_epoch;
 }
 
-void WheelStateMachine::runPhase(Phase phase)
-{
+void WheelStateMachine::runPhase(Phase phase) {
     m_phase = phase;
     m_running = true;
     m_value = 0;
@@ -147,8 +137,7 @@ void WheelStateMachine::runPhase(Phase phase)
 
 // The middle turn ends when its value reaches the target's share of a turn; the target may
 // change while it runs, so each accepted index schedules the check anew.
-void WheelStateMachine::scheduleMiddleEnd()
-{
+void WheelStateMachine::scheduleMiddleEnd() {
     const quint64 epoch = ++m_epoch;
     const double share = double(m_targetIndex) / segmentCount();
     const auto due = Millis(qint64(std::ceil(share * double(m_config.middleTurn.count()))));
@@ -156,8 +145,7 @@ void WheelStateMachine::scheduleMiddleEnd()
     runLater(&m_context, left, [this, epoch] { onMiddleReached(epoch); });
 }
 
-void WheelStateMachine::startWheel()
-{
+void WheelStateMachine::startWheel() {
     if (m_isDisposed)
         return;
     if (m_running && m_config.startRule == WheelConfig::StartRule::IgnoreWhileRunning)
@@ -174,8 +162,7 @@ void WheelStateMachine::startWheel()
     notify(m_listener.changed);
 }
 
-void WheelStateMachine::stopWheel(int index)
-{
+void WheelStateMachine::stopWheel(int index) {
     if (!isWheelIndex(index, segmentCount())) {
         qWarning().noquote() << "wheel: refused stop index" << index << "of" << segmentCount() << "segments";
         return;
@@ -192,8 +179,7 @@ void WheelStateMachine::stopWheel(int index)
     runLater(&m_context, m_config.stopWhileRestingDelay, [this, index] { nhanKetQua(index); });
 }
 
-void WheelStateMachine::nhanKetQua(int index)
-{
+void WheelStateMachine::nhanKetQua(int index) {
     if (m_isDisposed || !isWheelIndex(index, segmentCount()))
         return;
     m_resultReceived = true;
@@ -203,8 +189,7 @@ void WheelStateMachine::nhanKetQua(int index)
     notify(m_listener.changed);
 }
 
-void WheelStateMachine::onStartTurnCompleted(quint64 epoch)
-{
+void WheelStateMachine::onStartTurnCompleted(quint64 epoch) {
     if (epoch != m_epoch || m_isDisposed || !m_isSpinning)
         return;
     m_running = false;
@@ -217,8 +202,7 @@ void WheelStateMachine::onStartTurnCompleted(quint64 epoch)
     }
 }
 
-void WheelStateMachine::onMiddleReached(quint64 epoch)
-{
+void WheelStateMachine::onMiddleReached(quint64 epoch) {
     if (epoch != m_epoch || m_isDisposed || !m_isSpinning)
         return;
     m_running = false;
@@ -228,8 +212,7 @@ void WheelStateMachine::onMiddleReached(quint64 epoch)
     notify(m_listener.changed);
 }
 
-void WheelStateMachine::onFinishCompleted(quint64 epoch)
-{
+void WheelStateMachine::onFinishCompleted(quint64 epoch) {
     if (epoch != m_epoch || m_isDisposed)
         return;
     m_running = false;
@@ -241,8 +224,7 @@ void WheelStateMachine::onFinishCompleted(quint64 epoch)
     notify(m_listener.changed);
 }
 
-void WheelStateMachine::dispose()
-{
+void WheelStateMachine::dispose() {
     if (m_isDisposed)
         return;
     m_isDisposed = true;

@@ -101,8 +101,7 @@ private:
     void onFinishCompleted(quint64 epoch);
     Millis phaseDuration(int phase) const;
     Millis now() const;
-    void notify(const std::function<void()>& f) const
-    {
+    void notify(const std::function<void()>& f) const {
         if (f)
             f();
     }

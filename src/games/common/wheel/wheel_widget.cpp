@@ -10,8 +10,7 @@ namespace vg {
 namespace {
 constexpr int frameMs = 16;
 
-QPixmap loadImage(const QString& asset)
-{
+QPixmap loadImage(const QString& asset) {
     if (asset.isEmpty())
         return {};
     return QPixmap(asset.startsWith(QLatin1Char(':')) ? asset : QStringLiteral(":/") + asset);
@@ -19,9 +18,8 @@ QPixmap loadImage(const QString& asset)
 } // namespace
 
 WheelWidget::WheelWidget(WheelConfig config, Look look, double size, QWidget* parent)
-    : QWidget(parent), m_machine(config), m_look(std::move(look)), m_size(std::isfinite(size) ? std::max(size, 0.0) : 0.0),
-      m_image(loadImage(m_look.image))
-{
+    : QWidget(parent), m_machine(config), m_look(std::move(look)),
+      m_size(std::isfinite(size) ? std::max(size, 0.0) : 0.0), m_image(loadImage(m_look.image)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
     m_frames.setInterval(frameMs);
@@ -37,15 +35,13 @@ WheelWidget::WheelWidget(WheelConfig config, Look look, double size, QWidget* pa
     });
 }
 
-WheelWidget::~WheelWidget()
-{
+WheelWidget::~WheelWidget() {
     // Derived wheels take themselves down in their own destructor; this covers the plain one.
     m_machine.setListener({});
     m_machine.dispose();
 }
 
-void WheelWidget::setWheelSize(double size)
-{
+void WheelWidget::setWheelSize(double size) {
     if (!std::isfinite(size) || size < 0)
         size = 0;
     if (size == m_size)
@@ -55,14 +51,12 @@ void WheelWidget::setWheelSize(double size)
     update();
 }
 
-QSize WheelWidget::sizeHint() const
-{
+QSize WheelWidget::sizeHint() const {
     const int side = int(std::ceil(m_size));
     return {side, side};
 }
 
-void WheelWidget::dispose()
-{
+void WheelWidget::dispose() {
     if (isDisposed())
         return;
     m_machine.dispose();
@@ -70,8 +64,7 @@ void WheelWidget::dispose()
     onDisposed();
 }
 
-void WheelWidget::onMachineChanged()
-{
+void WheelWidget::onMachineChanged() {
     if (isDisposed())
         return;
     if (m_machine.isAnimating() && !m_frames.isActive())
@@ -79,8 +72,7 @@ void WheelWidget::onMachineChanged()
     update();
 }
 
-void WheelWidget::paintEvent(QPaintEvent*)
-{
+void WheelWidget::paintEvent(QPaintEvent*) {
     const double side = m_size;
     if (side <= 0)
         return;
@@ -101,18 +93,18 @@ void WheelWidget::paintEvent(QPaintEvent*)
     const QSizeF img = m_image.size();
     const double scale = std::max(side / img.width(), side / img.height());
     const QSizeF shown(side / scale, side / scale);
-    const QRectF source(QPointF((img.width() - shown.width()) / 2, (img.height() - shown.height()) / 2), shown);
+    const QRectF source(QPointF((img.width() - shown.width()) / 2, (img.height() - shown.height()) / 2),
+                        shown);
     p.drawPixmap(square, m_image, source);
 }
 
-void WheelWidget::paintStandIn(QPainter& p, double side) const
-{
+void WheelWidget::paintStandIn(QPainter& p, double side) const {
     const int n = std::max(1, m_machine.segmentCount());
     const double step = 360.0 / n;
     const double r = side / 2;
     const QRectF disc(-r, -r, side, side);
-    static const QColor colours[] = {QColor(0xc6, 0x28, 0x28), QColor(0x1b, 0x1b, 0x1b), QColor(0xf9, 0xa8, 0x25),
-                                     QColor(0x15, 0x65, 0xc0)};
+    static const QColor colours[] = {QColor(0xc6, 0x28, 0x28), QColor(0x1b, 0x1b, 0x1b),
+                                     QColor(0xf9, 0xa8, 0x25), QColor(0x15, 0x65, 0xc0)};
     QFont font = p.font();
     font.setPixelSize(std::max(1, int(side / 10)));
     font.setBold(true);

@@ -9,14 +9,14 @@ namespace vg {
 
 namespace {
 
-WheelWidget::Look lookFor(Lucky12Wheel::Role role)
-{
+WheelWidget::Look lookFor(Lucky12Wheel::Role role) {
     // Stand-in labels in the order of the controller's rank (Q, K, J) and suit (c, d, s, h)
     // tables, for when the images are not bundled.
     if (role == Lucky12Wheel::Role::Rank)
         return {QString::fromLatin1(Lucky12WheelFirst::image), {"Q", "K", "J"}};
     return {QString::fromLatin1(Lucky12SecondWheel::image),
-            {QStringLiteral("\u2663"), QStringLiteral("\u2666"), QStringLiteral("\u2660"), QStringLiteral("\u2665")}};
+            {QStringLiteral("\u2663"), QStringLiteral("\u2666"), QStringLiteral("\u2660"),
+             QStringLiteral("\u2665")}};
 }
 
 // The controller's hook slots for one wheel role.
@@ -29,8 +29,7 @@ concept HasWheelHookSetters = requires(C& c, typename C::StartHook start, typena
 };
 
 template <class C>
-void setHooks(C& c, Lucky12Wheel::Role role, typename C::StartHook start, typename C::StopHook stop)
-{
+void setHooks(C& c, Lucky12Wheel::Role role, typename C::StartHook start, typename C::StopHook stop) {
     if constexpr (HasWheelHookSetters<C>) {
         if (role == Lucky12Wheel::Role::Rank) {
             c.setLucky12StartWheel(std::move(start));
@@ -45,8 +44,8 @@ void setHooks(C& c, Lucky12Wheel::Role role, typename C::StartHook start, typena
 }
 
 template <class C>
-std::pair<const typename C::StartHook*, const typename C::StopHook*> hooksOf(const C& c, Lucky12Wheel::Role role)
-{
+std::pair<const typename C::StartHook*, const typename C::StopHook*> hooksOf(const C& c,
+                                                                             Lucky12Wheel::Role role) {
     if (role == Lucky12Wheel::Role::Rank)
         return {&c.lucky12StartWheel(), &c.lucky12StopWheel()};
     return {&c.lucky12secondStartWheel(), &c.lucky12secondStopWheel()};
@@ -54,41 +53,35 @@ std::pair<const typename C::StartHook*, const typename C::StopHook*> hooksOf(con
 
 } // namespace
 
-void Lucky12Wheel::StartHook::operator()() const
-{
+void Lucky12Wheel::StartHook::operator()() const {
     if (wheel)
         wheel->startWheel();
 }
 
-void Lucky12Wheel::StopHook::operator()(int index) const
-{
+void Lucky12Wheel::StopHook::operator()(int index) const {
     if (wheel)
         wheel->stopWheel(index);
 }
 
 Lucky12Wheel::Lucky12Wheel(Role role, Lucky12Controller* controller, double size, int index, QWidget* parent)
-    : WheelWidget(role == Role::Rank ? WheelConfig::rankWheel() : WheelConfig::suitWheel(), lookFor(role), size,
-                  parent),
-      m_role(role), m_controller(controller)
-{
+    : WheelWidget(role == Role::Rank ? WheelConfig::rankWheel() : WheelConfig::suitWheel(), lookFor(role),
+                  size, parent),
+      m_role(role), m_controller(controller) {
     scheduleAssign();
     machine().restAtAfterDelay(index);
 }
 
-Lucky12Wheel::~Lucky12Wheel() { dispose(); }
+Lucky12Wheel::~Lucky12Wheel() {
+    dispose();
+}
 
 Lucky12WheelFirst::Lucky12WheelFirst(Lucky12Controller* controller, double size, int index, QWidget* parent)
-    : Lucky12Wheel(Role::Rank, controller, size, index, parent)
-{
-}
+    : Lucky12Wheel(Role::Rank, controller, size, index, parent) {}
 
 Lucky12SecondWheel::Lucky12SecondWheel(Lucky12Controller* controller, double size, int index, QWidget* parent)
-    : Lucky12Wheel(Role::Suit, controller, size, index, parent)
-{
-}
+    : Lucky12Wheel(Role::Suit, controller, size, index, parent) {}
 
-void Lucky12Wheel::setController(Lucky12Controller* controller)
-{
+void Lucky12Wheel::setController(Lucky12Controller* controller) {
     if (controller == m_controller)
         return;
     releaseHooks(m_controller);
@@ -97,21 +90,18 @@ void Lucky12Wheel::setController(Lucky12Controller* controller)
 }
 
 // After the frame that shows the wheel (or shows it on another controller).
-void Lucky12Wheel::scheduleAssign()
-{
+void Lucky12Wheel::scheduleAssign() {
     if (Scheduler* s = env().scheduler)
         s->after(Millis(0), this, [this] { _assignWheelCallbacks(); });
 }
 
-void Lucky12Wheel::_assignWheelCallbacks()
-{
+void Lucky12Wheel::_assignWheelCallbacks() {
     if (isDisposed() || !m_controller)
         return;
     setHooks(*m_controller, m_role, StartHook{this}, StopHook{this});
 }
 
-bool Lucky12Wheel::ownsHooksOf(const Lucky12Controller* controller) const
-{
+bool Lucky12Wheel::ownsHooksOf(const Lucky12Controller* controller) const {
     if (!controller)
         return false;
     const auto [start, stop] = hooksOf(*controller, m_role);
@@ -120,21 +110,26 @@ bool Lucky12Wheel::ownsHooksOf(const Lucky12Controller* controller) const
     return s && t && s->wheel == this && t->wheel == this;
 }
 
-void Lucky12Wheel::releaseHooks(Lucky12Controller* controller)
-{
+void Lucky12Wheel::releaseHooks(Lucky12Controller* controller) {
     if (!controller || !ownsHooksOf(controller))
         return;
-    setHooks(*controller, m_role, [] {}, [](int) {});
+    setHooks(
+        *controller, m_role, [] {}, [](int) {});
 }
 
-void Lucky12Wheel::startWheel() { machine().startWheel(); }
+void Lucky12Wheel::startWheel() {
+    machine().startWheel();
+}
 
-void Lucky12Wheel::stopWheel(int index) { machine().stopWheel(index); }
+void Lucky12Wheel::stopWheel(int index) {
+    machine().stopWheel(index);
+}
 
-void Lucky12Wheel::nhanKetQua(int index) { machine().nhanKetQua(index); }
+void Lucky12Wheel::nhanKetQua(int index) {
+    machine().nhanKetQua(index);
+}
 
-void Lucky12Wheel::onSpinStarted()
-{
+void Lucky12Wheel::onSpinStarted() {
     if (m_role == Role::Suit && m_controller) {
         if (auto* results = m_controller->resultViewModel(); results && results->loading())
             return;
@@ -142,10 +137,11 @@ void Lucky12Wheel::onSpinStarted()
     detach(AudioController::playSpinMusic(QString::fromLatin1(spinMusic)));
 }
 
-void Lucky12Wheel::onSpinFinished() { detach(AudioController::stopAudio()); }
+void Lucky12Wheel::onSpinFinished() {
+    detach(AudioController::stopAudio());
+}
 
-void Lucky12Wheel::onDisposed()
-{
+void Lucky12Wheel::onDisposed() {
     releaseHooks(m_controller);
     detach(AudioController::stopAudio());
 }
