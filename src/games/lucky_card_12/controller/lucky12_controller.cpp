@@ -1,15 +1,42 @@
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 
+#include "framework/async.h"
+#include "framework/environment.h"
+#include "games/common/round/round_connection.h"
+#include "games/lucky_card_12/view_model/claim_lucky12_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "platform/audio/audio_controller.h"
+#include "platform/realtime/game_tick.h"
 #include "shell/view_model/logout_view_model.h"
 
 namespace vg {
 
 using namespace lucky12;
 
+const QString Lucky12Controller::tickEvent = QStringLiteral("mirunjocker12");
+
+namespace {
+
+const QString kTicTic = QStringLiteral("assets/sound/tic_tic.mp3");
+
+CardBoardTables lucky12Tables() {
+    CardBoardTables t;
+    t.cardIds = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    t.rowCardIds = {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}};
+    t.columnCardIds = {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}};
+    t.firstChipValue = 2;
+    t.keepsMessageText = true;
+    return t;
+}
+
+void play(const QString& asset) {
+    detach(AudioController::playSpinMusic(asset));
+}
+
+} // namespace
+
 Lucky12Controller::Lucky12Controller(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky12BetViewModel(this)) {
+    : CardBoardController(lucky12Tables(), parent), m_betViewModel(new Lucky12BetViewModel(this)) {
     m_chips = {
         {"assets/lucky_16/l_c_20.png", 2},    {"assets/lucky_16/l_c_100.png", 5},
         {"assets/lucky_16/l_c_10.png", 10},   {"assets/lucky_16/l_c_50.png", 50},
@@ -52,94 +79,99 @@ Lucky12Controller::Lucky12Controller(QObject* parent)
 
     for (int m = 2; m <= 10; ++m)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
+
+    buildTickTable();
 }
 
-void Lucky12Controller::setResetOne() {
-    m_resetOne = false;
+void Lucky12Controller::setResultViewModel(Lucky12ResultViewModel* viewModel) {
+    m_resultViewModel = viewModel;
     notifyListeners();
 }
 
-void Lucky12Controller::chipSelectIndex(int index, int value) {
-    m_chipIndex = index;
-    m_chipValue = value;
-    notifyListeners();
+std::optional<QString> Lucky12Controller::getJackpotForIndex(int multiplier) const {
+    for (const JackpotModel& j : m_jackpots)
+        if (j.multiplier == multiplier)
+            return j.image;
+    return std::nullopt;
 }
 
-void Lucky12Controller::setData(int timerBetTime, int timerStatus) {
-    m_timerBetTime = timerBetTime;
-    m_timerStatus = timerStatus;
-    notifyListeners();
+void Lucky12Controller::buildTickTable() {
+    m_ticks
+        .on(1, 120,
+            [this](const PageContext& page) {
+                setMessage(placeYourChips);
+                atEndOfFrame(this, page, [](PageContext p) {
+                    try {
+                        p.read<ClaimLucky12ViewModel>().claimLucky12Api(p);
+                    } catch (const LookupError&) {
+                    }
+                });
+                setBettingTime(false);
+            })
+        .on(1, 100, [this](const PageContext&) { setResultShowTime(false); })
+        .on(1, 11, [](const PageContext&) { play(kTicTic); })
+        .on(1, 10,
+            [this](const PageContext&) {
+                setResultShowTime(false);
+                setBettingTime(true);
+                setMessage(noMorePlay);
+                play(kTicTic);
+            })
+        .on(1, 8, [](const PageContext&) { play(kTicTic); })
+        .on(2, 10,
+            [this](const PageContext&) {
+                firstStart();
+                secondStart();
+                setSliderTime(true);
+                // Unsent bets are dropped without a refund; the next tick shows the empty board.
+                emptyRound();
+            })
+        .on(2, 8, [this](const PageContext& page) {
+            QPointer<Lucky12Controller> self(this);
+            atEndOfFrame(this, page, [self](PageContext p) {
+                try {
+                    auto& results = p.read<Lucky12ResultViewModel>();
+                    results.setCanShowDialogue(false);
+                    detach(results.lucky12ResultApi(p, QString(), 0));
+                } catch (const LookupError&) {
+                    return;
+                }
+                if (self)
+                    self->setResultShowTime(true);
+            });
+        });
 }
 
-void Lucky12Controller::setResultShowTime(bool flag) {
-    m_resultShowTime = flag;
-    notifyListeners();
+void Lucky12Controller::connectToServer(PageContext page) {
+    closeSocket();
+    QPointer<Lucky12Controller> self(this);
+    m_socket =
+        openRoundConnection(this, env().realtimeLobbyUrl, tickEvent, [self, page](const QJsonValue& arg) {
+            if (self)
+                self->handleTick(arg, page);
+        });
 }
 
-void Lucky12Controller::setBettingTime(bool flag) {
-    m_bettingTime = flag;
-    notifyListeners();
+void Lucky12Controller::handleTick(const QJsonValue& payload, PageContext page) {
+    if (!cardBets().isEmpty() && resultShowTime())
+        setResultShowTime(false);
+    const std::optional<GameTick> tick = GameTick::parse(payload);
+    if (!tick)
+        return;
+    onTick(tick->timerBetTime, tick->timerStatus, page);
 }
 
-void Lucky12Controller::setSliderTime(bool flag) {
-    m_sliderTime = flag;
-    notifyListeners();
-}
-
-void Lucky12Controller::setCardIndex(int index) {
-    m_cardIndex = index;
-    notifyListeners();
-}
-
-void Lucky12Controller::clearBetL12Printing() {
-    m_printBets = {};
-    notifyListeners();
-}
-
-void Lucky12Controller::setBetL12Printing(const QList<JsonMap>& bets) {
-    m_printBets.append(bets);
-    notifyListeners();
-}
-
-void Lucky12Controller::emptyRound() {
-    m_cardBets.clear();
-    m_totalPlay = 0;
-    m_betLog.clear();
-    m_rowTotals.clear();
-    m_columnTotals.clear();
-    m_rowBets.clear();
-    m_columnBets.clear();
-    m_rowLog.clear();
-    m_columnLog.clear();
-}
-
-void Lucky12Controller::clearBetAfterPrint() {
-    emptyRound();
-    notifyListeners();
-}
-
-void Lucky12Controller::clearWheelHooks() {
-    m_lucky12StartWheel = [] {};
-    m_lucky12StopWheel = [](int) {};
-    m_lucky12secondStartWheel = [] {};
-    m_lucky12secondStopWheel = [](int) {};
-}
-
-void Lucky12Controller::initializeWheelCallbacks() {
-    clearWheelHooks();
-    notifyListeners();
+void Lucky12Controller::onTick(int timerBetTime, int timerStatus, PageContext page) {
+    setData(timerBetTime, timerStatus);
+    m_ticks.run(timerStatus, timerBetTime, page);
 }
 
 void Lucky12Controller::closeSocket() {
-    if (!m_socket)
-        return;
-    QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
-    m_socket->deleteLater();
-    m_socket.clear();
+    closeRoundConnection(m_socket, tickEvent);
 }
 
 void Lucky12Controller::disConnectToServer(PageContext page) {
-    AudioController::stopAudio();
+    detach(AudioController::stopAudio());
     // The post is fire-and-forget: a page that is already gone only costs the post, and the
     // connection and the bets are still dropped below.
     try {
@@ -148,22 +180,14 @@ void Lucky12Controller::disConnectToServer(PageContext page) {
     }
     closeSocket();
     clearBetAfterPrint();
-    clearWheelHooks();
+    setWheelHooksToNoOps();
     resetWheel();
 }
 
 void Lucky12Controller::resetWheel() {
-    m_resultShowTime = false;
-    m_bettingTime = false;
-    m_sliderTime = false;
-    emptyRound();
-    m_printBets.clear();
-    m_cardIndex = 0;
-    m_colorIndex = 0;
-    m_chipIndex = 0;
-    m_chipValue = m_chips.first().value;
+    resetBoard();
     closeSocket();
-    clearWheelHooks();
+    setWheelHooksToNoOps();
     notifyListeners();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -18,6 +19,24 @@ struct Result16 {
     QJsonValue jackpot;
     QJsonValue status;
     std::optional<QString> time;
+
+    // Throws AnswerFormatError for a "time" that is not a text, and for a card index, colour
+    // index, winning card or multiplier that is an integer outside its table (a screen would
+    // index a picture with it).
+    static Result16 fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// The answer of "/api/lucky12/result".
+struct Lucky12ResultModel {
+    std::optional<bool> success;
+    std::optional<QString> message;
+    std::optional<int> winAmount;
+    std::optional<QList<Result16>> result16;
+
+    // Throws AnswerFormatError for anything but an object of that shape.
+    static Lucky12ResultModel fromJson(const QJsonValue& json);
+    QJsonObject toJson() const;
 };
 
 } // namespace vg::lucky12

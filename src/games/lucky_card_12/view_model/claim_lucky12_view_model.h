@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/observable.h"
+#include "framework/registry.h"
 #include "games/lucky_card_12/repo/claim_lucky12_repository.h"
+
+#include <QCoro/QCoroTask>
 
 namespace vg {
 
@@ -12,6 +15,11 @@ public:
     using Observable::Observable;
 
     ClaimLucky12Repository repository;
+
+    // Posts the claim and returns at once; a confirmed claim re-reads the balance.
+    void claimLucky12Api(PageContext page);
+    // The same, completing when the answer has been handled.
+    QCoro::Task<> claimLucky12ApiTask(PageContext page);
 };
 
 } // namespace vg

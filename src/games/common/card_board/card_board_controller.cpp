@@ -1,0 +1,324 @@
+#include "games/common/card_board/card_board_controller.h"
+
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QDateTime>
+
+namespace vg {
+
+namespace {
+const QString kGameId = QStringLiteral("game_id");
+const QString kAmount = QStringLiteral("amount");
+const QString kIndex = QStringLiteral("index");
+
+qint64 amountOf(const JsonMap& entry) {
+    return entry.value(kAmount).json().toInteger(0);
+}
+} // namespace
+
+const QString CardBoardController::noMorePlay = QStringLiteral("NO MORE PLAY");
+const QString CardBoardController::insufficientBalance = QStringLiteral("INSUFFICIENT BALANCE");
+const QString CardBoardController::placeYourChips = QStringLiteral("PLACE YOUR CHIPS");
+
+CardBoardController::CardBoardController(CardBoardTables tables, QObject* parent)
+    : Observable(parent), m_tables(std::move(tables)), m_chipValue(m_tables.firstChipValue) {}
+
+bool CardBoardController::playAllowedAt(int timerStatus, int timerBetTime) {
+    return !((timerStatus == 1 && timerBetTime < 11) || timerStatus == 2);
+}
+
+bool CardBoardController::isPlayAllowed() {
+    if (playAllowedAt(m_timerStatus, m_timerBetTime))
+        return true;
+    setMessage(noMorePlay);
+    return false;
+}
+
+ProfileViewModel* CardBoardController::profileOf(const PageContext& page) {
+    try {
+        return &page.read<ProfileViewModel>();
+    } catch (const LookupError&) {
+        return nullptr;
+    }
+}
+
+bool CardBoardController::exceeds(qint64 cost, const ProfileViewModel& profile) {
+    return double(cost) > profile.balance().toDouble();
+}
+
+qint64 CardBoardController::sumOf(const QList<JsonMap>& bets) {
+    qint64 sum = 0;
+    for (const JsonMap& b : bets)
+        sum += amountOf(b);
+    return sum;
+}
+
+void CardBoardController::mergeCardBet(int gameId, int amount) {
+    for (JsonMap& bet : m_cardBets) {
+        if (bet.value(kGameId).json().toInteger(-1) == gameId) {
+            bet.insert(kAmount, amountOf(bet) + amount);
+            return;
+        }
+    }
+    m_cardBets.append(JsonMap{{kGameId, gameId}, {kAmount, amount}});
+}
+
+void CardBoardController::luckyAddBet(int gameId, int amount, int index, PageContext page) {
+    if (!isPlayAllowed())
+        return;
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    if (exceeds(amount, *profile)) {
+        setMessage(insufficientBalance);
+        return;
+    }
+    mergeCardBet(gameId, amount);
+    m_betLog.append(JsonMap{{kIndex, index}, {kGameId, gameId}, {kAmount, amount}});
+    cardBetPlaced(gameId, amount);
+    m_totalPlay += amount;
+    profile->deductBalance(amount);
+    notifyListeners();
+}
+
+bool CardBoardController::addLineBet(PageContext page, const QList<int>& ids, QList<JsonMap>& lineBets,
+                                     const QString& indexKey, const QString& betKey, int line) {
+    if (!isPlayAllowed())
+        return false;
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return false;
+    const qint64 cost = qint64(m_chipValue) * ids.size();
+    if (exceeds(cost, *profile)) {
+        setMessage(insufficientBalance);
+        return false;
+    }
+    QList<JsonMap> perCard;
+    for (int id : ids) {
+        mergeCardBet(id, m_chipValue);
+        perCard.append(JsonMap{{QStringLiteral("cardIds"), id}, {kAmount, m_chipValue}});
+    }
+    lineBets.append(JsonMap{{indexKey, line}, {betKey, perCard}});
+    m_totalPlay += int(cost);
+    profile->deductBalance(cost);
+    return true;
+}
+
+void CardBoardController::addLineBetList(QList<JsonMap>& totals, QList<JsonMap>& log, int line) {
+    bool found = false;
+    for (JsonMap& total : totals) {
+        if (total.value(kIndex).json().toInteger(-1) == line) {
+            total.insert(kAmount, amountOf(total) + m_chipValue);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        totals.append(JsonMap{{kIndex, line}, {kAmount, m_chipValue}});
+    log.append(JsonMap{{kIndex, line}, {kAmount, m_chipValue}});
+    notifyListeners();
+}
+
+void CardBoardController::addRowBet(PageContext page, int row) {
+    // A row outside the table has no cards to bet on.
+    if (row < 0 || row >= m_tables.rowCardIds.size())
+        return;
+    if (!addLineBet(page, m_tables.rowCardIds[row], m_rowBets, QStringLiteral("rowIndex"),
+                    QStringLiteral("rowBet"), row))
+        return;
+    addRowBetList(row);
+    notifyListeners();
+}
+
+void CardBoardController::addRowBetList(int row) {
+    addLineBetList(m_rowTotals, m_rowLog, row);
+}
+
+void CardBoardController::addColumnBet(PageContext page, int column) {
+    if (column < 0 || column >= m_tables.columnCardIds.size())
+        return;
+    if (!addLineBet(page, m_tables.columnCardIds[column], m_columnBets, QStringLiteral("columnIndex"),
+                    QStringLiteral("columnBet"), column))
+        return;
+    addColumnBetList(column);
+    notifyListeners();
+}
+
+void CardBoardController::addColumnBetList(int column) {
+    addLineBetList(m_columnTotals, m_columnLog, column);
+}
+
+void CardBoardController::doubleAllBets(PageContext page) {
+    if (!isPlayAllowed())
+        return;
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    const qint64 cost = sumOf(m_cardBets);
+    if (exceeds(cost, *profile)) {
+        setMessage(insufficientBalance);
+        return;
+    }
+    for (JsonMap& bet : m_cardBets)
+        bet.insert(kAmount, amountOf(bet) * 2);
+    m_totalPlay += int(cost);
+    profile->deductBalance(cost);
+    notifyListeners();
+}
+
+void CardBoardController::clearAllBet(PageContext page) {
+    if (!isPlayAllowed())
+        return;
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    profile->addBalance(sumOf(m_cardBets));
+    emptyRound();
+    notifyListeners();
+}
+
+void CardBoardController::setMessage(const QString& text) {
+    if (m_tables.keepsMessageText)
+        m_message = text;
+    notifyListeners();
+    // Never cancelled: an earlier message's delay may clear a later message early.
+    if (Scheduler* s = env().scheduler) {
+        s->after(std::chrono::seconds(2), this, [this] {
+            m_message.clear();
+            notifyListeners();
+        });
+    }
+}
+
+void CardBoardController::setResetOne() {
+    m_resetOne = false;
+    notifyListeners();
+}
+
+void CardBoardController::chipSelectIndex(int index, int value) {
+    m_chipIndex = index;
+    m_chipValue = value;
+    notifyListeners();
+}
+
+QString CardBoardController::nextDrawTimeFormatted() const {
+    const QDateTime now = env().clock ? env().clock->now() : QDateTime::currentDateTime();
+    const QTime t = now.addSecs(qint64(m_timerBetTime) + 10).time();
+    // Qt's "hh" is the 24-hour clock unless an AM/PM marker is in the pattern.
+    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QStringLiteral("%1:%2").arg(hour, 2, 10, QChar('0')).arg(t.minute(), 2, 10, QChar('0'));
+}
+
+void CardBoardController::setData(int timerBetTime, int timerStatus) {
+    m_timerBetTime = timerBetTime;
+    m_timerStatus = timerStatus;
+    notifyListeners();
+}
+
+void CardBoardController::setResultShowTime(bool flag) {
+    m_resultShowTime = flag;
+    notifyListeners();
+}
+
+void CardBoardController::setBettingTime(bool flag) {
+    m_bettingTime = flag;
+    notifyListeners();
+}
+
+void CardBoardController::setSliderTime(bool flag) {
+    m_sliderTime = flag;
+    notifyListeners();
+}
+
+void CardBoardController::setCardIndex(int index) {
+    m_cardIndex = index;
+    notifyListeners();
+}
+
+void CardBoardController::clearBetL12Printing() {
+    m_printBets = {};
+    notifyListeners();
+}
+
+void CardBoardController::setBetL12Printing(const QList<JsonMap>& bets) {
+    m_printBets.append(bets);
+    notifyListeners();
+}
+
+void CardBoardController::emptyRound() {
+    m_cardBets.clear();
+    m_totalPlay = 0;
+    m_betLog.clear();
+    m_rowTotals.clear();
+    m_columnTotals.clear();
+    m_rowBets.clear();
+    m_columnBets.clear();
+    m_rowLog.clear();
+    m_columnLog.clear();
+}
+
+void CardBoardController::clearBetAfterPrint() {
+    emptyRound();
+    notifyListeners();
+}
+
+void CardBoardController::resetBoard() {
+    m_resultShowTime = false;
+    m_bettingTime = false;
+    m_sliderTime = false;
+    emptyRound();
+    m_printBets.clear();
+    m_cardIndex = 0;
+    m_colorIndex = 0;
+    m_chipIndex = 0;
+    m_chipValue = m_tables.firstChipValue;
+}
+
+void CardBoardController::setWheelHooksToNoOps() {
+    m_firstStartHook = [] {};
+    m_firstStopHook = [](int) {};
+    m_secondStartHook = [] {};
+    m_secondStopHook = [](int) {};
+}
+
+void CardBoardController::initializeWheelCallbacks() {
+    setWheelHooksToNoOps();
+    notifyListeners();
+}
+
+void CardBoardController::firstStart() {
+    if (m_firstStartHook) {
+        const StartHook hook = m_firstStartHook; // a hook may replace itself
+        hook();
+    }
+    notifyListeners();
+}
+
+void CardBoardController::secondStart() {
+    if (m_secondStartHook) {
+        const StartHook hook = m_secondStartHook;
+        hook();
+    }
+    notifyListeners();
+}
+
+void CardBoardController::firstStop(int index) {
+    if (m_firstStopHook) {
+        const StopHook hook = m_firstStopHook;
+        hook(index);
+    }
+    notifyListeners();
+}
+
+void CardBoardController::secondStop(int index) {
+    if (m_secondStopHook) {
+        const StopHook hook = m_secondStopHook;
+        hook(index);
+    }
+    m_colorIndex = index;
+    notifyListeners();
+}
+
+} // namespace vg

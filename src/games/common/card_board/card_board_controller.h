@@ -1,0 +1,158 @@
+#pragma once
+
+#include "framework/observable.h"
+#include "framework/registry.h"
+#include "helper/network/json_map.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace vg {
+
+class ProfileViewModel;
+
+// What tells one twelve-card game's board from the other's.
+struct CardBoardTables {
+    QList<int> cardIds;              // card id by board position
+    QList<QList<int>> rowCardIds;    // card ids of each rank row, in table order
+    QList<QList<int>> columnCardIds; // card ids of each suit column, in table order
+    int firstChipValue = 0;          // the chip chosen at start and after a reset
+    bool keepsMessageText = true;    // false: the board message only notifies, it holds no text
+};
+
+// The card board shared by the twelve-card games: the round's bets on cards, rows and columns,
+// merge, double, clear with refund, the play-allowed test, the countdown values and phase
+// flags the ticks set, and the two wheels' start and stop hooks. Each bet is paid at once from
+// the app-wide ProfileViewModel's balance, looked up through the calling page; a page that has
+// been taken down ends the operation without effect.
+class CardBoardController : public Observable {
+    Q_OBJECT
+public:
+    using StartHook = std::function<void()>;
+    using StopHook = std::function<void(int)>;
+
+    static const QString noMorePlay;          // "NO MORE PLAY"
+    static const QString insufficientBalance; // "INSUFFICIENT BALANCE"
+    static const QString placeYourChips;      // "PLACE YOUR CHIPS"
+
+    const CardBoardTables& tables() const { return m_tables; }
+
+    int cardIndex() const { return m_cardIndex; }
+    int colorIndex() const { return m_colorIndex; }
+    const QString& message() const { return m_message; }
+    bool resetOne() const { return m_resetOne; }
+    const QList<JsonMap>& betLog() const { return m_betLog; }
+    const QList<JsonMap>& rowBets() const { return m_rowBets; }
+    const QList<JsonMap>& columnBets() const { return m_columnBets; }
+    // The round's bets, one {"game_id", "amount"} per card, in the order cards first got points.
+    const QList<JsonMap>& cardBets() const { return m_cardBets; }
+    int chipIndex() const { return m_chipIndex; }
+    int chipValue() const { return m_chipValue; }
+    int totalPlay() const { return m_totalPlay; }
+    const QList<JsonMap>& printBets() const { return m_printBets; }
+    int timerBetTime() const { return m_timerBetTime; }
+    int timerStatus() const { return m_timerStatus; }
+    bool resultShowTime() const { return m_resultShowTime; }
+    bool bettingTime() const { return m_bettingTime; }
+    bool sliderTime() const { return m_sliderTime; }
+    const QList<JsonMap>& rowTotals() const { return m_rowTotals; }
+    const QList<JsonMap>& rowLog() const { return m_rowLog; }
+    const QList<JsonMap>& columnTotals() const { return m_columnTotals; }
+    const QList<JsonMap>& columnLog() const { return m_columnLog; }
+
+    // Betting is open in the betting phase while 11 or more seconds are left, and before the
+    // first tick; otherwise "NO MORE PLAY" is shown.
+    static bool playAllowedAt(int timerStatus, int timerBetTime);
+    bool isPlayAllowed();
+
+    void luckyAddBet(int gameId, int amount, int index, PageContext page);
+    void addRowBet(PageContext page, int row);
+    void addRowBetList(int row);
+    void addColumnBet(PageContext page, int column);
+    void addColumnBetList(int column);
+    void doubleAllBets(PageContext page);
+    // CLEAR: the card bets go back to the balance and the board is emptied.
+    void clearAllBet(PageContext page);
+
+    // Shows `text` and clears it 2 s later (each call clears after its own 2 s).
+    void setMessage(const QString& text);
+    void setResetOne();
+    void chipSelectIndex(int index, int value);
+
+    // Now plus the seconds left plus 10 s, "hh:mm" on the 12-hour clock without AM/PM.
+    QString nextDrawTimeFormatted() const;
+
+    void setData(int timerBetTime, int timerStatus);
+    void setResultShowTime(bool flag);
+    void setBettingTime(bool flag);
+    void setSliderTime(bool flag);
+    void setCardIndex(int index);
+
+    void clearBetL12Printing();
+    void setBetL12Printing(const QList<JsonMap>& bets);
+    // Empties the round after its bets were sent; nothing is refunded.
+    virtual void clearBetAfterPrint();
+
+    // Wheels: the hooks are empty until a page or a wheel sets them; a call on an empty hook
+    // moves nothing.
+    void initializeWheelCallbacks();
+    void firstStart();
+    void secondStart();
+    void firstStop(int index);
+    void secondStop(int index);
+
+protected:
+    CardBoardController(CardBoardTables tables, QObject* parent);
+
+    // The round's lists and total emptied, without a notification.
+    void emptyRound();
+    // Flags, bets, ticket, indexes and chip back to their start values, without a notification.
+    void resetBoard();
+    void setWheelHooksToNoOps();
+
+    // Adds `amount` to the card's entry of cardBets, or appends one.
+    void mergeCardBet(int gameId, int amount);
+    // The app-wide balance as the page sees it; nullptr when the page is gone.
+    static ProfileViewModel* profileOf(const PageContext& page);
+    static bool exceeds(qint64 cost, const ProfileViewModel& profile);
+    // Lets a game keep its own record of single-card bets (before the balance is lowered).
+    virtual void cardBetPlaced(int /*gameId*/, int /*amount*/) {}
+
+    StartHook m_firstStartHook;
+    StopHook m_firstStopHook;
+    StartHook m_secondStartHook;
+    StopHook m_secondStopHook;
+
+private:
+    bool addLineBet(PageContext page, const QList<int>& ids, QList<JsonMap>& lineBets,
+                    const QString& indexKey, const QString& betKey, int line);
+    void addLineBetList(QList<JsonMap>& totals, QList<JsonMap>& log, int line);
+    static qint64 sumOf(const QList<JsonMap>& bets);
+
+    CardBoardTables m_tables;
+    int m_cardIndex = 0;
+    int m_colorIndex = 0;
+    QString m_message;
+    bool m_resetOne = false;
+    QList<JsonMap> m_betLog;
+    QList<JsonMap> m_rowBets;
+    QList<JsonMap> m_columnBets;
+    QList<JsonMap> m_cardBets;
+    int m_chipIndex = 0;
+    int m_chipValue = 0;
+    int m_totalPlay = 0;
+    QList<JsonMap> m_printBets;
+    int m_timerBetTime = 0;
+    int m_timerStatus = 0;
+    bool m_resultShowTime = false;
+    bool m_bettingTime = false;
+    bool m_sliderTime = false;
+    QList<JsonMap> m_rowTotals;
+    QList<JsonMap> m_rowLog;
+    QList<JsonMap> m_columnTotals;
+    QList<JsonMap> m_columnLog;
+};
+
+} // namespace vg

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/registry.h"
+#include "games/common/card_board/card_board_controller.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vg {
+
+// A page of draw results as the loader acts on it; the game's own model stays with the game,
+// which stores it through `storeRows`.
+struct DrawResultAnswer {
+    std::optional<bool> success;
+    std::optional<QString> message;
+    QJsonValue winAmount;      // Undefined when absent
+    int rowCount = -1;         // -1: no "result_16" list
+    QJsonValue firstCardIndex; // of the newest row; Undefined when there is none
+    QJsonValue firstColorIndex;
+    std::function<void()> storeRows; // replaces the view model's list with this page's rows
+};
+
+// The shared sequence of a result load: stop the wheels at the newest draw, 4 s later reopen
+// the board, store the rows, re-read the balance, store the win amount and show one win pop-up
+// per round. Every step after a wait first checks that the place it works through still
+// stands; once it has been taken down the load ends quietly.
+struct ResultLoad {
+    PageContext place;
+    bool shouldInitialLoading = false;
+    // A refused answer shows its "message" as a toast (else nothing is shown).
+    bool refusalShowsMessage = true;
+
+    // The game's parts.
+    std::function<CardBoardController*(const PageContext&)> controllerOf; // nearest controller
+    std::function<QCoro::Task<DrawResultAnswer>()> fetch;                 // throws on failure
+    std::function<void(bool)> setLoading;
+    std::function<void()> notify;
+    std::function<bool()> canShowDialogue;
+    std::function<void(bool)> setCanShowDialogue;
+    std::function<void(int)> setWinAmount;
+    // Shows the win pop-up over the place and completes when it has closed.
+    std::function<QCoro::Task<>(PageContext, qint64)> showWinPopUp;
+};
+
+// Runs the load; completes when every step is done, the pop-up closed included. Never throws.
+// `guard` is the view model the load belongs to: once it is gone nothing more is touched.
+QCoro::Task<> runResultLoad(QPointer<QObject> guard, ResultLoad load);
+
+// The win pop-up: a box of 45 % by 25 % of the screen width over the window, the image
+// `image` and the amount as "₹" with two decimals (an optional heading above it); it blocks
+// taps beneath it and closes itself after 2 s. Completes once it has closed.
+QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading = {});
+
+// "₹" followed by the amount with two decimals: 150 reads ₹150.00.
+QString winAmountText(qint64 amount);
+
+// Whether a JSON value is an integer number (no fraction), and which.
+std::optional<qint64> jsonInteger(const QJsonValue& v);
+
+} // namespace vg

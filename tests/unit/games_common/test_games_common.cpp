@@ -1,0 +1,174 @@
+#include "common/async_test.h"
+#include "framework/environment.h"
+#include "framework/navigator.h"
+#include "framework/overlay.h"
+#include "framework/registry.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
+#include "games/common/card_board/card_board_controller.h"
+#include "games/common/round/result_loader.h"
+#include "games/common/round/tick_table.h"
+#include "platform/settings_store.h"
+#include "shell/utils.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace vg;
+
+namespace {
+
+// A board configured as a game without a message text (its messages only notify).
+class SilentBoard : public CardBoardController {
+public:
+    SilentBoard()
+        : CardBoardController({{9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4},
+                               {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}},
+                               {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}},
+                               1,
+                               false},
+                              nullptr) {}
+    void placed(int gameId, int amount) { m_placed.append({gameId, amount}); }
+    QList<QPair<int, int>> m_placed;
+
+protected:
+    void cardBetPlaced(int gameId, int amount) override { placed(gameId, amount); }
+};
+
+QString toastText() {
+    auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+} // namespace
+
+// The shared card board, tick tables and result loader, on virtual time.
+class GamesCommonTest : public QObject {
+    Q_OBJECT
+    ManualScheduler scheduler;
+    MemorySettingsStore settings;
+    std::unique_ptr<QWidget> window;
+    Navigator* nav = nullptr;
+    Page* page = nullptr;
+    Scope* root = nullptr;
+
+private slots:
+    void init() {
+        Environment e;
+        e.scheduler = &scheduler;
+        e.settings = &settings;
+        installEnvironment(e);
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 600);
+        updateScreenMetrics(1000, 600);
+        root = new Scope(window.get());
+        root->provide<ProfileViewModel>();
+        Scope::setRoot(root);
+        Overlay::setDefaultHost(window.get());
+        nav = new Navigator(window.get());
+        nav->resize(window->size());
+        window->show();
+        page = new Page;
+        nav->push(new Route(Route::Kind::Page, page, "/game"));
+    }
+
+    void cleanup() {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scope::setRoot(nullptr);
+    }
+
+    void tableRunsTheTickRowInOrder() {
+        QStringList ran;
+        TickTable t;
+        t.on(1, 10, [&](const PageContext&) { ran << "a"; })
+            .on(2, 10, [&](const PageContext&) { ran << "draw"; })
+            .on(1, 10, [&](const PageContext&) { ran << "b"; });
+        QVERIFY(t.run(1, 10, PageContext(page)));
+        QCOMPARE(ran, QStringList({"a", "b"}));
+        QVERIFY(!t.run(1, 9, PageContext(page)));
+        QVERIFY(!t.run(10, 1, PageContext(page)));
+        QCOMPARE(ran.size(), 2);
+        QCOMPARE(t.rowCount(), 3);
+    }
+
+    void endOfFrameNeedsThePageStillStanding() {
+        int ran = 0;
+        QObject context;
+        atEndOfFrame(&context, PageContext(page), [&](PageContext p) {
+            QVERIFY(p.alive());
+            ++ran;
+        });
+        QCOMPARE(ran, 0);
+        scheduler.advance(Millis(0));
+        QCOMPARE(ran, 1);
+
+        atEndOfFrame(&context, PageContext(page), [&](PageContext) { ++ran; });
+        nav->removeAllAndPush(new Route(Route::Kind::Page, new Page, "/other"));
+        scheduler.advance(Millis(1));
+        QCOMPARE(ran, 1);
+    }
+
+    void messageWithoutTextOnlyNotifies() {
+        SilentBoard b;
+        QSignalSpy changed(&b, &Observable::changed);
+        b.setData(5, 1);
+        QVERIFY(!b.isPlayAllowed());
+        QVERIFY(b.message().isEmpty());
+        QCOMPARE(changed.count(), 2);
+        scheduler.advance(std::chrono::seconds(2));
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void gameSeesEachSingleCardBet() {
+        SilentBoard b;
+        appInstance<ProfileViewModel>().setBalance(Points::decimal(10.5));
+        QCOMPARE(b.chipValue(), 1);
+        b.luckyAddBet(9, 10, 0, PageContext(page));
+        b.luckyAddBet(1, 1, 8, PageContext(page)); // 0.5 left: refused
+        b.addRowBet(PageContext(page), 7);         // no such row
+        QCOMPARE(b.m_placed, (QList<QPair<int, int>>{{9, 10}}));
+        QCOMPARE(appInstance<ProfileViewModel>().balance().toDouble(), 0.5);
+    }
+
+    void amountsAndIntegers() {
+        QCOMPARE(winAmountText(150), QString::fromUtf8("\u20B9150.00"));
+        QCOMPARE(jsonInteger(QJsonValue(qint64(7))), std::optional<qint64>(7));
+        QCOMPARE(jsonInteger(QJsonValue(12.5)), std::nullopt);
+        QCOMPARE(jsonInteger(QJsonValue("7")), std::nullopt);
+        QCOMPARE(jsonInteger(QJsonValue()), std::nullopt);
+    }
+
+    // The loader on a fetch that fails: one toast, the earlier state kept.
+    void failedFetchShowsOneError() {
+        SilentBoard board;
+        bool loading = false;
+        int notified = 0;
+        ResultLoad load;
+        load.place = PageContext(page);
+        load.shouldInitialLoading = true;
+        load.controllerOf = [&](const PageContext&) -> CardBoardController* { return &board; };
+        load.fetch = []() -> QCoro::Task<DrawResultAnswer> {
+            throw std::runtime_error("refused");
+            co_return DrawResultAnswer{};
+        };
+        load.setLoading = [&](bool f) { loading = f; };
+        load.notify = [&] { ++notified; };
+        load.canShowDialogue = [] { return false; };
+        load.setCanShowDialogue = [](bool) {};
+        load.setWinAmount = [](int) { QFAIL("no win amount on a failure"); };
+        load.showWinPopUp = [](PageContext, qint64) -> QCoro::Task<> { co_return; };
+        QObject guard;
+        test::runTask(runResultLoad(&guard, load));
+        QVERIFY(loading);
+        QCOMPARE(toastText(), QString("An error occurred"));
+        QVERIFY(notified >= 2);
+    }
+};
+
+QTEST_MAIN(GamesCommonTest)
+#include "test_games_common.moc"

@@ -1,0 +1,400 @@
+#include "common/async_test.h"
+#include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
+#include "lucky12_fixture.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace vg;
+using vg::test::Lucky12Stage;
+
+namespace {
+
+QWidget* winPopUp(QWidget* window) {
+    QWidget* w = window->findChild<QWidget*>("winPopUp");
+    return w && !w->isHidden() ? w : nullptr;
+}
+
+const QString kRow = "{\"id\":1,\"period_no\":5,\"win_number\":9,\"card_index\":2,\"color_index\":3,"
+                     "\"jackpot\":1,\"status\":1,\"time\":\"2024-05-01 14:00:00\"}";
+
+} // namespace
+
+// Lucky 12's requests against the stand-in server: bets, claims, results and the rounds.
+class Lucky12ServerTest : public QObject {
+    Q_OBJECT
+    StandInServer server;
+    QString deviceId;
+
+    std::unique_ptr<Lucky12Stage> stage(bool realTime = false) {
+        auto s = std::make_unique<Lucky12Stage>(server.mainUrl(), realTime, server.realtimeLobbyUrl());
+        deviceId = test::runTask(UserViewModel::getDeviceId());
+        server.control("POST", "/control/login-elsewhere",
+                       QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
+        s->profile().setBalance(Points::integer(1250));
+        return s;
+    }
+
+    QJsonArray requestsTo(const QString& path) {
+        QJsonArray out;
+        for (const auto& r : server.requests())
+            if (r.toObject().value("path").toString() == path)
+                out.append(r);
+        return out;
+    }
+
+    // Runs one result load to its end, moving virtual time only where the load waits for it.
+    void driveLoad(Lucky12Stage& s, QCoro::Task<> task, const std::function<bool()>& answered) {
+        bool finished = false;
+        auto wrapper = [&]() -> QCoro::Task<> {
+            co_await std::move(task);
+            finished = true;
+        };
+        auto w = wrapper();
+        QVERIFY(test::spinUntil([&] { return finished || answered(); }));
+        if (finished)
+            return;
+        test::advance(s.manual, std::chrono::seconds(4));
+        QVERIFY(test::spinUntil([&] {
+            s.manual.advance(Millis(0));
+            return finished || winPopUp(s.window.get());
+        }));
+        if (!finished) {
+            test::advance(s.manual, std::chrono::milliseconds(1900));
+            QVERIFY(winPopUp(s.window.get()));
+            test::advance(s.manual, std::chrono::milliseconds(200));
+            QVERIFY(test::spinUntil([&] { return finished; }));
+        }
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(server.start()); }
+
+    void init() {
+        server.reset();
+        server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", true}});
+        server.clearRequests();
+    }
+
+    void betBodyAndAcceptedTicket() {
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        c.luckyAddBet(9, 10, 0, s->context());
+        c.luckyAddBet(1, 4, 8, s->context());
+        c.setData(5, 1);
+        const QList<JsonMap> sent = c.cardBets();
+        Lucky12BetViewModel& bet = *c.betViewModel();
+        test::runTask(bet.lucky12BetApiTask(c.cardBets(), s->context()));
+
+        const QJsonArray posts = requestsTo("/api/lucky12/bet");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(
+            posts[0].toObject().value("body").toString(),
+            QString(
+                "{\"user_id\":\"1\",\"bets\":[{\"game_id\":9,\"amount\":10},{\"game_id\":1,\"amount\":4}],"
+                "\"drawtime\":\"02:06\"}"));
+        QCOMPARE(Lucky12Stage::toastText(), QString("Bet placed successfully"));
+        QVERIFY(c.cardBets().isEmpty());
+        QCOMPARE(c.totalPlay(), 0);
+        QCOMPARE(c.printBets(), sent);
+        QCOMPARE(requestsTo("/api/profile/1").size(), 1);
+        QVERIFY(!bet.loading());
+        QCOMPARE(bet.deviceId(), std::optional<QString>(deviceId));
+        // The server took the points: the profile read brought the balance in line.
+        QCOMPARE(s->profile().balance().toDouble(), 1250.0 - 14);
+    }
+
+    // A second press while the first request is out sends nothing; the ticket keeps the bets of
+    // the request even when more are placed meanwhile.
+    void noSecondRequestWhileOneIsOut() {
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        c.luckyAddBet(9, 10, 0, s->context());
+        server.fault({{"path", "/api/lucky12/bet"}, {"delayMs", 400}, {"times", 1}});
+        Lucky12BetViewModel& bet = *c.betViewModel();
+        bet.lucky12BetApi(c.cardBets(), s->context());
+        QVERIFY(bet.requestInFlight());
+        c.luckyAddBet(1, 2, 8, s->context());
+        bet.lucky12BetApi(c.cardBets(), s->context()); // Bet again
+        bet.lucky12BetApi(c.cardBets(), s->context()); // Enter
+        QVERIFY(test::spinUntil([&] { return !bet.requestInFlight(); }));
+        QCOMPARE(requestsTo("/api/lucky12/bet").size(), 1);
+        QCOMPARE(c.printBets(), (QList<JsonMap>{{{"game_id", 9}, {"amount", 10}}}));
+
+        // Once handled, the next press sends again.
+        c.luckyAddBet(5, 2, 4, s->context());
+        test::runTask(bet.lucky12BetApiTask(c.cardBets(), s->context()));
+        QCOMPARE(requestsTo("/api/lucky12/bet").size(), 2);
+    }
+
+    void refusedBetKeepsTheBoard_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << "{\"success\":false,\"message\":\"Betting is closed\"}"
+                                 << "Betting is closed";
+        QTest::newRow("success as text") << "{\"success\":\"true\",\"message\":\"ok\"}"
+                                         << "ok";
+        QTest::newRow("no message") << "{\"success\":false}"
+                                    << "null";
+    }
+
+    void refusedBetKeepsTheBoard() {
+        QFETCH(QString, body);
+        QFETCH(QString, toast);
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        c.luckyAddBet(9, 10, 0, s->context());
+        server.fault({{"path", "/api/lucky12/bet"}, {"body", body}, {"times", 1}});
+        test::runTask(c.betViewModel()->lucky12BetApiTask(c.cardBets(), s->context()));
+        QCOMPARE(Lucky12Stage::toastText(), toast);
+        QCOMPARE(c.cardBets().size(), 1);
+        QCOMPARE(c.totalPlay(), 10);
+        QVERIFY(!c.betViewModel()->loading());
+        QVERIFY(c.printBets().isEmpty());
+        test::runTask(c.betViewModel()->lucky12BetApiTask(c.cardBets(), s->context()));
+        QCOMPARE(requestsTo("/api/lucky12/bet").size(), 2);
+        QVERIFY(c.cardBets().isEmpty());
+    }
+
+    void failedBetShowsNothing() {
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        c.luckyAddBet(9, 10, 0, s->context());
+        server.fault({{"path", "/api/lucky12/bet"}, {"status", 500}, {"times", 1}});
+        test::runTask(c.betViewModel()->lucky12BetApiTask(c.cardBets(), s->context()));
+        QVERIFY(Lucky12Stage::toastText().isEmpty());
+        QCOMPARE(c.cardBets().size(), 1);
+        QVERIFY(!c.betViewModel()->loading());
+    }
+
+    void claimRereadsTheBalanceOnlyWhenCredited_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("profileReads");
+        QTest::newRow("credited") << "{\"success\":true}" << 1;
+        QTest::newRow("nothing to claim") << "{\"success\":false}" << 0;
+        QTest::newRow("not an object") << "[]" << 0;
+    }
+
+    void claimRereadsTheBalanceOnlyWhenCredited() {
+        QFETCH(QString, body);
+        QFETCH(int, profileReads);
+        auto s = stage();
+        server.fault({{"path", "/api/claim_winning"}, {"body", body}});
+        auto& claim = appInstance<ClaimLucky12ViewModel>();
+        QSignalSpy changed(&claim, &Observable::changed);
+        test::runTask(claim.claimLucky12ApiTask(s->context()));
+        QCOMPARE(changed.count(), 2);
+        QTest::qWait(200);
+        QCOMPARE(requestsTo("/api/profile/1").size(), profileReads);
+        const QJsonArray posts = requestsTo("/api/claim_winning");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts[0].toObject().value("body").toString(), QString("{\"user_id\":\"1\"}"));
+    }
+
+    void resultLoad_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QList<int>>("stops"); // first wheel, then second
+        QTest::addColumn<bool>("rowsReplaced");
+        QTest::addColumn<int>("winAmount");
+        QTest::addColumn<QString>("popUp");
+
+        const auto answer = [](const QString& win, const QString& row) {
+            return QString("{\"success\":true,\"message\":\"ok\",%1\"result_16\":[%2]}").arg(win, row);
+        };
+        QTest::newRow("a win") << answer("\"win_amount\":250,", kRow) << "" << QList<int>{2, 3} << true << 250
+                               << QString::fromUtf8("\u20B9250.00");
+        QTest::newRow("no win") << answer("\"win_amount\":0,", kRow) << "" << QList<int>{2, 3} << true << 0
+                                << "";
+        QTest::newRow("refused") << "{\"success\":false,\"message\":\"No draw yet\"}"
+                                 << "No draw yet" << QList<int>{} << false << 7 << "";
+        QTest::newRow("refused without message") << "{\"success\":false}"
+                                                 << "null" << QList<int>{} << false << 7 << "";
+        QTest::newRow("empty list") << answer("\"win_amount\":5,", "") << "An error occurred" << QList<int>{}
+                                    << false << 7 << "";
+        QTest::newRow("win amount with a fraction")
+            << answer("\"win_amount\":12.5,", kRow) << "An error occurred" << QList<int>{} << false << 7
+            << "";
+        QTest::newRow("win amount missing")
+            << answer("", kRow) << "An error occurred" << QList<int>{2, 3} << true << 7 << "";
+        QTest::newRow("colour index as text")
+            << answer("\"win_amount\":5,",
+                      QString(kRow).replace("\"color_index\":3", "\"color_index\":\"3\""))
+            << "An error occurred" << QList<int>{2} << false << 7 << "";
+        // Values outside their tables fail the answer before anything moves.
+        QTest::newRow("card index outside the table")
+            << answer("\"win_amount\":5,", QString(kRow).replace("\"card_index\":2", "\"card_index\":3"))
+            << "An error occurred" << QList<int>{} << false << 7 << "";
+        QTest::newRow("colour index outside the table")
+            << answer("\"win_amount\":5,", QString(kRow).replace("\"color_index\":3", "\"color_index\":-1"))
+            << "An error occurred" << QList<int>{} << false << 7 << "";
+        QTest::newRow("winning card outside the table")
+            << answer("\"win_amount\":5,", QString(kRow).replace("\"win_number\":9", "\"win_number\":13"))
+            << "An error occurred" << QList<int>{} << false << 7 << "";
+        QTest::newRow("multiplier outside the table")
+            << answer("\"win_amount\":5,", QString(kRow).replace("\"jackpot\":1", "\"jackpot\":11"))
+            << "An error occurred" << QList<int>{} << false << 7 << "";
+        QTest::newRow("not an object") << "[1]"
+                                       << "An error occurred" << QList<int>{} << false << 7 << "";
+    }
+
+    void resultLoad() {
+        QFETCH(QString, body);
+        QFETCH(QString, toast);
+        QFETCH(QList<int>, stops);
+        QFETCH(bool, rowsReplaced);
+        QFETCH(int, winAmount);
+        QFETCH(QString, popUp);
+
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        QList<int> stopped;
+        c.setLucky12StopWheel([&](int i) { stopped << i; });
+        c.setLucky12secondStopWheel([&](int i) { stopped << i; });
+        c.setSliderTime(true);
+        c.setBettingTime(true);
+        auto& results = s->results();
+        results.setWinAmount(7);
+        lucky12::Result16 old;
+        old.periodNo = 1;
+        results.setListData({old});
+        server.fault({{"path", "/api/lucky12/result"}, {"body", body}});
+
+        QString popUpText;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (QWidget* p = winPopUp(s->window.get()))
+                popUpText = p->property("amountText").toString();
+        });
+        watch.start(5);
+        driveLoad(*s, results.lucky12ResultApi(s->context(), QString(), 0, true),
+                  [&] { return !Lucky12Stage::toastText().isEmpty() || !results.loading(); });
+
+        QCOMPARE(stopped, stops);
+        QCOMPARE(Lucky12Stage::toastText(), toast);
+        QCOMPARE(results.results().size() == 1 && results.results()[0].periodNo == QJsonValue(5),
+                 rowsReplaced);
+        QCOMPARE(results.winAmount(), winAmount);
+        QCOMPARE(popUpText, popUp);
+        QCOMPARE(results.canShowDialogue(), !popUp.isEmpty());
+        // Only a load that got its rows clears the loading screen.
+        QCOMPARE(results.loading(), stops.size() < 2);
+        if (stops.size() == 2) {
+            QCOMPARE(c.cardIndex(), 2);
+            QCOMPARE(c.colorIndex(), 3);
+            QVERIFY(!c.sliderTime() && !c.bettingTime());
+        }
+        const QJsonArray gets = requestsTo("/api/lucky12/result");
+        QCOMPARE(gets.size(), 1);
+        QCOMPARE(gets[0].toObject().value("url").toString(),
+                 QString("/api/lucky12/result?user_id=1&limit=10&offset=0&date="));
+    }
+
+    // The board reopens 4 s after the answer, and one round shows one pop-up.
+    void followUpAndOnePopUpPerRound() {
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        auto& results = s->results();
+        server.fault(
+            {{"path", "/api/lucky12/result"},
+             {"body", QString("{\"success\":true,\"win_amount\":150,\"result_16\":[%1]}").arg(kRow)}});
+        c.setSliderTime(true);
+        int answers = 0;
+        c.setLucky12secondStopWheel([&](int) { ++answers; });
+        bool finished = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await results.lucky12ResultApi(s->context(), QString(), 0);
+            finished = true;
+        };
+        auto w = run();
+        QVERIFY(test::spinUntil([&] { return c.cardIndex() == 2; }));
+        test::advance(s->manual, std::chrono::milliseconds(3900));
+        QVERIFY(c.sliderTime());
+        test::advance(s->manual, std::chrono::milliseconds(200));
+        QVERIFY(!c.sliderTime());
+        QVERIFY(test::spinUntil([&] {
+            s->manual.advance(Millis(0));
+            return winPopUp(s->window.get()) != nullptr;
+        }));
+        QVERIFY(!finished);
+        test::advance(s->manual, std::chrono::milliseconds(2100));
+        QVERIFY(test::spinUntil([&] { return finished; }));
+        QVERIFY(!winPopUp(s->window.get()));
+
+        // The info dialog's load later in the round: no second pop-up.
+        finished = false;
+        auto again = run();
+        QVERIFY(test::spinUntil([&] { return answers == 2; }));
+        test::advance(s->manual, std::chrono::seconds(4));
+        QVERIFY(test::spinUntil([&] {
+            s->manual.advance(Millis(0));
+            return finished;
+        }));
+        QCOMPARE(results.winAmount(), 150);
+        QVERIFY(!s->window->findChild<QWidget*>("winPopUp"));
+    }
+
+    // Leaving the page during the 4 s wait: nothing after the wait touches it.
+    void pageTakenDownDuringTheWait() {
+        auto s = stage();
+        Lucky12Controller* visit = s->controller;
+        auto& results = s->results();
+        server.fault(
+            {{"path", "/api/lucky12/result"},
+             {"body", QString("{\"success\":true,\"win_amount\":150,\"result_16\":[%1]}").arg(kRow)}});
+        bool finished = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await results.lucky12ResultApi(s->context(), QString(), 0);
+            finished = true;
+        };
+        auto w = run();
+        QVERIFY(test::spinUntil([&] { return visit->cardIndex() == 2; }));
+        s->takePageDown();
+        test::advance(s->manual, std::chrono::seconds(7));
+        QVERIFY(test::spinUntil([&] { return finished; }));
+        QVERIFY(results.results().isEmpty());
+        QCOMPARE(requestsTo("/api/profile/1").size(), 0);
+        QVERIFY(!s->window->findChild<QWidget*>("winPopUp"));
+        QVERIFY(Lucky12Stage::toastText().isEmpty());
+    }
+
+    // The lobby server's rounds reach a connected controller; manual mode stops them and emits
+    // the ticks it is given.
+    void roundsReachTheController() {
+        server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", false}});
+        auto s = stage(true);
+        Lucky12Controller& c = *s->controller;
+        c.connectToServer(s->context());
+        QVERIFY(c.socket());
+        QVERIFY(test::spinUntil([&] { return c.timerStatus() == 1 && c.timerBetTime() < 120; }, 8000));
+
+        server.control("POST", "/control/lucky12/tick",
+                       QJsonObject{{"timerBetTime", 77}, {"timerStatus", 1}});
+        QVERIFY(test::spinUntil([&] { return c.timerBetTime() == 77; }));
+        QTest::qWait(1500);
+        QCOMPARE(c.timerBetTime(), 77);
+
+        // The draw tick adds the draw's result as the newest row, consistent with its card.
+        server.control("POST", "/control/lucky12/next-result",
+                       QJsonObject{{"win_number", 7}, {"jackpot", 3}});
+        server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", 8}, {"timerStatus", 2}});
+        QVERIFY(test::spinUntil([&] { return c.timerStatus() == 2; }));
+        const QJsonObject newest =
+            server.state().value("lucky12").toObject().value("results").toArray().first().toObject();
+        QCOMPARE(newest.value("win_number").toInt(), 7);
+        QCOMPARE(newest.value("card_index").toInt(), 0);  // a queen
+        QCOMPARE(newest.value("color_index").toInt(), 1); // diamonds
+        QCOMPARE(newest.value("jackpot").toInt(), 3);
+
+        c.disConnectToServer(s->context());
+        QVERIFY(!c.socket());
+    }
+};
+
+QTEST_MAIN(Lucky12ServerTest)
+#include "test_lucky12_server.moc"
