@@ -45,13 +45,15 @@ QString statusText(const QJsonValue& status)
     return QStringLiteral("WIN");
 }
 
+QString plainText(const QJsonValue& value) { return jsonTextForm(value); }
+
 QString twoDecimals(const QJsonValue& amount)
 {
     if (amount.isUndefined() || amount.isNull())
         return {};
     if (amount.isDouble())
         return QString::number(amount.toDouble(), 'f', 2);
-    return jsonTextForm(amount);
+    return plainText(amount);
 }
 
 QPixmap assetPixmap(const QString& asset)

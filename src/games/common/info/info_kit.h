@@ -31,6 +31,9 @@ inline QDate firstPickableDay() { return QDate(2024, 1, 1); }
 // "PENDING" for the number 0, "LOSS" for the number 2, "WIN" for anything else (a missing
 // status included).
 QString statusText(const QJsonValue& status);
+// A value as the server sent it: a text unchanged, a number in its shortest form (100, 12.5),
+// a missing value "null". (The JSON reader keeps no trace of a written "100.0": it reads 100.)
+QString plainText(const QJsonValue& value);
 // An amount with exactly two decimals; empty for a missing one; a value that is not a number
 // shows as the server sent it.
 QString twoDecimals(const QJsonValue& amount);

@@ -7,7 +7,6 @@
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "games/lucky_card_12/view_model/unclaimed_lucky12_view_model.h"
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_tabs.h"
-#include "games/lucky_card_12/widgets/info_widget/result_api.h"
 
 namespace vg {
 
@@ -35,7 +34,7 @@ void Lucky12InfoD::onFirstFrame()
         detach(appInstance<Lucky12HistoryViewModel>().lucky12HistoryApi(0, day, day));
         detach(appInstance<Lucky12HistoryViewModel>().lucky12ReportHistoryApi(day, day));
         detach(appInstance<UnclaimedLucky12ViewModel>().unclaimedLuckyHistoryApi(0, day, day));
-        detach(lucky12_info::callResultApi(appInstance<Lucky12ResultViewModel>(), this, day, 0));
+        detach(appInstance<Lucky12ResultViewModel>().lucky12ResultApi(PageContext(this), day, 0));
     } catch (const LookupError&) {
         // Nothing registered to ask: the tabs show what they hold.
     }

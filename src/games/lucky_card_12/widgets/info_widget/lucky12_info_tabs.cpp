@@ -5,7 +5,6 @@
 #include "games/lucky_card_12/view_model/lucky12_history_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "games/lucky_card_12/view_model/unclaimed_lucky12_view_model.h"
-#include "games/lucky_card_12/widgets/info_widget/result_api.h"
 #include "shell/model/json_text.h"
 #include "shell/view_model/profile_view_model.h"
 
@@ -51,7 +50,7 @@ std::optional<QString> cardIcon(const Lucky12Controller& c, const QJsonValue& wi
     return std::nullopt;
 }
 
-QString text(const QJsonValue& v) { return jsonTextForm(v); }
+QString text(const QJsonValue& v) { return info::plainText(v); }
 QString text(const std::optional<QString>& v) { return v.value_or(QStringLiteral("null")); }
 
 } // namespace
@@ -69,7 +68,7 @@ ResultLucky12::ResultLucky12(QWidget* parent)
 QCoro::Task<> ResultLucky12::loadResults(QString date, int offset)
 {
     if (auto* vm = appWide<Lucky12ResultViewModel>())
-        return lucky12_info::callResultApi(*vm, this, std::move(date), offset);
+        return vm->lucky12ResultApi(PageContext(this), std::move(date), offset);
     return []() -> QCoro::Task<> { co_return; }();
 }
 
@@ -90,8 +89,8 @@ QList<QList<Cell>> ResultLucky12::resultRows() const
         // A row needs a matching card and an integer multiplier; without them the cell stays empty.
         const std::optional<QString> icon = controller ? cardIcon(*controller, r.winNumber) : std::nullopt;
         std::optional<QString> badge;
-        if (controller && isJsonInteger(r.jackpot))
-            badge = lucky12_info::jackpotBadge(*controller, int(r.jackpot.toInteger()));
+        if (controller && isJsonInteger(r.jackpot) && r.jackpot.toInteger() >= 0 && r.jackpot.toInteger() <= 1000)
+            badge = controller->getJackpotForIndex(int(r.jackpot.toInteger()));
         rows.append({Cell::textCell(text(r.periodNo)), Cell::imageCell(icon.value_or(QString())),
                      Cell::imageCell(badge.value_or(QString()))});
     }
