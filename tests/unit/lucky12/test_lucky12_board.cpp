@@ -367,6 +367,12 @@ private slots:
         QCOMPARE(claim.count() > 0, claims);
         QCOMPARE(!s.results().canShowDialogue(), fetchesResult);
         QCOMPARE(c.resultShowTime(), fetchesResult);
+
+        // Let the claim, the result load and the sounds run to their ends.
+        QVERIFY(test::spinUntil([&] { return !claims || claim.count() >= 2; }));
+        QVERIFY(test::spinUntil(
+            [&] { return !fetchesResult || Lucky12Stage::toastText() == "An error occurred"; }));
+        test::advance(s.manual, std::chrono::seconds(40), std::chrono::seconds(1));
     }
 
     // The frame's claim and result fetch are skipped once the page has been taken down.

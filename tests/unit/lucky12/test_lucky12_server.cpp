@@ -379,20 +379,22 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(c.timerBetTime(), 77);
 
+        c.disConnectToServer(s->context());
+        QVERIFY(!c.socket());
+
         // The draw tick adds the draw's result as the newest row, consistent with its card.
         server.control("POST", "/control/lucky12/next-result",
                        QJsonObject{{"win_number", 7}, {"jackpot", 3}});
         server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", 8}, {"timerStatus", 2}});
-        QVERIFY(test::spinUntil([&] { return c.timerStatus() == 2; }));
         const QJsonObject newest =
             server.state().value("lucky12").toObject().value("results").toArray().first().toObject();
         QCOMPARE(newest.value("win_number").toInt(), 7);
         QCOMPARE(newest.value("card_index").toInt(), 0);  // a queen
         QCOMPARE(newest.value("color_index").toInt(), 1); // diamonds
         QCOMPARE(newest.value("jackpot").toInt(), 3);
-
-        c.disConnectToServer(s->context());
-        QVERIFY(!c.socket());
+        QCOMPARE(c.timerBetTime(), 77);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/logout").size() == 1; }));
+        QTest::qWait(100);
     }
 };
 
