@@ -19,33 +19,19 @@ WheelWidget::Look lookFor(Lucky12Wheel::Role role) {
              QStringLiteral("\u2665")}};
 }
 
-// The controller's hook slots for one wheel role.
-template <class C>
-concept HasWheelHookSetters = requires(C& c, typename C::StartHook start, typename C::StopHook stop) {
-    c.setLucky12StartWheel(start);
-    c.setLucky12StopWheel(stop);
-    c.setLucky12secondStartWheel(start);
-    c.setLucky12secondStopWheel(stop);
-};
-
-template <class C>
-void setHooks(C& c, Lucky12Wheel::Role role, typename C::StartHook start, typename C::StopHook stop) {
-    if constexpr (HasWheelHookSetters<C>) {
-        if (role == Lucky12Wheel::Role::Rank) {
-            c.setLucky12StartWheel(std::move(start));
-            c.setLucky12StopWheel(std::move(stop));
-        } else {
-            c.setLucky12secondStartWheel(std::move(start));
-            c.setLucky12secondStopWheel(std::move(stop));
-        }
+void setHooks(Lucky12Controller& c, Lucky12Wheel::Role role, Lucky12Controller::StartHook start,
+              Lucky12Controller::StopHook stop) {
+    if (role == Lucky12Wheel::Role::Rank) {
+        c.setLucky12StartWheel(std::move(start));
+        c.setLucky12StopWheel(std::move(stop));
     } else {
-        qWarning("Lucky 12 wheel: the controller offers no hook setters; the wheel stays detached");
+        c.setLucky12secondStartWheel(std::move(start));
+        c.setLucky12secondStopWheel(std::move(stop));
     }
 }
 
-template <class C>
-std::pair<const typename C::StartHook*, const typename C::StopHook*> hooksOf(const C& c,
-                                                                             Lucky12Wheel::Role role) {
+std::pair<const Lucky12Controller::StartHook*, const Lucky12Controller::StopHook*>
+hooksOf(const Lucky12Controller& c, Lucky12Wheel::Role role) {
     if (role == Lucky12Wheel::Role::Rank)
         return {&c.lucky12StartWheel(), &c.lucky12StopWheel()};
     return {&c.lucky12secondStartWheel(), &c.lucky12secondStopWheel()};
