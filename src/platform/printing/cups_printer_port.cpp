@@ -15,17 +15,19 @@ namespace vg {
 
 namespace {
 
-// Runs `work` on a worker thread and resumes the waiting coroutine on the application's
-// thread. `work` reports through variables of the waiting coroutine and catches its own errors.
+// Runs `*work` on a worker thread and resumes the waiting coroutine on the application's
+// thread. `work` lives in the waiting coroutine, reports through its variables and catches its
+// own errors; the awaiter itself owns nothing.
 struct OffThread {
     QThreadPool* pool;
-    std::function<void()> work;
+    const std::function<void()>* work;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h)
+    void await_suspend(std::coroutine_handle<> h) const
     {
-        pool->start([work = std::move(work), h] {
-            work();
+        const std::function<void()>* w = work;
+        pool->start([w, h] {
+            (*w)();
             QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
         });
     }
@@ -170,13 +172,14 @@ QCoro::Task<QStringList> CupsPrinterPort::listPrinters()
     const Server server = Server::current();
     QStringList names;
     std::exception_ptr error;
-    co_await OffThread{&m_pool, [&] {
-                           try {
-                               names = listDestinations(server);
-                           } catch (...) {
-                               error = std::current_exception();
-                           }
-                       }};
+    const std::function<void()> list = [&] {
+        try {
+            names = listDestinations(server);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    co_await OffThread{&m_pool, &list};
     if (error)
         std::rethrow_exception(error);
     co_return names;
@@ -192,28 +195,31 @@ QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes)
 
     int job = 0;
     std::exception_ptr error;
-    co_await OffThread{pool, [&] {
-                           try {
-                               job = submitRaw(server, name, bytes);
-                           } catch (...) {
-                               error = std::current_exception();
-                           }
-                       }};
+    const std::function<void()> submit = [&] {
+        try {
+            job = submitRaw(server, name, bytes);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    co_await OffThread{pool, &submit};
     if (error)
         std::rethrow_exception(error);
 
+    JobLook look;
+    const std::function<void()> lookAt = [&] {
+        try {
+            look = lookAtJob(server, name, job);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    const std::function<void()> cancel = [&] { cancelJob(server, name, job); };
     Millis waited{0};
     for (;;) {
         if (!alive)
             throw PrintError(QStringLiteral("printing stopped before printer \"%1\" finished the job").arg(printer));
-        JobLook look;
-        co_await OffThread{pool, [&] {
-                               try {
-                                   look = lookAtJob(server, name, job);
-                               } catch (...) {
-                                   error = std::current_exception();
-                               }
-                           }};
+        co_await OffThread{pool, &lookAt};
         if (error)
             std::rethrow_exception(error);
         if (!alive)
@@ -234,7 +240,7 @@ QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes)
         const bool stopped = look.printer == IPP_PSTATE_STOPPED || look.job == IPP_JSTATE_STOPPED;
         const bool late = waited >= options.jobLimit;
         if (stopped || late) {
-            co_await OffThread{pool, [&] { cancelJob(server, name, job); }};
+            co_await OffThread{pool, &cancel};
             if (stopped)
                 throw PrintError(withReason(QStringLiteral("printer \"%1\" stopped").arg(printer),
                                             look.printerMessage.isEmpty() ? look.jobMessage : look.printerMessage));
