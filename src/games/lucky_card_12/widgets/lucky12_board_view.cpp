@@ -1,0 +1,220 @@
+#include "games/lucky_card_12/widgets/lucky12_board_view.h"
+
+#include "framework/registry.h"
+#include "framework/screen_metrics.h"
+#include "games/lucky_card_12/controller/lucky12_controller.h"
+#include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "games/lucky_card_12/widgets/lucky12_btn.h"
+#include "shell/model/json_text.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vg {
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRows = 3;
+constexpr double kGap = 3;
+
+void drawAsset(QPainter& p, const QRectF& r, const QString& path) {
+    const QPixmap pm(QStringLiteral(":/") + path);
+    if (!pm.isNull())
+        p.drawPixmap(r, pm, QRectF());
+}
+
+int stakeIn(const QList<JsonMap>& entries, const QString& key, int value) {
+    for (const JsonMap& e : entries) {
+        const QJsonValue k = e.value(key).toJsonValue();
+        if (isJsonInteger(k) && k.toInteger() == value)
+            return int(e.value(QStringLiteral("amount")).toJsonValue().toInteger());
+    }
+    return 0;
+}
+
+} // namespace
+
+Lucky12BoardView::Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultViewModel* results,
+                                   QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_results(results) {
+    if (controller)
+        connect(controller, &Lucky12Controller::changed, this, qOverload<>(&QWidget::update));
+    if (results)
+        connect(results, &Lucky12ResultViewModel::changed, this, qOverload<>(&QWidget::update));
+    setFixedSize(int(0.55 * screenWidth), int(0.33 * screenWidth));
+}
+
+// The left strip (chart and rows) takes a fifth of the width; the columns a fifth of the height.
+QRectF Lucky12BoardView::columnRect(int column) const {
+    const double left = width() * 0.2;
+    const double w = (width() - left - kGap * (kColumns + 1)) / kColumns;
+    const double h = height() * 0.18;
+    return QRectF(left + kGap + column * (w + kGap), kGap, w, h);
+}
+
+QRectF Lucky12BoardView::rowRect(int row) const {
+    const double top = height() * 0.18 + 2 * kGap;
+    const double h = (height() - top - kGap * (kRows + 1)) / kRows;
+    return QRectF(kGap, top + kGap + row * (h + kGap), width() * 0.2 - 2 * kGap, h);
+}
+
+QRectF Lucky12BoardView::cardRect(int position) const {
+    const int col = position % kColumns;
+    const int row = position / kColumns;
+    const QRectF column = columnRect(col);
+    const QRectF r = rowRect(row);
+    // Each cell 1.3 times as wide as high, within its column and row.
+    double w = column.width();
+    double h = w / 1.3;
+    if (h > r.height()) {
+        h = r.height();
+        w = h * 1.3;
+    }
+    return QRectF(column.center().x() - w / 2, r.center().y() - h / 2, w, h);
+}
+
+QRectF Lucky12BoardView::ribbonRect(int position) const {
+    const QRectF c = cardRect(position);
+    return QRectF(c.x(), c.bottom() - c.height() * 0.28, c.width(), c.height() * 0.28);
+}
+
+bool Lucky12BoardView::isWinningCard(int cardId) const {
+    if (!m_results || !m_controller || m_results->results().isEmpty() || m_controller->bettingTime())
+        return false;
+    const QJsonValue win = m_results->results().first().winNumber;
+    return isJsonInteger(win) && win.toInteger() == cardId;
+}
+
+int Lucky12BoardView::cardStake(int cardId) const {
+    return m_controller ? stakeIn(m_controller->cardBets(), QStringLiteral("game_id"), cardId) : 0;
+}
+
+int Lucky12BoardView::rowStake(int row) const {
+    return m_controller ? stakeIn(m_controller->rowTotals(), QStringLiteral("index"), row) : 0;
+}
+
+int Lucky12BoardView::columnStake(int column) const {
+    return m_controller ? stakeIn(m_controller->columnTotals(), QStringLiteral("index"), column) : 0;
+}
+
+QString Lucky12BoardView::ribbonPicture(int position) const {
+    if (!m_controller || position < 0 || position >= m_controller->cards().size())
+        return {};
+    const int id = m_controller->cards().at(position).id;
+    if (cardStake(id) > 0)
+        return QStringLiteral("assets/lucky_12/blue_ribbon.png");
+    if (m_results && !m_results->results().isEmpty() && m_controller->resultShowTime() && isWinningCard(id))
+        return QStringLiteral("assets/lucky_12/green_gif.gif");
+    return QStringLiteral("assets/lucky_12/red_ribbon.png");
+}
+
+void Lucky12BoardView::drawChip(QPainter& p, const QRectF& where, int amount) const {
+    const double d = std::min(where.width(), where.height()) * 0.9;
+    const QRectF circle(where.center().x() - d / 2, where.center().y() - d / 2, d, d);
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    p.save();
+    p.setClipPath(clip);
+    drawAsset(p, circle, getBoxDecoration(amount));
+    p.restore();
+    p.setFont(uiFont(QStringLiteral("dangrek"), d * 0.38, 900));
+    p.setPen(Qt::black);
+    p.drawText(circle, Qt::AlignCenter, QString::number(amount));
+}
+
+void Lucky12BoardView::drawPlay(QPainter& p, const QRectF& where, bool withChip) const {
+    if (m_controller && m_controller->bettingTime())
+        return; // nothing while betting is closed
+    if (withChip) {
+        const double d = std::min(where.width(), where.height()) * 0.9;
+        drawAsset(p, QRectF(where.center().x() - d / 2, where.center().y() - d / 2, d, d),
+                  QStringLiteral("assets/lucky_12/play_chip.png"));
+    }
+    p.setFont(uiFont(QStringLiteral("roboto"), std::max(8.0, where.height() * 0.4), 700));
+    p.setPen(Qt::white);
+    p.drawText(where, Qt::AlignCenter, QStringLiteral("Play"));
+}
+
+void Lucky12BoardView::paintEvent(QPaintEvent*) {
+    if (!m_controller)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_12/golden_box.png"));
+    drawAsset(p, QRectF(kGap, kGap, width() * 0.2 - 2 * kGap, height() * 0.18),
+              QStringLiteral("assets/lucky_12/bet_info_chart.png"));
+
+    const QFont label = uiFont(QStringLiteral("roboto"), textSize(0.018, 9), 700);
+    auto lineCell = [&](const QRectF& r, const QString& text, const QString& icon, int stake) {
+        drawAsset(p, r, QStringLiteral("assets/lucky_12/golde_box_all.png"));
+        const QRectF textArea(r.x(), r.y(), r.width(), r.height() * 0.35);
+        p.setFont(label);
+        p.setPen(Qt::white);
+        p.drawText(textArea, Qt::AlignCenter, text);
+        const double iconH = r.height() * 0.3;
+        drawAsset(p, QRectF(r.x() + r.width() * 0.1, textArea.bottom(), iconH, iconH), icon);
+        const QRectF chip(r.center().x(), textArea.bottom(), r.width() * 0.4, r.height() * 0.6);
+        if (stake > 0)
+            drawChip(p, chip, stake);
+        else
+            drawPlay(p, chip, true);
+    };
+    for (int r = 0; r < m_controller->rowItems().size() && r < kRows; ++r)
+        lineCell(rowRect(r), m_controller->rowItems()[r].label, m_controller->rowItems()[r].icon,
+                 rowStake(r));
+    for (int c = 0; c < m_controller->columnItems().size() && c < kColumns; ++c)
+        lineCell(columnRect(c), m_controller->columnItems()[c].label, m_controller->columnItems()[c].icon,
+                 columnStake(c));
+
+    const auto& cards = m_controller->cards();
+    for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
+        const QRectF cell = cardRect(i);
+        drawAsset(p, cell, cards[i].image);
+        const QRectF ribbon = ribbonRect(i);
+        const QString picture = ribbonPicture(i);
+        if (picture.endsWith(QLatin1String(".gif"))) {
+            // The winner's ribbon animates; its first frame stands in between repaints.
+            QImage frame(QStringLiteral(":/") + picture);
+            if (!frame.isNull())
+                p.drawImage(ribbon, frame);
+        } else {
+            drawAsset(p, ribbon, picture);
+        }
+        const int stake = cardStake(cards[i].id);
+        if (stake > 0)
+            drawChip(p, ribbon, stake);
+        else
+            drawPlay(p, ribbon, false);
+    }
+}
+
+void Lucky12BoardView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_controller)
+        return;
+    const QPointF at = e->position();
+    const PageContext page(this);
+    const auto& cards = m_controller->cards();
+    // Only a card's ribbon takes taps, not its picture.
+    for (int i = 0; i < cards.size(); ++i)
+        if (ribbonRect(i).contains(at)) {
+            m_controller->luckyAddBet(cards[i].id, m_controller->chipValue(), i, page);
+            return;
+        }
+    for (int r = 0; r < kRows; ++r)
+        if (rowRect(r).contains(at)) {
+            m_controller->addRowBet(page, r);
+            return;
+        }
+    for (int c = 0; c < kColumns; ++c)
+        if (columnRect(c).contains(at)) {
+            m_controller->addColumnBet(page, c);
+            return;
+        }
+}
+
+} // namespace vg

@@ -1,0 +1,207 @@
+#include "games/lucky_card_12/widgets/lucky12_panels.h"
+
+#include "framework/screen_metrics.h"
+#include "games/lucky_card_12/controller/lucky12_controller.h"
+#include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "shell/model/json_text.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QDateTime>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vg {
+
+namespace {
+
+QPixmap asset(const QString& path) {
+    return path.isEmpty() ? QPixmap() : QPixmap(QStringLiteral(":/") + path);
+}
+
+void drawAsset(QPainter& p, const QRectF& r, const QString& path) {
+    const QPixmap pm = asset(path);
+    if (!pm.isNull())
+        p.drawPixmap(r, pm, QRectF());
+}
+
+std::optional<int> intOf(const QJsonValue& v) {
+    if (!isJsonInteger(v))
+        return std::nullopt;
+    return int(v.toInteger());
+}
+
+} // namespace
+
+Lucky12ResultPictures picturesOf(const Lucky12Controller& controller, const lucky12::Result16& result) {
+    Lucky12ResultPictures out;
+    if (const auto i = intOf(result.cardIndex); i && *i >= 0 && *i < controller.rankImages().size())
+        out.rank = controller.rankImages().at(*i);
+    if (const auto i = intOf(result.colorIndex); i && *i >= 0 && *i < controller.suitImages().size())
+        out.suit = controller.suitImages().at(*i);
+    if (const auto m = intOf(result.jackpot))
+        out.badge = controller.getJackpotForIndex(*m);
+    if (result.time) {
+        QDateTime t = QDateTime::fromString(*result.time, Qt::ISODate);
+        if (!t.isValid())
+            t = QDateTime::fromString(*result.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (t.isValid())
+            out.time = t.toString(QStringLiteral("HH:mm"));
+    }
+    return out;
+}
+
+Lucky12Top::Lucky12Top(Lucky12Controller* controller, Lucky12ResultViewModel* results,
+                       ProfileViewModel* profile, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_results(results), m_profile(profile) {
+    for (QObject* source :
+         {static_cast<QObject*>(controller), static_cast<QObject*>(results), static_cast<QObject*>(profile)})
+        if (auto* o = qobject_cast<Observable*>(source))
+            connect(o, &Observable::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString Lucky12Top::lobbyText() const {
+    QString text = QStringLiteral("LOBBY :");
+    if (m_results && !m_results->results().isEmpty())
+        if (const auto period = intOf(m_results->results().first().periodNo))
+            text += QStringLiteral(" %1").arg(*period + 1);
+    return text;
+}
+
+QString Lucky12Top::welcomeName() const {
+    return m_profile ? m_profile->userName() : QString();
+}
+
+QString Lucky12Top::balanceText() const {
+    return QStringLiteral("POINTS BALANCE: ") +
+           (m_profile ? m_profile->balance().twoDecimals() : QStringLiteral("0.00"));
+}
+
+QRect Lucky12Top::closeRect() const {
+    const int s = int(height() * 0.6);
+    return QRect(int(width() * 0.02 + 0.12 * screenWidth), (height() - s) / 2, s, s);
+}
+
+QRect Lucky12Top::secondCloseRect() const {
+    const int s = int(height() * 0.6);
+    return QRect(width() - int(width() * 0.02) - s, (height() - s) / 2, s, s);
+}
+
+void Lucky12Top::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(rect(), QColor(0x3B, 0x1F, 0x12));
+    const double h = height();
+    const double pad = width() * 0.02;
+    const QFont kalam = uiFont(QStringLiteral("kalam"), textSize(0.02, 8), 700);
+    p.setFont(kalam);
+
+    // 1: the lobby box and its close control.
+    const QRectF lobby(pad, h * 0.15, 0.12 * screenWidth, h * 0.7);
+    drawAsset(p, lobby, QStringLiteral("assets/lucky_new/lobby_button.png"));
+    p.setPen(Qt::white);
+    p.drawText(lobby, Qt::AlignCenter, lobbyText());
+    drawAsset(p, closeRect(), QStringLiteral("assets/lucky_new/close_mirun_button.png"));
+
+    // 2: the greeting.
+    const QRectF welcome(width() * 0.3, h * 0.15, 0.2 * screenWidth, h * 0.7);
+    drawAsset(p, welcome, QStringLiteral("assets/buttons/claim_white_button.png"));
+    const QString greeting = QStringLiteral("Welcome ");
+    const double gw = QFontMetricsF(kalam).horizontalAdvance(greeting);
+    p.setPen(QColor(0xFF, 0xC1, 0x07));
+    p.drawText(welcome.adjusted(welcome.width() * 0.08, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, greeting);
+    p.setPen(Qt::black);
+    p.drawText(welcome.adjusted(welcome.width() * 0.08 + gw, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               welcomeName());
+
+    // 3: the balance.
+    const QRectF balance(width() * 0.58, h * 0.15, 0.22 * screenWidth, h * 0.7);
+    drawAsset(p, balance, QStringLiteral("assets/buttons/lucky_price_button.png"));
+    p.setPen(Qt::white);
+    p.drawText(balance, Qt::AlignCenter, balanceText());
+
+    // 4: minimize (does nothing) and close.
+    const QRect close = secondCloseRect();
+    drawAsset(p, close.translated(-close.width() - int(pad / 2), 0),
+              QStringLiteral("assets/icon/minimize_icon.png"));
+    drawAsset(p, close, QStringLiteral("assets/lucky_12/close.png"));
+}
+
+void Lucky12Top::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (closeRect().contains(at) || secondCloseRect().contains(at))
+        emit closeRequested();
+}
+
+Lucky12Result::Lucky12Result(Lucky12Controller* controller, Lucky12ResultViewModel* results, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_results(results) {
+    if (results)
+        connect(results, &Lucky12ResultViewModel::changed, this, qOverload<>(&QWidget::update));
+    setFixedSize(int(0.45 * screenWidth), int(0.078 * screenWidth));
+}
+
+int Lucky12Result::cellCount() const {
+    return m_results ? int(m_results->results().size()) : 0;
+}
+
+QRectF Lucky12Result::cellRect(int position) const {
+    const int n = cellCount();
+    if (position < 0 || position >= n)
+        return {};
+    const double wide = 0.07 * screenWidth;
+    const double narrow = 0.04 * screenWidth;
+    const double cellH = std::min(0.09 * screenWidth, double(height()));
+    const double used = wide + (n - 1) * narrow;
+    const double gap = std::max(0.0, (width() - used) / (n + 1));
+    double x = gap;
+    for (int i = 0; i < position; ++i)
+        x += (i == 0 ? wide : narrow) + gap;
+    return QRectF(x, (height() - cellH) / 2, position == 0 ? wide : narrow, cellH);
+}
+
+void Lucky12Result::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"));
+    if (!m_results || !m_controller)
+        return;
+    const auto& rows = m_results->results();
+    const QFont timeFont = uiFont(QStringLiteral("roboto"), textSize(0.02, 8), 700);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRectF cell = cellRect(i);
+        const Lucky12ResultPictures pics = picturesOf(*m_controller, rows[i]);
+        if (i == 0) {
+            p.fillRect(cell, QColor(0x7A, 0x0C, 0x0C));
+        } else {
+            QLinearGradient g(cell.topLeft(), cell.bottomLeft());
+            g.setColorAt(0, i % 2 ? QColor(0xFF, 0x8F, 0x00) : QColor(0xD3, 0x2F, 0x2F));
+            g.setColorAt(1, i % 2 ? QColor(0xFF, 0xEB, 0x3B) : QColor(0xFF, 0x8F, 0x00));
+            p.fillRect(cell, g);
+        }
+        const double textH = cell.height() * 0.22;
+        const double badgeH = pics.badge ? cell.height() * 0.18 : 0;
+        const QRectF pictures(cell.x(), cell.y() + 2, cell.width(), cell.height() - textH - badgeH - 4);
+        if (i == 0) {
+            drawAsset(p, QRectF(pictures.x(), pictures.y(), pictures.width() / 2, pictures.height()),
+                      pics.rank);
+            drawAsset(p, QRectF(pictures.center().x(), pictures.y(), pictures.width() / 2, pictures.height()),
+                      pics.suit);
+        } else {
+            drawAsset(p, QRectF(pictures.x(), pictures.y(), pictures.width(), pictures.height() / 2),
+                      pics.rank);
+            drawAsset(p, QRectF(pictures.x(), pictures.center().y(), pictures.width(), pictures.height() / 2),
+                      pics.suit);
+        }
+        if (pics.badge)
+            drawAsset(p, QRectF(cell.center().x() - badgeH, pictures.bottom(), 2 * badgeH, badgeH),
+                      *pics.badge);
+        p.setFont(timeFont);
+        p.setPen(i == 0 ? QColor(0xB9, 0xF6, 0xCA) : QColor(0x1B, 0x5E, 0x20));
+        p.drawText(QRectF(cell.x(), cell.bottom() - textH, cell.width(), textH), Qt::AlignCenter, pics.time);
+    }
+}
+
+} // namespace vg

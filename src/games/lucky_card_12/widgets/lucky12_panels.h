@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace vg {
+
+class Lucky12Controller;
+class Lucky12ResultViewModel;
+class ProfileViewModel;
+namespace lucky12 {
+struct Result16;
+}
+
+// The pictures a result stands for; none where an index is missing.
+struct Lucky12ResultPictures {
+    QString rank;
+    QString suit;
+    std::optional<QString> badge;
+    QString time; // "HH:mm", empty when unreadable
+};
+Lucky12ResultPictures picturesOf(const Lucky12Controller& controller, const lucky12::Result16& result);
+
+// "LOBBY :" and the coming period, the greeting, the balance, minimize and close.
+class Lucky12Top : public QWidget {
+    Q_OBJECT
+public:
+    Lucky12Top(Lucky12Controller* controller, Lucky12ResultViewModel* results, ProfileViewModel* profile,
+               QWidget* parent = nullptr);
+
+    QString lobbyText() const;
+    QString welcomeName() const;
+    QString balanceText() const;
+    QRect closeRect() const;
+    QRect secondCloseRect() const;
+
+signals:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QPointer<Lucky12Controller> m_controller;
+    QPointer<Lucky12ResultViewModel> m_results;
+    QPointer<ProfileViewModel> m_profile;
+};
+
+// The recent results, newest at the left.
+class Lucky12Result : public QWidget {
+    Q_OBJECT
+public:
+    Lucky12Result(Lucky12Controller* controller, Lucky12ResultViewModel* results, QWidget* parent = nullptr);
+
+    int cellCount() const;
+    QRectF cellRect(int position) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<Lucky12Controller> m_controller;
+    QPointer<Lucky12ResultViewModel> m_results;
+};
+
+} // namespace vg
