@@ -36,15 +36,16 @@ namespace {
 const QDate kToday(2024, 6, 15);
 const QString kTodayText = QStringLiteral("2024-06-15");
 
-QJsonObject row(std::initializer_list<std::pair<QString, QJsonValue>> entries)
-{
+QJsonObject row(std::initializer_list<std::pair<QString, QJsonValue>> entries) {
     QJsonObject o;
     for (const auto& [k, v] : entries)
         o.insert(k, v);
     return o;
 }
 
-QString text(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString text(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 } // namespace
 
@@ -60,8 +61,7 @@ class Lucky12InfoTest : public QObject {
     Navigator* nav = nullptr;
     QPointer<Lucky12InfoD> dialog;
 
-    void installEnv()
-    {
+    void installEnv() {
         Environment e;
         e.scheduler = &scheduler;
         e.clock = &clock;
@@ -71,8 +71,7 @@ class Lucky12InfoTest : public QObject {
         installEnvironment(e);
     }
 
-    void makeWindow(QSize size)
-    {
+    void makeWindow(QSize size) {
         updateScreenMetrics(size.width(), size.height());
         nav = new Navigator;
         nav->resize(size);
@@ -82,8 +81,7 @@ class Lucky12InfoTest : public QObject {
     }
 
     // Runs the event loop, and virtual time in small steps, until `done` holds.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 8s)
-    {
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 8s) {
         std::chrono::milliseconds spent{0};
         QElapsedTimer real;
         real.start();
@@ -101,16 +99,14 @@ class Lucky12InfoTest : public QObject {
     }
 
     // Lets queued work run without moving virtual time past a toast's life.
-    void settle(int rounds = 5)
-    {
+    void settle(int rounds = 5) {
         for (int i = 0; i < rounds; ++i) {
             QCoreApplication::processEvents();
             scheduler.advance(0ms);
         }
     }
 
-    QJsonArray requestsTo(const QString& path)
-    {
+    QJsonArray requestsTo(const QString& path) {
         QJsonArray out;
         for (const auto& r : server.requests())
             if (r.toObject().value("path").toString() == path)
@@ -118,60 +114,56 @@ class Lucky12InfoTest : public QObject {
         return out;
     }
     // The query of a GET as sent, keys in order.
-    static QString rawQuery(const QJsonValue& request)
-    {
+    static QString rawQuery(const QJsonValue& request) {
         const QString url = request.toObject().value("url").toString();
         return url.mid(url.indexOf('?') + 1);
     }
-    static QJsonObject body(const QJsonValue& request)
-    {
+    static QJsonObject body(const QJsonValue& request) {
         return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
     }
 
-    QString toast() const
-    {
+    QString toast() const {
         auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
         return label ? label->text() : QString();
     }
-    void clearToast()
-    {
+    void clearToast() {
         if (Utils::toastEntry)
             Overlay::remove(Utils::toastEntry);
         Utils::toastEntry = nullptr;
         Utils::isToastShown = false;
     }
 
-    void answerWith(const QString& path, const QJsonObject& answer, int times = 1, int delayMs = 0)
-    {
-        QJsonObject f{{"path", path}, {"body", text(answer)}, {"contentType", "application/json"}, {"times", times}};
+    void answerWith(const QString& path, const QJsonObject& answer, int times = 1, int delayMs = 0) {
+        QJsonObject f{
+            {"path", path}, {"body", text(answer)}, {"contentType", "application/json"}, {"times", times}};
         if (delayMs)
             f.insert("delayMs", delayMs);
         server.fault(f);
     }
-    void failWith(const QString& path, int status, int times = 1)
-    {
+    void failWith(const QString& path, int status, int times = 1) {
         server.fault(QJsonObject{{"path", path}, {"status", status}, {"body", "{}"}, {"times", times}});
     }
-    void seedTickets(int count, int status = 2, const QString& day = kTodayText, bool claimed = false)
-    {
+    void seedTickets(int count, int status = 2, const QString& day = kTodayText, bool claimed = false) {
         server.control("POST", "/control/lucky12/seed-tickets",
-                       QJsonObject{{"username", "demo"}, {"count", count}, {"day", day}, {"status", status},
+                       QJsonObject{{"username", "demo"},
+                                   {"count", count},
+                                   {"day", day},
+                                   {"status", status},
                                    {"claimed", claimed}});
     }
 
-    void openDialog()
-    {
+    void openDialog() {
         Lucky12InfoD::open(nav);
         dialog = qobject_cast<Lucky12InfoD*>(nav->top()->content());
         QVERIFY(dialog);
         settle();
     }
     // Opens the dialog, lets its opening loads finish and clears the log.
-    void openDialogQuietly()
-    {
+    void openDialogQuietly() {
         openDialog();
         QVERIFY(runUntil([&] {
-            return requestsTo("/api/lucky12/bet_history").size() >= 1 && requestsTo("/api/user-bets").size() >= 1 &&
+            return requestsTo("/api/lucky12/bet_history").size() >= 1 &&
+                   requestsTo("/api/user-bets").size() >= 1 &&
                    requestsTo("/api/lucky12/unclaimd_history").size() >= 1 &&
                    !appInstance<UnclaimedLucky12ViewModel>().loading() &&
                    !appInstance<Lucky12HistoryViewModel>().reportLoading();
@@ -180,21 +172,17 @@ class Lucky12InfoTest : public QObject {
         server.clearRequests();
         clearToast();
     }
-    template <class Tab>
-    Tab* showTab(int index)
-    {
+    template <class Tab> Tab* showTab(int index) {
         dialog->selectTab(index);
         settle();
         return qobject_cast<Tab*>(dialog->currentTab());
     }
 
-    info::DatePickerDialog* picker() const
-    {
+    info::DatePickerDialog* picker() const {
         return nav->top() ? qobject_cast<info::DatePickerDialog*>(nav->top()->content()) : nullptr;
     }
 
-    void screenshot(const QString& name)
-    {
+    void screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12"));
         settle();
         nav->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12/%1.png").arg(name));
@@ -203,8 +191,7 @@ class Lucky12InfoTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
 
-    void init()
-    {
+    void init() {
         server.reset();
         server.clearFaults();
         server.clearRequests();
@@ -222,8 +209,7 @@ private slots:
         makeWindow(QSize(1920, 1080));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         clearToast();
         delete nav;
         nav = nullptr;
@@ -242,14 +228,14 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void openingSelectsResultAndLoadsTodayOnce()
-    {
+    void openingSelectsResultAndLoadsTodayOnce() {
         openDialog();
         QCOMPARE(dialog->selectedIndex(), 0);
         QVERIFY(qobject_cast<ResultLucky12*>(dialog->currentTab()));
         QCOMPARE(dialog->tabLabels(), QStringList({"RESULT", "GAME HISTORY", "REPORT", "UNCLAIMED TICKETS"}));
         QVERIFY(runUntil([&] {
-            return requestsTo("/api/lucky12/bet_history").size() == 1 && requestsTo("/api/user-bets").size() == 1 &&
+            return requestsTo("/api/lucky12/bet_history").size() == 1 &&
+                   requestsTo("/api/user-bets").size() == 1 &&
                    requestsTo("/api/lucky12/unclaimd_history").size() == 1 &&
                    requestsTo("/api/lucky12/result").size() == 1;
         }));
@@ -273,22 +259,23 @@ private slots:
         QCOMPARE(nav->depth(), 0);
     }
 
-    void exactHeaders_data()
-    {
+    void exactHeaders_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("headers");
         QTest::newRow("RESULT") << 0 << QStringList({"DRAW TIME", "RESULT", "BONUS"});
-        QTest::newRow("GAME HISTORY") << 1
-                                      << QStringList({"GAME ID", "PLAY", "WIN", "END", "STATUS", "RESULT", "DRAW TIME",
-                                                      "TICKET TIME"});
-        QTest::newRow("REPORT") << 2 << QStringList({"NAME", "PLAY", "WIN", "CLAIM", "UN CLAIM", "END", "COMM", "NTP"});
-        QTest::newRow("UNCLAIMED TICKETS") << 3
-                                           << QStringList({"Ticket ID", "Game ID", "Played", "WON", "END POINT", "STATUS",
-                                                           "RESULT", "DRAW TIME", "TICKET TIME"});
+        QTest::newRow("GAME HISTORY")
+            << 1
+            << QStringList({"GAME ID", "PLAY", "WIN", "END", "STATUS", "RESULT", "DRAW TIME", "TICKET TIME"});
+        QTest::newRow("REPORT") << 2
+                                << QStringList(
+                                       {"NAME", "PLAY", "WIN", "CLAIM", "UN CLAIM", "END", "COMM", "NTP"});
+        QTest::newRow("UNCLAIMED TICKETS")
+            << 3
+            << QStringList({"Ticket ID", "Game ID", "Played", "WON", "END POINT", "STATUS", "RESULT",
+                            "DRAW TIME", "TICKET TIME"});
     }
 
-    void exactHeaders()
-    {
+    void exactHeaders() {
         QFETCH(int, tab);
         QFETCH(QStringList, headers);
         openDialogQuietly();
@@ -299,8 +286,7 @@ private slots:
         QCOMPARE(table->headerTexts(), headers);
     }
 
-    void historyPagesByTen()
-    {
+    void historyPagesByTen() {
         seedTickets(23);
         openDialogQuietly();
         auto* tab = showTab<GameLucky12History>(1);
@@ -316,8 +302,9 @@ private slots:
             QCOMPARE(tab->page(), i + 2);
             QVERIFY(tab->table()->spinnerShown());
             QVERIFY(runUntil([&] { return !tab->isLoading(); }));
-            QCOMPARE(rawQuery(requestsTo("/api/lucky12/bet_history").at(i + 1)),
-                     QString("user_id=1&limit=10&%1&from_date=2024-06-15&to_date=2024-06-15").arg(expected[i]));
+            QCOMPARE(
+                rawQuery(requestsTo("/api/lucky12/bet_history").at(i + 1)),
+                QString("user_id=1&limit=10&%1&from_date=2024-06-15&to_date=2024-06-15").arg(expected[i]));
         }
         // Page 4 is empty: back to 3, with the toast; the empty answer is what shows.
         QCOMPARE(tab->page(), 3);
@@ -336,8 +323,7 @@ private slots:
         QVERIFY(toast().isEmpty());
     }
 
-    void historyFirstPageEmptyStaysOnOne()
-    {
+    void historyFirstPageEmptyStaysOnOne() {
         openDialogQuietly();
         auto* tab = showTab<GameLucky12History>(1);
         QVERIFY(runUntil([&] { return requestsTo("/api/lucky12/bet_history").size() == 1; }));
@@ -353,8 +339,7 @@ private slots:
         QCOMPARE(tab->table()->emptyText(), QString("No Data Available"));
     }
 
-    void historyFailureKeepsTheLastPage_data()
-    {
+    void historyFailureKeepsTheLastPage_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("answer");
         QTest::newRow("server error") << 500 << QString("{}");
@@ -362,15 +347,15 @@ private slots:
         QTest::newRow("unreadable") << 200 << QString("{\"success\":true,\"data\":[{\"ticket_id\":5}]}");
     }
 
-    void historyFailureKeepsTheLastPage()
-    {
+    void historyFailureKeepsTheLastPage() {
         QFETCH(int, status);
         QFETCH(QString, answer);
         seedTickets(12);
         openDialogQuietly();
         auto* tab = showTab<GameLucky12History>(1);
         QVERIFY(runUntil([&] { return tab->table()->rowTexts().size() == 10; }));
-        server.fault(QJsonObject{{"path", "/api/lucky12/bet_history"}, {"status", status}, {"body", answer}, {"times", 1}});
+        server.fault(QJsonObject{
+            {"path", "/api/lucky12/bet_history"}, {"status", status}, {"body", answer}, {"times", 1}});
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
         QVERIFY(runUntil([&] { return !tab->isLoading(); }));
         // Nothing is shown about the failure; the stored page stays, so no toast either.
@@ -379,11 +364,16 @@ private slots:
         QVERIFY(toast().isEmpty());
     }
 
-    void historyRows()
-    {
+    void historyRows() {
         const QJsonArray rows = {
-            row({{"period_no", 501}, {"amount", 100}, {"win_amount", 12.5}, {"end_amount", 100.0}, {"status", 0},
-                 {"win_number", QJsonValue::Null}, {"drawtime", "10:00"}, {"ticket_time", "09:58"}}),
+            row({{"period_no", 501},
+                 {"amount", 100},
+                 {"win_amount", 12.5},
+                 {"end_amount", 100.0},
+                 {"status", 0},
+                 {"win_number", QJsonValue::Null},
+                 {"drawtime", "10:00"},
+                 {"ticket_time", "09:58"}}),
             row({{"period_no", 502}, {"amount", 20}, {"status", 2}, {"win_number", 5}}),
             row({{"period_no", 503}, {"status", 1}, {"win_number", 0}}),
             row({{"period_no", 504}, {"win_number", "2"}}),
@@ -394,10 +384,10 @@ private slots:
         auto* tab = showTab<GameLucky12History>(1);
         QVERIFY(runUntil([&] { return tab->table()->rowTexts().size() == 5; }));
         const QList<QStringList> got = tab->table()->rowTexts();
-        QCOMPARE(got[0], QStringList({"501", "100", "12.5", "100", "PENDING", "assets/card_icons/HEART_J.png", "10:00",
-                                      "09:58"}));
-        QCOMPARE(got[1], QStringList({"502", "20", "null", "null", "LOSS", "assets/card_icons/HEART_Q.png", "null",
-                                      "null"}));
+        QCOMPARE(got[0], QStringList({"501", "100", "12.5", "100", "PENDING", "assets/card_icons/HEART_J.png",
+                                      "10:00", "09:58"}));
+        QCOMPARE(got[1], QStringList({"502", "20", "null", "null", "LOSS", "assets/card_icons/HEART_Q.png",
+                                      "null", "null"}));
         QCOMPARE(got[2][4], QString("WIN"));
         QCOMPARE(got[2][5], QString("assets/card_icons/HEART_J.png"));
         QCOMPARE(got[3][4], QString("WIN"));
@@ -407,8 +397,7 @@ private slots:
         screenshot("info_history_1920x1080");
     }
 
-    void historyAnswerWithoutData()
-    {
+    void historyAnswerWithoutData() {
         openDialogQuietly();
         answerWith("/api/lucky12/bet_history", QJsonObject{{"success", true}});
         auto* tab = showTab<GameLucky12History>(1);
@@ -417,8 +406,7 @@ private slots:
         QCOMPARE(tab->table()->emptyText(), QString("No Data Available"));
     }
 
-    void historyDatePickers()
-    {
+    void historyDatePickers() {
         openDialogQuietly();
         auto* tab = showTab<GameLucky12History>(1);
         QVERIFY(runUntil([&] { return requestsTo("/api/lucky12/bet_history").size() == 1; }));
@@ -443,7 +431,8 @@ private slots:
         seedTickets(30, 2, "2024-03-05");
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
-        QVERIFY(runUntil([&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 3; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 3; }));
         clearToast();
 
         QTest::mouseClick(tab->fromField()->calendarButton(), Qt::LeftButton);
@@ -451,7 +440,8 @@ private slots:
         QVERIFY(picker()->choose(QDate(2024, 3, 5)));
         settle();
         QCOMPARE(tab->page(), 1);
-        QVERIFY(runUntil([&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 4; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 4; }));
         // With only a from date chosen, the to date sent is today.
         QCOMPARE(rawQuery(requestsTo("/api/lucky12/bet_history").last()),
                  QString("user_id=1&limit=10&offset=0&from_date=2024-03-05&to_date=2024-06-15"));
@@ -465,7 +455,8 @@ private slots:
         QVERIFY(!picker()->choose(QDate(2023, 12, 31)));
         QVERIFY(!picker()->choose(kToday.addDays(1)));
         QVERIFY(picker()->choose(QDate(2024, 3, 4)));
-        QVERIFY(runUntil([&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 5; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->isLoading() && requestsTo("/api/lucky12/bet_history").size() == 5; }));
         // Nothing checks the order of the two days.
         QCOMPARE(rawQuery(requestsTo("/api/lucky12/bet_history").last()),
                  QString("user_id=1&limit=10&offset=0&from_date=2024-03-05&to_date=2024-03-04"));
@@ -477,8 +468,7 @@ private slots:
         QCOMPARE(requestsTo("/api/lucky12/bet_history").size(), 5);
     }
 
-    void switchingTabsStartsOver()
-    {
+    void switchingTabsStartsOver() {
         openDialogQuietly();
         auto* tab = showTab<GameLucky12History>(1);
         QVERIFY(runUntil([&] { return requestsTo("/api/lucky12/bet_history").size() == 1; }));
@@ -499,19 +489,20 @@ private slots:
         QCOMPARE(fresh->page(), 1);
         QVERIFY(!fresh->fromDate() && !fresh->toDate());
         QVERIFY(runUntil([&] { return requestsTo("/api/lucky12/bet_history").size() == 3; }));
-        QVERIFY(rawQuery(requestsTo("/api/lucky12/bet_history").last()).contains("offset=0&from_date=2024-06-15"));
+        QVERIFY(rawQuery(requestsTo("/api/lucky12/bet_history").last())
+                    .contains("offset=0&from_date=2024-06-15"));
     }
 
-    void reportRows_data()
-    {
+    void reportRows_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("line");
         QTest::newRow("no data") << QString("{\"start_date\":\"2024-06-15\",\"end_date\":\"2024-06-15\"}")
                                  << QStringList();
         QTest::newRow("data null") << QString("{\"data\":null}") << QStringList();
-        QTest::newRow("zeros") << QString("{\"data\":{\"name\":\"Other\",\"total_bet\":0,\"total_win\":0,\"claim\":0,"
-                                          "\"unclaim\":0,\"end_amount\":0,\"commission\":0,\"ntp\":0}}")
-                               << QStringList({"demo", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"});
+        QTest::newRow("zeros")
+            << QString("{\"data\":{\"name\":\"Other\",\"total_bet\":0,\"total_win\":0,\"claim\":0,"
+                       "\"unclaim\":0,\"end_amount\":0,\"commission\":0,\"ntp\":0}}")
+            << QStringList({"demo", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"});
         QTest::newRow("decimals and a missing amount")
             << QString("{\"data\":{\"total_bet\":150,\"total_win\":12.5,\"claim\":2.345,\"end_amount\":-7,"
                        "\"commission\":\"n/a\",\"ntp\":12.5}}")
@@ -519,8 +510,7 @@ private slots:
         QTest::newRow("unreadable") << QString("{\"data\":[]}") << QStringList();
     }
 
-    void reportRows()
-    {
+    void reportRows() {
         QFETCH(QString, answer);
         QFETCH(QStringList, line);
         openDialogQuietly();
@@ -538,10 +528,10 @@ private slots:
         QVERIFY(toast().isEmpty());
     }
 
-    void reportSpinnerAndFailure()
-    {
+    void reportSpinnerAndFailure() {
         openDialogQuietly();
-        server.fault(QJsonObject{{"path", "/api/user-bets"}, {"status", 500}, {"body", "{}"}, {"delayMs", 300}, {"times", 1}});
+        server.fault(QJsonObject{
+            {"path", "/api/user-bets"}, {"status", 500}, {"body", "{}"}, {"delayMs", 300}, {"times", 1}});
         auto* tab = showTab<ReportLucky12Details>(2);
         QVERIFY(runUntil([&] { return appInstance<Lucky12HistoryViewModel>().reportLoading(); }));
         settle();
@@ -553,8 +543,7 @@ private slots:
         QVERIFY(toast().isEmpty());
     }
 
-    void reportViewNeedsBothDays()
-    {
+    void reportViewNeedsBothDays() {
         seedTickets(3, 1, "2024-05-01");
         openDialogQuietly();
         auto* tab = showTab<ReportLucky12Details>(2);
@@ -590,23 +579,24 @@ private slots:
         settle();
         QTest::mouseClick(tab->viewButtonWidget(), Qt::LeftButton);
         QVERIFY(runUntil([&] {
-            return requestsTo("/api/user-bets").size() == 2 && !appInstance<Lucky12HistoryViewModel>().reportLoading();
+            return requestsTo("/api/user-bets").size() == 2 &&
+                   !appInstance<Lucky12HistoryViewModel>().reportLoading();
         }));
         QCOMPARE(body(requestsTo("/api/user-bets").last()),
                  QJsonObject({{"user_id", "1"}, {"start_date", "2024-05-01"}, {"end_date", "2024-05-02"}}));
         settle();
         // Three won tickets of 10 points, 100 won each, none claimed; 5 % commission.
-        QCOMPARE(tab->table()->rowTexts(),
-                 QList<QStringList>({{"demo", "30.00", "300.00", "0.00", "300.00", "-270.00", "1.50", "-271.50"}}));
+        QCOMPARE(tab->table()->rowTexts(), QList<QStringList>({{"demo", "30.00", "300.00", "0.00", "300.00",
+                                                                "-270.00", "1.50", "-271.50"}}));
         screenshot("info_report_1920x1080");
     }
 
-    void unclaimedPaging()
-    {
+    void unclaimedPaging() {
         seedTickets(10, 1);
         openDialogQuietly();
         auto* tab = showTab<UnClaimedLucky12Tickets>(3);
-        QVERIFY(runUntil([&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 1; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 1; }));
         QCOMPARE(tab->table()->rowTexts().size(), 10);
         // Exactly ten rows: the right arrow fetches page 2, which is empty.
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
@@ -625,14 +615,14 @@ private slots:
         QCOMPARE(requestsTo("/api/lucky12/unclaimd_history").size(), 2);
     }
 
-    void unclaimedNineRowsEndTheList()
-    {
+    void unclaimedNineRowsEndTheList() {
         seedTickets(9, 1);
         seedTickets(4, 1, kTodayText, true); // claimed: not listed
         seedTickets(4, 2);                   // lost: not listed
         openDialogQuietly();
         auto* tab = showTab<UnClaimedLucky12Tickets>(3);
-        QVERIFY(runUntil([&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 1; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 1; }));
         QCOMPARE(tab->table()->rowTexts().size(), 9);
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
         settle();
@@ -642,8 +632,7 @@ private slots:
         screenshot("info_unclaimed_1920x1080");
     }
 
-    void unclaimedPickedDayGoesBackToPageOne()
-    {
+    void unclaimedPickedDayGoesBackToPageOne() {
         QJsonArray ten;
         for (int i = 0; i < 10; ++i)
             ten.append(row({{"ticket_id", QString("T%1").arg(i)}, {"period_no", 10 + i}}));
@@ -664,19 +653,28 @@ private slots:
         // Opens on today while no day has been picked.
         QCOMPARE(picker()->marked(), std::optional<QDate>(kToday));
         QVERIFY(picker()->choose(QDate(2024, 2, 29)));
-        QVERIFY(runUntil([&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 4; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 4; }));
         QCOMPARE(body(requestsTo("/api/lucky12/unclaimd_history").last()),
-                 QJsonObject({{"user_id", "1"}, {"limit", 10}, {"offset", 0}, {"from_date", "2024-02-29"},
+                 QJsonObject({{"user_id", "1"},
+                              {"limit", 10},
+                              {"offset", 0},
+                              {"from_date", "2024-02-29"},
                               {"to_date", "2024-06-15"}}));
         QCOMPARE(tab->page(), 1);
         QCOMPARE(tab->startField()->dateText(), QString("2024-02-29"));
     }
 
-    void unclaimedRowsAndVeil()
-    {
+    void unclaimedRowsAndVeil() {
         const QJsonArray rows = {
-            row({{"ticket_id", "T1"}, {"period_no", 77}, {"total_bet_amount", 10}, {"total_win_amount", 12.5},
-                 {"end_amount", 100.0}, {"status", 1}, {"win_number", 4}, {"drawtime", "10:00"},
+            row({{"ticket_id", "T1"},
+                 {"period_no", 77},
+                 {"total_bet_amount", 10},
+                 {"total_win_amount", 12.5},
+                 {"end_amount", 100.0},
+                 {"status", 1},
+                 {"win_number", 4},
+                 {"drawtime", "10:00"},
                  {"ticket_time", "09:59"}}),
             row({{"period_no", 78}, {"status", 0}}),
             row({{"period_no", 79}, {"status", 2}, {"win_number", QJsonValue::Null}}),
@@ -704,8 +702,7 @@ private slots:
         QCOMPARE(got[2][6], QString("0"));
     }
 
-    void unclaimedFailureStepsBack()
-    {
+    void unclaimedFailureStepsBack() {
         QJsonArray ten;
         for (int i = 0; i < 10; ++i)
             ten.append(row({{"ticket_id", QString("T%1").arg(i)}}));
@@ -715,14 +712,14 @@ private slots:
         QVERIFY(runUntil([&] { return !tab->veilShown() && tab->table()->rowTexts().size() == 10; }));
         failWith("/api/lucky12/unclaimd_history", 500);
         QTest::mouseClick(tab->pageControl()->nextButton(), Qt::LeftButton);
-        QVERIFY(runUntil([&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 2; }));
+        QVERIFY(runUntil(
+            [&] { return !tab->veilShown() && requestsTo("/api/lucky12/unclaimd_history").size() == 2; }));
         QCOMPARE(tab->page(), 1);
         QCOMPARE(tab->table()->emptyText(), QString("No report found"));
         QVERIFY(toast().isEmpty());
     }
 
-    void resultTabPagesThroughTheResultOperation()
-    {
+    void resultTabPagesThroughTheResultOperation() {
         openDialogQuietly();
         auto* tab = showTab<ResultLucky12>(0);
         QVERIFY(tab);
@@ -754,12 +751,17 @@ private slots:
         QCOMPARE(tab->page(), 1);
     }
 
-    void resultRowsShowTheSharedList()
-    {
+    void resultRowsShowTheSharedList() {
         QJsonArray rows;
         for (int i = 0; i < 3; ++i)
-            rows.append(row({{"id", i}, {"period_no", 900 - i}, {"win_number", 9 + i}, {"card_index", 2},
-                             {"color_index", 3}, {"jackpot", i == 0 ? 3 : 1}, {"status", 1}, {"time", "x"}}));
+            rows.append(row({{"id", i},
+                             {"period_no", 900 - i},
+                             {"win_number", 9 + i},
+                             {"card_index", 2},
+                             {"color_index", 3},
+                             {"jackpot", i == 0 ? 3 : 1},
+                             {"status", 1},
+                             {"time", "x"}}));
         openDialogQuietly();
         answerWith("/api/lucky12/result",
                    QJsonObject{{"success", true}, {"message", "ok"}, {"win_amount", 0}, {"result_16", rows}});
@@ -774,8 +776,7 @@ private slots:
         screenshot("info_result_1920x1080");
     }
 
-    void screenshotsBelow850()
-    {
+    void screenshotsBelow850() {
         delete nav;
         makeWindow(QSize(800, 600));
         seedTickets(4, 1);
@@ -787,11 +788,13 @@ private slots:
         screenshot("info_history_800x600");
         showTab<ReportLucky12Details>(2);
         QVERIFY(runUntil([&] {
-            return requestsTo("/api/user-bets").size() == 1 && !appInstance<Lucky12HistoryViewModel>().reportLoading();
+            return requestsTo("/api/user-bets").size() == 1 &&
+                   !appInstance<Lucky12HistoryViewModel>().reportLoading();
         }));
         screenshot("info_report_800x600");
         auto* unclaimed = showTab<UnClaimedLucky12Tickets>(3);
-        QVERIFY(runUntil([&] { return !unclaimed->veilShown() && unclaimed->table()->rowTexts().size() == 4; }));
+        QVERIFY(
+            runUntil([&] { return !unclaimed->veilShown() && unclaimed->table()->rowTexts().size() == 4; }));
         screenshot("info_unclaimed_800x600");
         QVERIFY(dialog->width() <= 800 && dialog->height() <= 600);
     }

@@ -20,14 +20,12 @@ const QString kUnselected = QStringLiteral("assets/lucky_new/dull_green_button.p
 // The content area: its picture stretched behind the tab.
 class ContentArea : public QWidget {
 public:
-    ContentArea() : m_board(assetPixmap(QStringLiteral("assets/lucky_new/result_inside_board.png")))
-    {
+    ContentArea() : m_board(assetPixmap(QStringLiteral("assets/lucky_new/result_inside_board.png"))) {
         setObjectName(QStringLiteral("infoContent"));
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (!m_board.isNull())
             p.drawPixmap(rect(), m_board);
@@ -44,8 +42,7 @@ private:
 InfoDialogFrame::InfoDialogFrame(QStringList tabLabels, QWidget* parent)
     : Page(parent), m_labels(std::move(tabLabels)),
       m_close(new ImageButton(QStringLiteral("assets/lucky_12/close.png"), {}, this)),
-      m_contentArea(new ContentArea), m_contentLayout(new QVBoxLayout(m_contentArea))
-{
+      m_contentArea(new ContentArea), m_contentLayout(new QVBoxLayout(m_contentArea)) {
     setObjectName(QStringLiteral("infoDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -77,15 +74,13 @@ InfoDialogFrame::InfoDialogFrame(QStringList tabLabels, QWidget* parent)
     column->addStretch(1);
 }
 
-void InfoDialogFrame::showFirstTab()
-{
+void InfoDialogFrame::showFirstTab() {
     m_contentArea->setFixedHeight(std::max(1, int(std::lround(contentHeight()))));
     m_selected = -1;
     selectTab(0);
 }
 
-void InfoDialogFrame::selectTab(int index)
-{
+void InfoDialogFrame::selectTab(int index) {
     if (index < 0 || index >= m_labels.size() || index == m_selected)
         return;
     m_selected = index;
@@ -100,8 +95,7 @@ void InfoDialogFrame::selectTab(int index)
     updateButtons();
 }
 
-void InfoDialogFrame::updateButtons()
-{
+void InfoDialogFrame::updateButtons() {
     for (int i = 0; i < m_buttons.size(); ++i) {
         const bool selected = i == m_selected;
         m_buttons[i]->setAsset(selected ? kSelected : kUnselected);
@@ -109,28 +103,25 @@ void InfoDialogFrame::updateButtons()
     }
 }
 
-QAbstractButton* InfoDialogFrame::tabButton(int index) const
-{
+QAbstractButton* InfoDialogFrame::tabButton(int index) const {
     return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
 }
 
-void InfoDialogFrame::close()
-{
+void InfoDialogFrame::close() {
     auto* route = qobject_cast<Route*>(parentWidget());
     if (Navigator* nav = Navigator::of(this); nav && route)
         nav->popIfTop(route);
 }
 
-QSize InfoDialogFrame::sizeHint() const
-{
+QSize InfoDialogFrame::sizeHint() const {
     const int w = int(std::lround(0.94 * screenWidth));
     const int rowHeight = m_buttons.isEmpty() ? 0 : m_buttons.first()->sizeHint().height();
-    const int h = int(std::lround(contentHeight() + 0.08 * screenHeight)) + std::max(rowHeight, m_close->height());
+    const int h =
+        int(std::lround(contentHeight() + 0.08 * screenHeight)) + std::max(rowHeight, m_close->height());
     return QSize(w, h);
 }
 
-void InfoDialogFrame::paintEvent(QPaintEvent*)
-{
+void InfoDialogFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

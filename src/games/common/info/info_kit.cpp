@@ -23,19 +23,21 @@
 
 namespace vg::info {
 
-QDate today()
-{
+QDate today() {
     if (Clock* c = env().clock)
         return c->now().date();
     return QDate::currentDate();
 }
 
-QString sendForm(const QDate& date) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("yyyy-MM-dd")); }
+QString sendForm(const QDate& date) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("yyyy-MM-dd"));
+}
 
-QString slashForm(const QDate& date) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("yyyy/MM/dd")); }
+QString slashForm(const QDate& date) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("yyyy/MM/dd"));
+}
 
-QString statusText(const QJsonValue& status)
-{
+QString statusText(const QJsonValue& status) {
     if (status.isDouble()) {
         if (status.toDouble() == 0)
             return QStringLiteral("PENDING");
@@ -45,10 +47,11 @@ QString statusText(const QJsonValue& status)
     return QStringLiteral("WIN");
 }
 
-QString plainText(const QJsonValue& value) { return jsonTextForm(value); }
+QString plainText(const QJsonValue& value) {
+    return jsonTextForm(value);
+}
 
-QString twoDecimals(const QJsonValue& amount)
-{
+QString twoDecimals(const QJsonValue& amount) {
     if (amount.isUndefined() || amount.isNull())
         return {};
     if (amount.isDouble())
@@ -56,15 +59,13 @@ QString twoDecimals(const QJsonValue& amount)
     return plainText(amount);
 }
 
-QPixmap assetPixmap(const QString& asset)
-{
+QPixmap assetPixmap(const QString& asset) {
     if (asset.isEmpty())
         return {};
     return QPixmap(QStringLiteral(":/") + asset);
 }
 
-QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize)
-{
+QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("cell"));
     label->setAlignment(Qt::AlignCenter);
@@ -78,40 +79,34 @@ QLabel* commonWidget(const QString& text, double widthFraction, std::optional<do
 // ---------------------------------------------------------------------------------------------
 
 ImageButton::ImageButton(const QString& asset, const QString& label, QWidget* parent)
-    : QAbstractButton(parent)
-{
+    : QAbstractButton(parent) {
     setText(label);
     setAsset(asset);
     setCursor(Qt::PointingHandCursor);
 }
 
-void ImageButton::setAsset(const QString& asset)
-{
+void ImageButton::setAsset(const QString& asset) {
     m_asset = asset;
     m_pixmap = assetPixmap(asset);
     update();
 }
 
-void ImageButton::setLabelColor(const QColor& color)
-{
+void ImageButton::setLabelColor(const QColor& color) {
     m_labelColor = color;
     update();
 }
 
-void ImageButton::setLabelFont(const QFont& font)
-{
+void ImageButton::setLabelFont(const QFont& font) {
     setFont(font);
     updateGeometry();
 }
 
-void ImageButton::setBoxSize(QSize size)
-{
+void ImageButton::setBoxSize(QSize size) {
     m_boxSize = size;
     setFixedSize(size);
 }
 
-QSize ImageButton::sizeHint() const
-{
+QSize ImageButton::sizeHint() const {
     if (m_boxSize.isValid())
         return m_boxSize;
     const QFontMetrics fm(font());
@@ -119,8 +114,7 @@ QSize ImageButton::sizeHint() const
     return QSize(fm.horizontalAdvance(text()) + 24, fm.height() + 12);
 }
 
-void ImageButton::paintEvent(QPaintEvent*)
-{
+void ImageButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_pixmap.isNull()) {
@@ -141,16 +135,16 @@ void ImageButton::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------------------------
 
-ProgressSpinner::ProgressSpinner(QWidget* parent) : QWidget(parent)
-{
+ProgressSpinner::ProgressSpinner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("progressSpinner"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QSize ProgressSpinner::sizeHint() const { return QSize(40, 40); }
+QSize ProgressSpinner::sizeHint() const {
+    return QSize(40, 40);
+}
 
-void ProgressSpinner::paintEvent(QPaintEvent*)
-{
+void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int side = std::min(width(), height()) - 8;
@@ -165,8 +159,7 @@ void ProgressSpinner::paintEvent(QPaintEvent*)
 
 DatePickerDialog::DatePickerDialog(QDate first, QDate last, std::optional<QDate> initial, QDate shownMonth,
                                    QWidget* parent)
-    : QWidget(parent), m_calendar(new QCalendarWidget(this)), m_first(first), m_last(last)
-{
+    : QWidget(parent), m_calendar(new QCalendarWidget(this)), m_first(first), m_last(last) {
     setObjectName(QStringLiteral("datePicker"));
     m_calendar->setMinimumDate(first);
     m_calendar->setMaximumDate(last);
@@ -205,8 +198,7 @@ DatePickerDialog::DatePickerDialog(QDate first, QDate last, std::optional<QDate>
     column->addLayout(buttons);
 }
 
-void DatePickerDialog::mark(QDate day)
-{
+void DatePickerDialog::mark(QDate day) {
     if (!day.isValid() || day < m_first || day > m_last)
         return;
     if (!m_marked)
@@ -216,8 +208,7 @@ void DatePickerDialog::mark(QDate day)
     m_calendar->setCurrentPage(day.year(), day.month());
 }
 
-bool DatePickerDialog::choose(QDate day)
-{
+bool DatePickerDialog::choose(QDate day) {
     if (!day.isValid() || day < m_first || day > m_last)
         return false;
     mark(day);
@@ -225,31 +216,29 @@ bool DatePickerDialog::choose(QDate day)
     return true;
 }
 
-void DatePickerDialog::confirm()
-{
+void DatePickerDialog::confirm() {
     if (m_marked)
         emit chosen(*m_marked);
     close();
 }
 
-void DatePickerDialog::cancel() { close(); }
+void DatePickerDialog::cancel() {
+    close();
+}
 
-void DatePickerDialog::close()
-{
+void DatePickerDialog::close() {
     auto* route = qobject_cast<Route*>(parentWidget());
     if (Navigator* nav = Navigator::of(this); nav && route)
         nav->popIfTop(route);
 }
 
-QSize DatePickerDialog::sizeHint() const
-{
+QSize DatePickerDialog::sizeHint() const {
     const int w = std::max(320, int(0.25 * screenWidth));
     const int h = std::max(300, int(0.4 * screenHeight));
     return QSize(w, h);
 }
 
-void DatePickerDialog::paintEvent(QPaintEvent*)
-{
+void DatePickerDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -257,9 +246,8 @@ void DatePickerDialog::paintEvent(QPaintEvent*)
     p.drawRoundedRect(rect(), 8, 8);
 }
 
-QCoro::Task<std::optional<QDate>> pickDate(QWidget* from, QDate first, QDate last, std::optional<QDate> initial,
-                                           QDate shownMonth)
-{
+QCoro::Task<std::optional<QDate>> pickDate(QWidget* from, QDate first, QDate last,
+                                           std::optional<QDate> initial, QDate shownMonth) {
     Navigator* nav = from && isMounted(from) ? Navigator::of(from) : nullptr;
     if (!nav)
         co_return std::nullopt;
@@ -274,11 +262,9 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget* from, QDate first, QDate las
 // ---------------------------------------------------------------------------------------------
 
 PageControl::PageControl(QWidget* parent)
-    : QWidget(parent),
-      m_previous(new ImageButton(QStringLiteral("assets/lucky_new/l_button.png"), {}, this)),
+    : QWidget(parent), m_previous(new ImageButton(QStringLiteral("assets/lucky_new/l_button.png"), {}, this)),
       m_number(new QLabel(QStringLiteral("1"), this)),
-      m_next(new ImageButton(QStringLiteral("assets/lucky_new/r_button.png"), {}, this))
-{
+      m_next(new ImageButton(QStringLiteral("assets/lucky_new/r_button.png"), {}, this)) {
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next->setObjectName(QStringLiteral("nextPage"));
     m_number->setObjectName(QStringLiteral("pageNumber"));
@@ -300,14 +286,17 @@ PageControl::PageControl(QWidget* parent)
     row->addWidget(m_next);
 }
 
-void PageControl::setPage(int page) { m_number->setText(QString::number(page)); }
+void PageControl::setPage(int page) {
+    m_number->setText(QString::number(page));
+}
 
-QString PageControl::pageText() const { return m_number->text(); }
+QString PageControl::pageText() const {
+    return m_number->text();
+}
 
 // ---------------------------------------------------------------------------------------------
 
-Veil::Veil(QWidget* parent) : QWidget(parent), m_spinner(new ProgressSpinner(this))
-{
+Veil::Veil(QWidget* parent) : QWidget(parent), m_spinner(new ProgressSpinner(this)) {
     setObjectName(QStringLiteral("loadingVeil"));
     setAttribute(Qt::WA_NoMousePropagation);
     if (parent) {
@@ -318,8 +307,7 @@ Veil::Veil(QWidget* parent) : QWidget(parent), m_spinner(new ProgressSpinner(thi
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
 }
 
-bool Veil::eventFilter(QObject* watched, QEvent* event)
-{
+bool Veil::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         raise();
@@ -327,13 +315,16 @@ bool Veil::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void Veil::paintEvent(QPaintEvent*)
-{
+void Veil::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, int(0.3 * 255)));
 }
 
-void Veil::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void Veil::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void Veil::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+void Veil::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
 
 } // namespace vg::info

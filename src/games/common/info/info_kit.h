@@ -17,7 +17,9 @@ namespace vg::info {
 
 // Info tabs page their lists by ten.
 inline constexpr int pageSize = 10;
-inline int offsetForPage(int page) { return (page - 1) * pageSize; }
+inline int offsetForPage(int page) {
+    return (page - 1) * pageSize;
+}
 
 // The local date now, from the installed clock.
 QDate today();
@@ -26,7 +28,9 @@ QString sendForm(const QDate& date);
 QString slashForm(const QDate& date);
 
 // The first day the history, report and unclaimed pickers offer.
-inline QDate firstPickableDay() { return QDate(2024, 1, 1); }
+inline QDate firstPickableDay() {
+    return QDate(2024, 1, 1);
+}
 
 // "PENDING" for the number 0, "LOSS" for the number 2, "WIN" for anything else (a missing
 // status included).
@@ -120,8 +124,8 @@ private:
 
 // Opens a modal date picker over the routes and yields the confirmed day; none when it was
 // cancelled or confirmed without a day, or when `from` is gone.
-QCoro::Task<std::optional<QDate>> pickDate(QWidget* from, QDate first, QDate last, std::optional<QDate> initial,
-                                           QDate shownMonth);
+QCoro::Task<std::optional<QDate>> pickDate(QWidget* from, QDate first, QDate last,
+                                           std::optional<QDate> initial, QDate shownMonth);
 
 // Left arrow, page number (bold black, 1.7 % of the screen width, in a square 3 % wide),
 // right arrow.

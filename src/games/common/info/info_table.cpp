@@ -20,8 +20,7 @@ public:
     explicit Band(bool white) : m_white(white) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         if (!m_white)
             return;
         QPainter p(this);
@@ -36,8 +35,7 @@ private:
 
 InfoTable::InfoTable(QList<Column> columns, Style style, QWidget* parent)
     : QWidget(parent), m_columns(std::move(columns)), m_style(style), m_body(new QWidget),
-      m_bodyLayout(new QVBoxLayout(m_body)), m_scroll(new QScrollArea(this))
-{
+      m_bodyLayout(new QVBoxLayout(m_body)), m_scroll(new QScrollArea(this)) {
     QList<Cell> headings;
     for (const Column& c : m_columns)
         headings.append(Cell::textCell(c.header));
@@ -64,8 +62,7 @@ InfoTable::InfoTable(QList<Column> columns, Style style, QWidget* parent)
     column->addWidget(m_scroll, 1);
 }
 
-QWidget* InfoTable::line(const QList<Cell>& cells, bool header)
-{
+QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
     auto* band = new Band(!header && m_style.whiteBands);
     band->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
     auto* row = new QHBoxLayout(band);
@@ -97,8 +94,7 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header)
     return band;
 }
 
-void InfoTable::clearBody()
-{
+void InfoTable::clearBody() {
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         if (QWidget* w = item->widget())
             w->deleteLater();
@@ -109,8 +105,7 @@ void InfoTable::clearBody()
     m_spinner = false;
 }
 
-void InfoTable::showSpinner()
-{
+void InfoTable::showSpinner() {
     clearBody();
     m_spinner = true;
     m_bodyLayout->addStretch(1);
@@ -119,8 +114,7 @@ void InfoTable::showSpinner()
     m_bodyLayout->addStretch(1);
 }
 
-void InfoTable::showEmpty(const QString& text)
-{
+void InfoTable::showEmpty(const QString& text) {
     clearBody();
     m_emptyText = text;
     auto* label = new QLabel(text);
@@ -133,8 +127,7 @@ void InfoTable::showEmpty(const QString& text)
     m_bodyLayout->addStretch(1);
 }
 
-void InfoTable::showRows(const QList<QList<Cell>>& rows)
-{
+void InfoTable::showRows(const QList<QList<Cell>>& rows) {
     clearBody();
     for (const auto& cells : rows) {
         m_bodyLayout->addWidget(line(cells, false));
@@ -146,24 +139,28 @@ void InfoTable::showRows(const QList<QList<Cell>>& rows)
     m_bodyLayout->addStretch(1);
 }
 
-void InfoTable::showNothing()
-{
+void InfoTable::showNothing() {
     clearBody();
     m_bodyLayout->addStretch(1);
 }
 
-QStringList InfoTable::headerTexts() const
-{
+QStringList InfoTable::headerTexts() const {
     QStringList out;
     for (const QLabel* l : m_header->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         out.append(l->text());
     return out;
 }
 
-QList<QStringList> InfoTable::rowTexts() const { return m_rowTexts; }
+QList<QStringList> InfoTable::rowTexts() const {
+    return m_rowTexts;
+}
 
-QString InfoTable::emptyText() const { return m_emptyText; }
+QString InfoTable::emptyText() const {
+    return m_emptyText;
+}
 
-bool InfoTable::spinnerShown() const { return m_spinner; }
+bool InfoTable::spinnerShown() const {
+    return m_spinner;
+}
 
 } // namespace vg::info

@@ -35,9 +35,9 @@ class InfoTable : public QWidget {
     Q_OBJECT
 public:
     struct Style {
-        double rowFontSize = 0;     // 0: the cell's default (1 % of the screen width)
-        bool whiteBands = false;    // each line on a white band
-        double imageHeight = 0.05;  // of the screen height
+        double rowFontSize = 0;    // 0: the cell's default (1 % of the screen width)
+        bool whiteBands = false;   // each line on a white band
+        double imageHeight = 0.05; // of the screen height
         bool scrollBody = true;
     };
 

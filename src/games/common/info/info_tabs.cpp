@@ -1,8 +1,8 @@
 #include "games/common/info/info_tabs.h"
 
 #include "framework/async.h"
-#include "framework/observable.h"
 #include "framework/environment.h"
+#include "framework/observable.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "shell/utils.h"
@@ -25,10 +25,11 @@ const QString kNoReportToday = QStringLiteral("No report found for today");
 const QString kNoReport = QStringLiteral("No report found");
 const QString kCalendarIcon = QStringLiteral("assets/lucky_12/info_call_icon.png");
 
-int px(double v) { return std::max(1, int(std::lround(v))); }
+int px(double v) {
+    return std::max(1, int(std::lround(v)));
+}
 
-ImageButton* calendarIcon(QWidget* parent)
-{
+ImageButton* calendarIcon(QWidget* parent) {
     auto* b = new ImageButton(kCalendarIcon, {}, parent);
     b->setObjectName(QStringLiteral("calendarButton"));
     const int side = px(0.022 * screenWidth);
@@ -36,16 +37,14 @@ ImageButton* calendarIcon(QWidget* parent)
     return b;
 }
 
-QHBoxLayout* controlRow()
-{
+QHBoxLayout* controlRow() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(int(0.01 * screenWidth), 0, int(0.01 * screenWidth), 0);
     row->setSpacing(int(0.006 * screenWidth));
     return row;
 }
 
-QVBoxLayout* tabColumn(QWidget* tab)
-{
+QVBoxLayout* tabColumn(QWidget* tab) {
     auto* column = new QVBoxLayout(tab);
     const int m = int(0.01 * screenWidth);
     column->setContentsMargins(m, m, m, m);
@@ -58,8 +57,7 @@ QVBoxLayout* tabColumn(QWidget* tab)
 // ---------------------------------------------------------------------------------------------
 
 DateField::DateField(const QString& label, QWidget* parent)
-    : QWidget(parent), m_date(commonWidget(QString(), 0.08)), m_icon(calendarIcon(this))
-{
+    : QWidget(parent), m_date(commonWidget(QString(), 0.08)), m_icon(calendarIcon(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(0.004 * screenWidth));
@@ -74,13 +72,17 @@ DateField::DateField(const QString& label, QWidget* parent)
     connect(m_icon, &QAbstractButton::clicked, this, [this] { emit pickRequested(); });
 }
 
-void DateField::setDateText(const QString& text) { m_date->setText(text); }
+void DateField::setDateText(const QString& text) {
+    m_date->setText(text);
+}
 
-QString DateField::dateText() const { return m_date->text(); }
+QString DateField::dateText() const {
+    return m_date->text();
+}
 
-ImageButton* viewButton(QWidget* parent)
-{
-    auto* b = new ImageButton(QStringLiteral("assets/lucky_new/green_button.png"), QStringLiteral("View"), parent);
+ImageButton* viewButton(QWidget* parent) {
+    auto* b =
+        new ImageButton(QStringLiteral("assets/lucky_new/green_button.png"), QStringLiteral("View"), parent);
     b->setObjectName(QStringLiteral("viewButton"));
     b->setLabelFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));
     b->setLabelColor(Qt::black);
@@ -92,14 +94,12 @@ ImageButton* viewButton(QWidget* parent)
 
 InfoTab::InfoTab(QWidget* parent) : QWidget(parent) {}
 
-void InfoTab::listenTo(Observable* source)
-{
+void InfoTab::listenTo(Observable* source) {
     if (source)
         connect(source, &Observable::changed, this, [this] { refresh(); });
 }
 
-void InfoTab::afterFirstFrame(std::function<void()> action)
-{
+void InfoTab::afterFirstFrame(std::function<void()> action) {
     if (Scheduler* s = env().scheduler)
         s->after(Millis(0), this, std::move(action));
 }
@@ -109,8 +109,7 @@ void InfoTab::afterFirstFrame(std::function<void()> action)
 ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
     : InfoTab(parent), m_dateLabel(commonWidget(QString(), 0.08)), m_calendar(calendarIcon(this)),
       m_view(viewButton(this)), m_pager(new PageControl(this)),
-      m_table(new InfoTable(std::move(columns), InfoTable::Style{0, true, 0.05, true}, this))
-{
+      m_table(new InfoTable(std::move(columns), InfoTable::Style{0, true, 0.05, true}, this)) {
     setObjectName(QStringLiteral("resultTab"));
     m_dateLabel->setObjectName(QStringLiteral("fieldDate"));
     auto* row = controlRow();
@@ -140,16 +139,16 @@ ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
     connect(m_calendar, &QAbstractButton::clicked, this, [this] { detach(_pickDate()); });
 }
 
-QString ResultTab::dateText() const { return m_dateLabel->text(); }
+QString ResultTab::dateText() const {
+    return m_dateLabel->text();
+}
 
-void ResultTab::setLoading(bool on)
-{
+void ResultTab::setLoading(bool on) {
     m_loading = on;
     refresh();
 }
 
-void ResultTab::refresh()
-{
+void ResultTab::refresh() {
     m_dateLabel->setText(slashForm(m_date.value_or(today())));
     m_pager->setPage(m_page);
     if (m_loading) {
@@ -164,8 +163,7 @@ void ResultTab::refresh()
         m_table->showRows(rows);
 }
 
-QCoro::Task<> ResultTab::_fetchData()
-{
+QCoro::Task<> ResultTab::_fetchData() {
     QPointer<ResultTab> self(this);
     setLoading(true);
     const QString date = sendForm(m_date.value_or(today()));
@@ -180,8 +178,7 @@ QCoro::Task<> ResultTab::_fetchData()
     setLoading(false);
 }
 
-QCoro::Task<> ResultTab::_pickDate()
-{
+QCoro::Task<> ResultTab::_pickDate() {
     QPointer<ResultTab> self(this);
     const std::optional<QDate> day =
         co_await pickDate(this, QDate(2020, 1, 1), QDate(2100, 1, 1), today(), today());
@@ -197,10 +194,9 @@ QCoro::Task<> ResultTab::_pickDate()
 
 HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
     : InfoTab(parent), m_fromField(new DateField(QStringLiteral("FROM"), this)),
-      m_toField(new DateField(QStringLiteral("To"), this)), m_allBox(new QCheckBox(QStringLiteral("ALL"), this)),
-      m_view(viewButton(this)), m_pager(new PageControl(this)),
-      m_table(new InfoTable(std::move(columns), InfoTable::Style{}, this))
-{
+      m_toField(new DateField(QStringLiteral("To"), this)),
+      m_allBox(new QCheckBox(QStringLiteral("ALL"), this)), m_view(viewButton(this)),
+      m_pager(new PageControl(this)), m_table(new InfoTable(std::move(columns), InfoTable::Style{}, this)) {
     setObjectName(QStringLiteral("historyTab"));
     m_allBox->setObjectName(QStringLiteral("allBox"));
     m_allBox->setFont(uiFont(QStringLiteral("roboto"), 0.01 * screenWidth, 600));
@@ -238,22 +234,19 @@ HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
     connect(m_toField, &DateField::pickRequested, this, [this] { detach(_pickDate(false)); });
 }
 
-void HistoryTab::startFirstLoad()
-{
+void HistoryTab::startFirstLoad() {
     afterFirstFrame([this] {
         const QString day = sendForm(today());
         detach(loadHistory(0, day, day));
     });
 }
 
-void HistoryTab::setLoading(bool on)
-{
+void HistoryTab::setLoading(bool on) {
     m_loading = on;
     refresh();
 }
 
-void HistoryTab::refresh()
-{
+void HistoryTab::refresh() {
     m_fromField->setDateText(slashForm(m_from.value_or(today())));
     m_toField->setDateText(slashForm(m_to.value_or(today())));
     m_pager->setPage(m_page);
@@ -268,8 +261,7 @@ void HistoryTab::refresh()
         m_table->showRows(historyRows());
 }
 
-QCoro::Task<> HistoryTab::_fetchData()
-{
+QCoro::Task<> HistoryTab::_fetchData() {
     QPointer<HistoryTab> self(this);
     setLoading(true);
     const QString from = sendForm(m_from.value_or(today()));
@@ -285,8 +277,7 @@ QCoro::Task<> HistoryTab::_fetchData()
     setLoading(false);
 }
 
-QCoro::Task<> HistoryTab::_pickDate(bool from)
-{
+QCoro::Task<> HistoryTab::_pickDate(bool from) {
     QPointer<HistoryTab> self(this);
     // The from picker marks no day until one has been chosen; the to picker opens on today.
     const std::optional<QDate> initial = from ? m_from : std::optional<QDate>(m_to.value_or(today()));
@@ -304,8 +295,8 @@ QCoro::Task<> HistoryTab::_pickDate(bool from)
 ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
     : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
       m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
-      m_table(new InfoTable(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, this))
-{
+      m_table(
+          new InfoTable(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, this)) {
     setObjectName(QStringLiteral("reportTab"));
     auto* row = controlRow();
     row->addStretch(1);
@@ -324,16 +315,14 @@ ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
     connect(m_view, &QAbstractButton::clicked, this, [this] { view(); });
 }
 
-void ReportTab::startFirstLoad()
-{
+void ReportTab::startFirstLoad() {
     afterFirstFrame([this] {
         const QString day = sendForm(today());
         detach(loadReport(day, day));
     });
 }
 
-void ReportTab::refresh()
-{
+void ReportTab::refresh() {
     m_startField->setDateText(sendForm(m_start.value_or(today())));
     m_endField->setDateText(sendForm(m_end.value_or(today())));
     if (reportLoading()) {
@@ -348,8 +337,7 @@ void ReportTab::refresh()
         m_table->showRows({*line});
 }
 
-QCoro::Task<> ReportTab::_pickDate(bool start)
-{
+QCoro::Task<> ReportTab::_pickDate(bool start) {
     QPointer<ReportTab> self(this);
     const std::optional<QDate> initial = start ? m_start : std::optional<QDate>(m_end.value_or(today()));
     const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
@@ -359,8 +347,7 @@ QCoro::Task<> ReportTab::_pickDate(bool start)
     refresh();
 }
 
-void ReportTab::view()
-{
+void ReportTab::view() {
     // The days shown by default do not count: both must have been picked here.
     if (!m_start || !m_end)
         return;
@@ -373,9 +360,9 @@ UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
     : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
       m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
       m_pager(new PageControl(this)),
-      m_table(new InfoTable(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, this)),
-      m_veil(nullptr)
-{
+      m_table(
+          new InfoTable(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, this)),
+      m_veil(nullptr) {
     setObjectName(QStringLiteral("unclaimedTab"));
     auto* row = controlRow();
     row->addWidget(m_startField);
@@ -407,21 +394,20 @@ UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
     connect(m_pager, &PageControl::next, this, [this] { nextPage(); });
 }
 
-bool UnclaimedTab::veilShown() const { return m_loading || modelLoading(); }
+bool UnclaimedTab::veilShown() const {
+    return m_loading || modelLoading();
+}
 
-void UnclaimedTab::startFirstLoad()
-{
+void UnclaimedTab::startFirstLoad() {
     afterFirstFrame([this] { detach(fetch()); });
 }
 
-void UnclaimedTab::setLoading(bool on)
-{
+void UnclaimedTab::setLoading(bool on) {
     m_loading = on;
     refresh();
 }
 
-void UnclaimedTab::refresh()
-{
+void UnclaimedTab::refresh() {
     m_startField->setDateText(sendForm(m_start.value_or(today())));
     m_endField->setDateText(sendForm(m_end.value_or(today())));
     m_pager->setPage(m_page);
@@ -434,8 +420,7 @@ void UnclaimedTab::refresh()
     m_veil->raise();
 }
 
-QCoro::Task<> UnclaimedTab::fetch()
-{
+QCoro::Task<> UnclaimedTab::fetch() {
     QPointer<UnclaimedTab> self(this);
     setLoading(true);
     const QString from = sendForm(m_start.value_or(today()));
@@ -449,8 +434,7 @@ QCoro::Task<> UnclaimedTab::fetch()
     setLoading(false);
 }
 
-QCoro::Task<> UnclaimedTab::_pickDate(bool start)
-{
+QCoro::Task<> UnclaimedTab::_pickDate(bool start) {
     QPointer<UnclaimedTab> self(this);
     const std::optional<QDate> initial = (start ? m_start : m_end).value_or(today());
     const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
@@ -461,16 +445,14 @@ QCoro::Task<> UnclaimedTab::_pickDate(bool start)
     co_await fetch();
 }
 
-void UnclaimedTab::previousPage()
-{
+void UnclaimedTab::previousPage() {
     if (veilShown() || m_page <= 1)
         return;
     --m_page;
     detach(fetch());
 }
 
-void UnclaimedTab::nextPage()
-{
+void UnclaimedTab::nextPage() {
     if (veilShown())
         return;
     if (unclaimedRows().size() != pageSize) {

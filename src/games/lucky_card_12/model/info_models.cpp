@@ -9,15 +9,15 @@ namespace vg::lucky12 {
 
 namespace {
 
-bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+bool absent(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull();
+}
 
-[[noreturn]] void wrongType(const char* what, const char* key, const char* type)
-{
+[[noreturn]] void wrongType(const char* what, const char* key, const char* type) {
     throw AnswerFormatError(std::string(what) + ": \"" + key + "\" is not " + type);
 }
 
-std::optional<QString> textField(const QJsonObject& o, const char* key, const char* what)
-{
+std::optional<QString> textField(const QJsonObject& o, const char* key, const char* what) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (absent(v))
         return std::nullopt;
@@ -26,8 +26,7 @@ std::optional<QString> textField(const QJsonObject& o, const char* key, const ch
     return v.toString();
 }
 
-std::optional<bool> boolField(const QJsonObject& o, const char* key, const char* what)
-{
+std::optional<bool> boolField(const QJsonObject& o, const char* key, const char* what) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (absent(v))
         return std::nullopt;
@@ -36,24 +35,21 @@ std::optional<bool> boolField(const QJsonObject& o, const char* key, const char*
     return v.toBool();
 }
 
-QJsonValue anyField(const QJsonObject& o, const char* key)
-{
+QJsonValue anyField(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
 }
 
-JsonMapValue orNull(const std::optional<QString>& v) { return v ? JsonMapValue(*v) : JsonMapValue(nullptr); }
+JsonMapValue orNull(const std::optional<QString>& v) {
+    return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
+}
 
-template <class T>
-JsonMapValue orNull(const std::optional<T>& v)
-{
+template <class T> JsonMapValue orNull(const std::optional<T>& v) {
     return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
 }
 
 // "data": absent or null gives no list; anything but a list of objects fails.
-template <class Row>
-std::optional<QList<Row>> rowList(const QJsonObject& o, const char* what)
-{
+template <class Row> std::optional<QList<Row>> rowList(const QJsonObject& o, const char* what) {
     const QJsonValue v = o.value(QLatin1String("data"));
     if (absent(v))
         return std::nullopt;
@@ -68,9 +64,7 @@ std::optional<QList<Row>> rowList(const QJsonObject& o, const char* what)
     return rows;
 }
 
-template <class Row>
-QList<JsonMap> rowMaps(const QList<Row>& rows)
-{
+template <class Row> QList<JsonMap> rowMaps(const QList<Row>& rows) {
     QList<JsonMap> out;
     for (const Row& r : rows)
         out.append(r.toJson());
@@ -82,8 +76,7 @@ constexpr const char* kUnclaimed = "unclaimed tickets";
 
 } // namespace
 
-Lucky12HistoryModel::Data Lucky12HistoryModel::Data::fromJson(const QJsonObject& o)
-{
+Lucky12HistoryModel::Data Lucky12HistoryModel::Data::fromJson(const QJsonObject& o) {
     Data d;
     d.periodNo = anyField(o, "period_no");
     d.amount = anyField(o, "amount");
@@ -97,17 +90,19 @@ Lucky12HistoryModel::Data Lucky12HistoryModel::Data::fromJson(const QJsonObject&
     return d;
 }
 
-JsonMap Lucky12HistoryModel::Data::toJson() const
-{
-    return JsonMap{{"period_no", periodNo},   {"amount", amount},
-                   {"win_amount", winAmount}, {"end_amount", endAmount},
-                   {"ticket_id", orNull(ticketId)}, {"status", status},
-                   {"win_number", winNumber}, {"drawtime", orNull(drawtime)},
+JsonMap Lucky12HistoryModel::Data::toJson() const {
+    return JsonMap{{"period_no", periodNo},
+                   {"amount", amount},
+                   {"win_amount", winAmount},
+                   {"end_amount", endAmount},
+                   {"ticket_id", orNull(ticketId)},
+                   {"status", status},
+                   {"win_number", winNumber},
+                   {"drawtime", orNull(drawtime)},
                    {"ticket_time", orNull(ticketTime)}};
 }
 
-Lucky12HistoryModel Lucky12HistoryModel::fromJson(const QJsonValue& json)
-{
+Lucky12HistoryModel Lucky12HistoryModel::fromJson(const QJsonValue& json) {
     if (!json.isObject())
         throw AnswerFormatError("bet history: the answer is not an object");
     const QJsonObject o = json.toObject();
@@ -124,16 +119,15 @@ Lucky12HistoryModel Lucky12HistoryModel::fromJson(const QJsonValue& json)
     return m;
 }
 
-JsonMap Lucky12HistoryModel::toJson() const
-{
-    JsonMap out{{"message", orNull(message)}, {"success", orNull(success)}, {"result_count", orNull(resultCount)}};
+JsonMap Lucky12HistoryModel::toJson() const {
+    JsonMap out{
+        {"message", orNull(message)}, {"success", orNull(success)}, {"result_count", orNull(resultCount)}};
     if (data)
         out.insert("data", rowMaps(*data));
     return out;
 }
 
-UnclaimedLucky12Model::Data UnclaimedLucky12Model::Data::fromJson(const QJsonObject& o)
-{
+UnclaimedLucky12Model::Data UnclaimedLucky12Model::Data::fromJson(const QJsonObject& o) {
     Data d;
     d.periodNo = anyField(o, "period_no");
     d.totalBetAmount = anyField(o, "total_bet_amount");
@@ -147,21 +141,14 @@ UnclaimedLucky12Model::Data UnclaimedLucky12Model::Data::fromJson(const QJsonObj
     return d;
 }
 
-JsonMap UnclaimedLucky12Model::Data::toJson() const
-{
-    return JsonMap{{"period_no", periodNo},
-                   {"total_bet_amount", totalBetAmount},
-                   {"total_win_amount", totalWinAmount},
-                   {"end_amount", endAmount},
-                   {"ticket_id", orNull(ticketId)},
-                   {"status", status},
-                   {"win_number", winNumber},
-                   {"drawtime", orNull(drawtime)},
-                   {"ticket_time", orNull(ticketTime)}};
+JsonMap UnclaimedLucky12Model::Data::toJson() const {
+    return JsonMap{
+        {"period_no", periodNo},   {"total_bet_amount", totalBetAmount}, {"total_win_amount", totalWinAmount},
+        {"end_amount", endAmount}, {"ticket_id", orNull(ticketId)},      {"status", status},
+        {"win_number", winNumber}, {"drawtime", orNull(drawtime)},       {"ticket_time", orNull(ticketTime)}};
 }
 
-UnclaimedLucky12Model UnclaimedLucky12Model::fromJson(const QJsonValue& json)
-{
+UnclaimedLucky12Model UnclaimedLucky12Model::fromJson(const QJsonValue& json) {
     if (!json.isObject())
         throw AnswerFormatError("unclaimed tickets: the answer is not an object");
     const QJsonObject o = json.toObject();
@@ -173,8 +160,7 @@ UnclaimedLucky12Model UnclaimedLucky12Model::fromJson(const QJsonValue& json)
     return m;
 }
 
-JsonMap UnclaimedLucky12Model::toJson() const
-{
+JsonMap UnclaimedLucky12Model::toJson() const {
     JsonMap out{{"message", orNull(message)}, {"success", orNull(success)}, {"result_count", resultCount}};
     if (data)
         out.insert("data", rowMaps(*data));

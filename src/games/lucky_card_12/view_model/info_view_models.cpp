@@ -9,8 +9,7 @@ namespace vg {
 namespace {
 
 // The stored token, or none when nobody is signed in (or the store cannot be read).
-QCoro::Task<std::optional<QString>> storedToken()
-{
+QCoro::Task<std::optional<QString>> storedToken() {
     try {
         UserViewModel user;
         co_return co_await user.getUser();
@@ -19,15 +18,13 @@ QCoro::Task<std::optional<QString>> storedToken()
     }
 }
 
-JsonMapValue tokenValue(const std::optional<QString>& token)
-{
+JsonMapValue tokenValue(const std::optional<QString>& token) {
     return token ? JsonMapValue(*token) : JsonMapValue(nullptr);
 }
 
 } // namespace
 
-QCoro::Task<> Lucky12HistoryViewModel::lucky12HistoryApi(int offset, QString fromDate, QString toDate)
-{
+QCoro::Task<> Lucky12HistoryViewModel::lucky12HistoryApi(int offset, QString fromDate, QString toDate) {
     QPointer<Lucky12HistoryViewModel> self(this);
     const std::optional<QString> userId = co_await storedToken();
     if (!self || !userId)
@@ -42,14 +39,12 @@ QCoro::Task<> Lucky12HistoryViewModel::lucky12HistoryApi(int offset, QString fro
         setListData(std::move(*answer));
 }
 
-void Lucky12HistoryViewModel::setListData(lucky12::Lucky12HistoryModel model)
-{
+void Lucky12HistoryViewModel::setListData(lucky12::Lucky12HistoryModel model) {
     m_historyModel = std::move(model);
     notifyListeners();
 }
 
-QCoro::Task<> Lucky12HistoryViewModel::lucky12ReportHistoryApi(QString startDate, QString endDate)
-{
+QCoro::Task<> Lucky12HistoryViewModel::lucky12ReportHistoryApi(QString startDate, QString endDate) {
     QPointer<Lucky12HistoryViewModel> self(this);
     setReportLoading(true);
     m_reportDetails.reset();
@@ -76,14 +71,13 @@ QCoro::Task<> Lucky12HistoryViewModel::lucky12ReportHistoryApi(QString startDate
     notifyListeners();
 }
 
-void Lucky12HistoryViewModel::setReportLoading(bool value)
-{
+void Lucky12HistoryViewModel::setReportLoading(bool value) {
     m_reportLoading = value;
     notifyListeners();
 }
 
-QCoro::Task<> UnclaimedLucky12ViewModel::unclaimedLuckyHistoryApi(int offset, QString fromDate, QString toDate)
-{
+QCoro::Task<> UnclaimedLucky12ViewModel::unclaimedLuckyHistoryApi(int offset, QString fromDate,
+                                                                  QString toDate) {
     QPointer<UnclaimedLucky12ViewModel> self(this);
     m_loading = true;
     notifyListeners();

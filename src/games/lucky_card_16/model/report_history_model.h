@@ -43,10 +43,11 @@ struct ReportDetailsModel {
 
 namespace report_detail {
 
-inline bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+inline bool absent(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull();
+}
 
-inline std::optional<QString> textField(const QJsonObject& o, const char* key)
-{
+inline std::optional<QString> textField(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (absent(v))
         return std::nullopt;
@@ -55,18 +56,18 @@ inline std::optional<QString> textField(const QJsonObject& o, const char* key)
     return v.toString();
 }
 
-inline QJsonValue anyField(const QJsonObject& o, const char* key)
-{
+inline QJsonValue anyField(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
 }
 
-inline JsonMapValue orNull(const std::optional<QString>& v) { return v ? JsonMapValue(*v) : JsonMapValue(nullptr); }
+inline JsonMapValue orNull(const std::optional<QString>& v) {
+    return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
+}
 
 } // namespace report_detail
 
-inline ReportDetailsModel::Data ReportDetailsModel::Data::fromJson(const QJsonObject& o)
-{
+inline ReportDetailsModel::Data ReportDetailsModel::Data::fromJson(const QJsonObject& o) {
     using namespace report_detail;
     Data d;
     d.userId = anyField(o, "user_id");
@@ -81,16 +82,14 @@ inline ReportDetailsModel::Data ReportDetailsModel::Data::fromJson(const QJsonOb
     return d;
 }
 
-inline JsonMap ReportDetailsModel::Data::toJson() const
-{
+inline JsonMap ReportDetailsModel::Data::toJson() const {
     using namespace report_detail;
-    return JsonMap{{"user_id", userId},     {"name", orNull(name)},     {"total_bet", totalBet},
-                   {"total_win", totalWin}, {"claim", claim},           {"unclaim", unclaim},
+    return JsonMap{{"user_id", userId},       {"name", orNull(name)},     {"total_bet", totalBet},
+                   {"total_win", totalWin},   {"claim", claim},           {"unclaim", unclaim},
                    {"end_amount", endAmount}, {"commission", commission}, {"ntp", ntp}};
 }
 
-inline ReportDetailsModel ReportDetailsModel::fromJson(const QJsonValue& json)
-{
+inline ReportDetailsModel ReportDetailsModel::fromJson(const QJsonValue& json) {
     using namespace report_detail;
     if (!json.isObject())
         throw AnswerFormatError("report: the answer is not an object");
@@ -107,8 +106,7 @@ inline ReportDetailsModel ReportDetailsModel::fromJson(const QJsonValue& json)
     return m;
 }
 
-inline JsonMap ReportDetailsModel::toJson() const
-{
+inline JsonMap ReportDetailsModel::toJson() const {
     using namespace report_detail;
     JsonMap out{{"start_date", orNull(startDate)}, {"end_date", orNull(endDate)}};
     if (data)

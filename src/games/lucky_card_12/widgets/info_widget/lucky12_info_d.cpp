@@ -11,24 +11,20 @@
 namespace vg {
 
 Lucky12InfoD::Lucky12InfoD(QWidget* parent)
-    : info::InfoDialogFrame(
-          {QStringLiteral("RESULT"), QStringLiteral("GAME HISTORY"), QStringLiteral("REPORT"),
-           QStringLiteral("UNCLAIMED TICKETS")},
-          parent)
-{
+    : info::InfoDialogFrame({QStringLiteral("RESULT"), QStringLiteral("GAME HISTORY"),
+                             QStringLiteral("REPORT"), QStringLiteral("UNCLAIMED TICKETS")},
+                            parent) {
     showFirstTab();
 }
 
-Route* Lucky12InfoD::open(QWidget* from)
-{
+Route* Lucky12InfoD::open(QWidget* from) {
     Navigator* nav = Navigator::of(from);
     if (!nav)
         return nullptr;
     return nav->showDialog(new Lucky12InfoD, QColor(0, 0, 0, 138), false);
 }
 
-void Lucky12InfoD::onFirstFrame()
-{
+void Lucky12InfoD::onFirstFrame() {
     const QString day = info::sendForm(info::today());
     try {
         detach(appInstance<Lucky12HistoryViewModel>().lucky12HistoryApi(0, day, day));
@@ -40,8 +36,7 @@ void Lucky12InfoD::onFirstFrame()
     }
 }
 
-QWidget* Lucky12InfoD::buildTab(int index)
-{
+QWidget* Lucky12InfoD::buildTab(int index) {
     switch (index) {
     case 0:
         return new ResultLucky12;
@@ -55,6 +50,8 @@ QWidget* Lucky12InfoD::buildTab(int index)
     return nullptr;
 }
 
-double Lucky12InfoD::contentHeight() const { return 0.7 * screenHeight; }
+double Lucky12InfoD::contentHeight() const {
+    return 0.7 * screenHeight;
+}
 
 } // namespace vg

@@ -14,9 +14,7 @@ using info::Cell;
 
 namespace {
 
-template <class T>
-T* appWide()
-{
+template <class T> T* appWide() {
     try {
         return &appInstance<T>();
     } catch (const LookupError&) {
@@ -25,8 +23,7 @@ T* appWide()
 }
 
 // A JSON value read as a number: a number, or a text holding one.
-std::optional<double> asNumber(const QJsonValue& v)
-{
+std::optional<double> asNumber(const QJsonValue& v) {
     if (v.isDouble())
         return v.toDouble();
     if (v.isString()) {
@@ -39,8 +36,7 @@ std::optional<double> asNumber(const QJsonValue& v)
 }
 
 // The icon of the card whose id equals `winNumber`, or none.
-std::optional<QString> cardIcon(const Lucky12Controller& c, const QJsonValue& winNumber)
-{
+std::optional<QString> cardIcon(const Lucky12Controller& c, const QJsonValue& winNumber) {
     const std::optional<double> id = asNumber(winNumber);
     if (!id)
         return std::nullopt;
@@ -50,36 +46,38 @@ std::optional<QString> cardIcon(const Lucky12Controller& c, const QJsonValue& wi
     return std::nullopt;
 }
 
-QString text(const QJsonValue& v) { return info::plainText(v); }
-QString text(const std::optional<QString>& v) { return v.value_or(QStringLiteral("null")); }
+QString text(const QJsonValue& v) {
+    return info::plainText(v);
+}
+QString text(const std::optional<QString>& v) {
+    return v.value_or(QStringLiteral("null"));
+}
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 ResultLucky12::ResultLucky12(QWidget* parent)
-    : info::ResultTab({{QStringLiteral("DRAW TIME"), 0.25}, {QStringLiteral("RESULT"), 0.25}, {QStringLiteral("BONUS"), 0.25}},
-                      parent)
-{
+    : info::ResultTab({{QStringLiteral("DRAW TIME"), 0.25},
+                       {QStringLiteral("RESULT"), 0.25},
+                       {QStringLiteral("BONUS"), 0.25}},
+                      parent) {
     listenTo(appWide<Lucky12ResultViewModel>());
     refresh();
 }
 
-QCoro::Task<> ResultLucky12::loadResults(QString date, int offset)
-{
+QCoro::Task<> ResultLucky12::loadResults(QString date, int offset) {
     if (auto* vm = appWide<Lucky12ResultViewModel>())
         return vm->lucky12ResultApi(PageContext(this), std::move(date), offset);
     return []() -> QCoro::Task<> { co_return; }();
 }
 
-bool ResultLucky12::resultsEmpty() const
-{
+bool ResultLucky12::resultsEmpty() const {
     auto* vm = appWide<Lucky12ResultViewModel>();
     return !vm || vm->results().isEmpty();
 }
 
-QList<QList<Cell>> ResultLucky12::resultRows() const
-{
+QList<QList<Cell>> ResultLucky12::resultRows() const {
     QList<QList<Cell>> rows;
     auto* vm = appWide<Lucky12ResultViewModel>();
     auto* controller = appWide<Lucky12Controller>();
@@ -89,7 +87,8 @@ QList<QList<Cell>> ResultLucky12::resultRows() const
         // A row needs a matching card and an integer multiplier; without them the cell stays empty.
         const std::optional<QString> icon = controller ? cardIcon(*controller, r.winNumber) : std::nullopt;
         std::optional<QString> badge;
-        if (controller && isJsonInteger(r.jackpot) && r.jackpot.toInteger() >= 0 && r.jackpot.toInteger() <= 1000)
+        if (controller && isJsonInteger(r.jackpot) && r.jackpot.toInteger() >= 0 &&
+            r.jackpot.toInteger() <= 1000)
             badge = controller->getJackpotForIndex(int(r.jackpot.toInteger()));
         rows.append({Cell::textCell(text(r.periodNo)), Cell::imageCell(icon.value_or(QString())),
                      Cell::imageCell(badge.value_or(QString()))});
@@ -108,28 +107,24 @@ GameLucky12History::GameLucky12History(QWidget* parent)
                         {QStringLiteral("RESULT"), 0.09},
                         {QStringLiteral("DRAW TIME"), 0.13},
                         {QStringLiteral("TICKET TIME"), 0.13}},
-                       parent)
-{
+                       parent) {
     listenTo(appWide<Lucky12HistoryViewModel>());
     refresh();
     startFirstLoad();
 }
 
-QCoro::Task<> GameLucky12History::loadHistory(int offset, QString fromDate, QString toDate)
-{
+QCoro::Task<> GameLucky12History::loadHistory(int offset, QString fromDate, QString toDate) {
     if (auto* vm = appWide<Lucky12HistoryViewModel>())
         return vm->lucky12HistoryApi(offset, std::move(fromDate), std::move(toDate));
     return []() -> QCoro::Task<> { co_return; }();
 }
 
-bool GameLucky12History::historyEmpty() const
-{
+bool GameLucky12History::historyEmpty() const {
     auto* vm = appWide<Lucky12HistoryViewModel>();
     return !vm || !vm->historyModel() || !vm->historyModel()->data || vm->historyModel()->data->isEmpty();
 }
 
-QList<QList<Cell>> GameLucky12History::historyRows() const
-{
+QList<QList<Cell>> GameLucky12History::historyRows() const {
     QList<QList<Cell>> rows;
     if (historyEmpty())
         return rows;
@@ -138,8 +133,9 @@ QList<QList<Cell>> GameLucky12History::historyRows() const
         // A draw still pending (or any id that matches no card) shows the first card.
         QString icon;
         if (controller) {
-            icon = cardIcon(*controller, d.winNumber)
-                       .value_or(controller->cards().isEmpty() ? QString() : controller->cards().first().icon);
+            icon =
+                cardIcon(*controller, d.winNumber)
+                    .value_or(controller->cards().isEmpty() ? QString() : controller->cards().first().icon);
         }
         rows.append({Cell::textCell(text(d.periodNo)), Cell::textCell(text(d.amount)),
                      Cell::textCell(text(d.winAmount)), Cell::textCell(text(d.endAmount)),
@@ -160,29 +156,25 @@ ReportLucky12Details::ReportLucky12Details(QWidget* parent)
                        {QStringLiteral("END"), 0.1},
                        {QStringLiteral("COMM"), 0.1},
                        {QStringLiteral("NTP"), 0.1}},
-                      parent)
-{
+                      parent) {
     listenTo(appWide<Lucky12HistoryViewModel>());
     listenTo(appWide<ProfileViewModel>());
     refresh();
     startFirstLoad();
 }
 
-QCoro::Task<> ReportLucky12Details::loadReport(QString startDate, QString endDate)
-{
+QCoro::Task<> ReportLucky12Details::loadReport(QString startDate, QString endDate) {
     if (auto* vm = appWide<Lucky12HistoryViewModel>())
         return vm->lucky12ReportHistoryApi(std::move(startDate), std::move(endDate));
     return []() -> QCoro::Task<> { co_return; }();
 }
 
-bool ReportLucky12Details::reportLoading() const
-{
+bool ReportLucky12Details::reportLoading() const {
     auto* vm = appWide<Lucky12HistoryViewModel>();
     return vm && vm->reportLoading();
 }
 
-std::optional<QList<Cell>> ReportLucky12Details::reportRow() const
-{
+std::optional<QList<Cell>> ReportLucky12Details::reportRow() const {
     auto* vm = appWide<Lucky12HistoryViewModel>();
     if (!vm || !vm->reportDetails() || !vm->reportDetails()->data)
         return std::nullopt;
@@ -211,28 +203,24 @@ UnClaimedLucky12Tickets::UnClaimedLucky12Tickets(QWidget* parent)
                           {QStringLiteral("RESULT"), 0.06},
                           {QStringLiteral("DRAW TIME"), 0.06},
                           {QStringLiteral("TICKET TIME"), 0.06}},
-                         parent)
-{
+                         parent) {
     listenTo(appWide<UnclaimedLucky12ViewModel>());
     refresh();
     startFirstLoad();
 }
 
-QCoro::Task<> UnClaimedLucky12Tickets::loadUnclaimed(int offset, QString fromDate, QString toDate)
-{
+QCoro::Task<> UnClaimedLucky12Tickets::loadUnclaimed(int offset, QString fromDate, QString toDate) {
     if (auto* vm = appWide<UnclaimedLucky12ViewModel>())
         return vm->unclaimedLuckyHistoryApi(offset, std::move(fromDate), std::move(toDate));
     return []() -> QCoro::Task<> { co_return; }();
 }
 
-bool UnClaimedLucky12Tickets::modelLoading() const
-{
+bool UnClaimedLucky12Tickets::modelLoading() const {
     auto* vm = appWide<UnclaimedLucky12ViewModel>();
     return vm && vm->loading();
 }
 
-QList<QList<Cell>> UnClaimedLucky12Tickets::unclaimedRows() const
-{
+QList<QList<Cell>> UnClaimedLucky12Tickets::unclaimedRows() const {
     QList<QList<Cell>> rows;
     auto* vm = appWide<UnclaimedLucky12ViewModel>();
     if (!vm || !vm->unclaimedModel() || !vm->unclaimedModel()->data)
