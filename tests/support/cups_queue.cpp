@@ -12,6 +12,9 @@
 
 #include <cups/cups.h>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace vg::test {
@@ -63,6 +66,8 @@ bool CupsQueue::start()
     }
 
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    // The server goes with the test process, even when a time-out kills it.
+    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_cupsd.start(QStringLiteral("/usr/sbin/cupsd"),
                   {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/etc/cupsd.conf"),
                    QStringLiteral("-s"), root + QStringLiteral("/etc/cups-files.conf")});

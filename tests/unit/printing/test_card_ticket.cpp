@@ -110,25 +110,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TicketError, betAmount(JsonMap{{"game_id", 9}, {"amount", "10"}}));
     }
 
-    void nextDrawTime_data()
-    {
-        QTest::addColumn<QString>("now");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<QString>("drawTime");
-        QTest::newRow("afternoon on the 12-hour clock") << "14:05:50" << 5 << "02:06";
-        QTest::newRow("past midnight") << "23:59:40" << 30 << "12:00";
-        QTest::newRow("noon") << "11:59:55" << 0 << "12:00";
-        QTest::newRow("morning") << "09:10:00" << 100 << "09:11";
-    }
-    void nextDrawTime()
-    {
-        QFETCH(QString, now);
-        QFETCH(int, left);
-        QFETCH(QString, drawTime);
-        const QDateTime t(QDate(2024, 3, 5), QTime::fromString(now, "HH:mm:ss"));
-        QCOMPARE(nextDrawTimeText(t, left), drawTime);
-    }
-
     void readingAnAnswer()
     {
         const TicketInputs in{json("{\"success\":true,\"period_no\":812,\"ticket_id\":\"0045\",\"ticket_time\":\"2024-03-05 17:04:09\"}"),

@@ -129,13 +129,6 @@ CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout
     return t;
 }
 
-QString nextDrawTimeText(const QDateTime& now, int secondsLeft)
-{
-    const QTime t = now.addSecs(qint64(secondsLeft) + 10).time();
-    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
-}
-
 QByteArray receiptRow(EscPosGenerator& generator, const QString& label, const QString& value)
 {
     return generator.row({{label, 5, {}}, {value, 7, {}}});

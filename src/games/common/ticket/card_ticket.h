@@ -4,7 +4,6 @@
 #include "platform/printing/esc_pos_generator.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -77,10 +76,6 @@ struct TicketInputs {
 
 // The ticket of an accepted bet; a card without a label prints as "Unknown".
 CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout, const CardLabelLookup& labelOf);
-
-// The coming draw's time: `now` plus the seconds left in the betting phase plus 10 s, as
-// "hh:mm" on the 12-hour clock without a marker.
-QString nextDrawTimeText(const QDateTime& now, int secondsLeft);
 
 // One label row: the label in 5 units, the value in 7, both left-aligned and plain.
 QByteArray receiptRow(EscPosGenerator& generator, const QString& label, const QString& value);

@@ -1,29 +1,40 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "games/common/ticket/card_ticket.h"
+#include "games/common/ticket/printer_choice_view_model.h"
 #include "games/lucky_card_12/model/bluetooth_printer.h"
+#include "games/lucky_card_12/model/lucky12_board_models.h"
 
+#include <QJsonObject>
 #include <QList>
 
 #include <optional>
 
 namespace vg {
 
-// Lucky 12's USB receipt printer: the printers of the latest scan and the one chosen for the
-// run. Nothing is scanned when it is made.
-class UsbL12PrintViewModel : public Observable {
+// Lucky 12's USB receipt printer: the printers of the latest scan, the one chosen for the run,
+// and the ticket of an accepted bet. Nothing is scanned when it is made.
+class UsbL12PrintViewModel : public PrinterChoiceViewModel {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using PrinterChoiceViewModel::PrinterChoiceViewModel;
+
+    static const ticket::CardTicketLayout& ticketLayout();
 
     lucky12::PrinterType printerType() const { return lucky12::PrinterType::Usb; }
-    const QList<lucky12::BluetoothPrinter>& devices() const { return m_devices; }
+    QList<lucky12::BluetoothPrinter> devices() const;
     // Once chosen, kept for the rest of the run.
-    const std::optional<lucky12::BluetoothPrinter>& selectedPrinter() const { return m_selectedPrinter; }
+    std::optional<lucky12::BluetoothPrinter> selectedPrinter() const;
 
-private:
-    QList<lucky12::BluetoothPrinter> m_devices;
-    std::optional<lucky12::BluetoothPrinter> m_selectedPrinter;
+    // Builds the ticket of an accepted bet from the visit's `printBets` as they stand now, and
+    // prints it. When it cannot, the operator is told why; the bets stay accepted.
+    QCoro::Task<> createAndPrintTicket(QJsonObject answer, PageContext page);
+
+    // The label of the first card with that id ("Unknown" when it has none); none when no card
+    // has the id.
+    static std::optional<QString> getCardLabel(const QList<lucky12::GridAllModel>& cards, int gameId);
+    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label, const QString& value);
+    void _selectDevice(const lucky12::BluetoothPrinter& printer) { selectPrinter(printer.deviceName); }
 };
 
 } // namespace vg
