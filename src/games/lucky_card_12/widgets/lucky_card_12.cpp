@@ -75,7 +75,7 @@ Lucky12Controller* LuckyCard12::controller() const {
 
 QString LuckyCard12::openedAtText() const {
     return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(m_openedAt, QStringLiteral("dd-MM-yy HH:mm:ss a"));
+        .toString(m_openedAt, QStringLiteral("dd-MM-yy HH:mm:ss AP"));
 }
 
 bool LuckyCard12::showsLoadingScreen() const {
