@@ -7,6 +7,7 @@
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "games/lucky_card_12/view_model/usb_l12_print_view_model.h"
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_d.h"
 #include "games/lucky_card_12/widgets/lucky12_board_view.h"
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
@@ -104,6 +105,10 @@ void LuckyCard12::onFirstFrame() {
     detach(m_results->lucky12ResultApi(page, QString(), 0, true));
     c->initializeWheelCallbacks();
     buildBoard();
+    try {
+        detach(lookup<UsbL12PrintViewModel>(this).scan(page));
+    } catch (const LookupError&) {
+    }
     c->firstStart();
     c->secondStart();
     c->connectToServer(page);
