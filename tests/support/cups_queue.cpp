@@ -21,8 +21,7 @@ namespace vg::test {
 
 namespace {
 
-bool writeFile(const QString& path, const QString& text)
-{
+bool writeFile(const QString& path, const QString& text) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -34,12 +33,15 @@ bool writeFile(const QString& path, const QString& text)
 
 CupsQueue::CupsQueue(QObject* parent) : QObject(parent) {}
 
-CupsQueue::~CupsQueue() { stop(); }
+CupsQueue::~CupsQueue() {
+    stop();
+}
 
-QString CupsQueue::socketPath() const { return m_dir.filePath(QStringLiteral("cups.sock")); }
+QString CupsQueue::socketPath() const {
+    return m_dir.filePath(QStringLiteral("cups.sock"));
+}
 
-bool CupsQueue::start()
-{
+bool CupsQueue::start() {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
@@ -50,15 +52,17 @@ bool CupsQueue::start()
     // The scheduler runs the backends as an unprivileged user: they must reach the spool.
     ::chmod(QFile::encodeName(root).constData(), 0755);
 
-    const QString files = QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
-                                         "CacheDir %1/cache\nStateDir %1/run\nErrorLog %1/log/error_log\n"
-                                         "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nSystemGroup root\n")
-                              .arg(root);
-    const QString conf = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                        "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                                        "  </Limit>\n</Policy>\n")
-                             .arg(socketPath());
+    const QString files =
+        QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
+                       "CacheDir %1/cache\nStateDir %1/run\nErrorLog %1/log/error_log\n"
+                       "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nSystemGroup root\n")
+            .arg(root);
+    const QString conf =
+        QStringLiteral("Listen %1\nLogLevel warn\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                       "  </Limit>\n</Policy>\n")
+            .arg(socketPath());
     if (!writeFile(root + QStringLiteral("/etc/cups-files.conf"), files) ||
         !writeFile(root + QStringLiteral("/etc/cupsd.conf"), conf)) {
         m_error = QStringLiteral("cannot write the server's configuration");
@@ -100,8 +104,7 @@ bool CupsQueue::start()
     return true;
 }
 
-bool CupsQueue::lpadmin(const QStringList& args)
-{
+bool CupsQueue::lpadmin(const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("/usr/sbin/lpadmin"), QStringList{QStringLiteral("-h"), socketPath()} + args);
@@ -112,8 +115,7 @@ bool CupsQueue::lpadmin(const QStringList& args)
     return true;
 }
 
-bool CupsQueue::addQueue(const QString& name)
-{
+bool CupsQueue::addQueue(const QString& name) {
     auto* server = new QTcpServer(this);
     if (!server->listen(QHostAddress::LocalHost, 0)) {
         m_error = QStringLiteral("no loopback port for the device");
@@ -132,8 +134,7 @@ bool CupsQueue::addQueue(const QString& name)
     return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri});
 }
 
-bool CupsQueue::addRefusingQueue(const QString& name)
-{
+bool CupsQueue::addRefusingQueue(const QString& name) {
     // A port that was just free: nothing listens there, so connecting is refused. The device
     // gives up after its first retry instead of retrying for days.
     QTcpServer probe;
@@ -144,12 +145,11 @@ bool CupsQueue::addRefusingQueue(const QString& name)
     const quint16 port = probe.serverPort();
     probe.close();
     const QString uri = QStringLiteral("socket://127.0.0.1:%1/?contimeout=1").arg(port);
-    return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri, QStringLiteral("-o"),
-                    QStringLiteral("printer-error-policy=abort-job")});
+    return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+                    QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
 }
 
-void CupsQueue::stop()
-{
+void CupsQueue::stop() {
     if (m_cupsd.state() != QProcess::NotRunning) {
         m_cupsd.terminate();
         if (!m_cupsd.waitForFinished(10000)) {

@@ -2,16 +2,14 @@
 
 namespace vg {
 
-QCoro::Task<QStringList> CapturePrinterPort::listPrinters()
-{
+QCoro::Task<QStringList> CapturePrinterPort::listPrinters() {
     ++m_listCount;
     if (m_listFailure)
         throw PrintError(*m_listFailure);
     co_return m_printers;
 }
 
-QCoro::Task<> CapturePrinterPort::sendRaw(QString printer, QByteArray bytes)
-{
+QCoro::Task<> CapturePrinterPort::sendRaw(QString printer, QByteArray bytes) {
     if (m_jobFailure)
         throw PrintError(*m_jobFailure);
     if (!m_printers.contains(printer))
@@ -20,8 +18,7 @@ QCoro::Task<> CapturePrinterPort::sendRaw(QString printer, QByteArray bytes)
     co_return;
 }
 
-int CapturePrinterPort::jobCount() const
-{
+int CapturePrinterPort::jobCount() const {
     int n = 0;
     for (const auto& list : m_jobs)
         n += int(list.size());

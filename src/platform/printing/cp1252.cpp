@@ -18,8 +18,7 @@ constexpr std::array<char16_t, 32> kHighBlock = {
 
 } // namespace
 
-int cp1252Byte(char32_t cp)
-{
+int cp1252Byte(char32_t cp) {
     if (cp < 0x20 || cp == 0x7F)
         return -1;
     if (cp < 0x80)
@@ -32,8 +31,7 @@ int cp1252Byte(char32_t cp)
     return -1;
 }
 
-QByteArray encodeCp1252(const QString& text, char replacement)
-{
+QByteArray encodeCp1252(const QString& text, char replacement) {
     QByteArray out;
     out.reserve(text.size());
     for (char32_t cp : text.toUcs4()) {

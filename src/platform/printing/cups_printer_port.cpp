@@ -23,12 +23,12 @@ struct OffThread {
     const std::function<void()>* work;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const
-    {
+    void await_suspend(std::coroutine_handle<> h) const {
         const std::function<void()>* w = work;
         pool->start([w, h] {
             (*w)();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
         });
     }
     void await_resume() const noexcept {}
@@ -45,11 +45,11 @@ struct Server {
 class Connection {
 public:
     explicit Connection(const Server& s)
-        : m_http(httpConnect2(s.host.constData(), s.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000,
-                              nullptr))
-    {
+        : m_http(httpConnect2(s.host.constData(), s.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                              30000, nullptr)) {
         if (!m_http)
-            throw PrintError(QStringLiteral("the print service at %1 cannot be reached").arg(QString::fromUtf8(s.host)));
+            throw PrintError(
+                QStringLiteral("the print service at %1 cannot be reached").arg(QString::fromUtf8(s.host)));
     }
     ~Connection() { httpClose(m_http); }
     Connection(const Connection&) = delete;
@@ -60,14 +60,16 @@ private:
     http_t* m_http;
 };
 
-QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
+QString lastError() {
+    return QString::fromUtf8(cupsLastErrorString());
+}
 
-QStringList listDestinations(const Server& server)
-{
+QStringList listDestinations(const Server& server) {
     Connection http(server);
     cups_dest_t* dests = nullptr;
     const int n = cupsGetDests2(http.get(), &dests);
-    if (n == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+    if (n == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
         throw PrintError(QStringLiteral("the printers cannot be listed: %1").arg(lastError()));
     QStringList names;
     for (int i = 0; i < n; ++i)
@@ -77,18 +79,20 @@ QStringList listDestinations(const Server& server)
     return names;
 }
 
-int submitRaw(const Server& server, const QByteArray& printer, const QByteArray& bytes)
-{
+int submitRaw(const Server& server, const QByteArray& printer, const QByteArray& bytes) {
     Connection http(server);
     const int job = cupsCreateJob(http.get(), printer.constData(), "ticket", 0, nullptr);
     if (job <= 0)
-        throw PrintError(QStringLiteral("printer \"%1\" did not take the job: %2").arg(QString::fromUtf8(printer), lastError()));
-    if (cupsStartDocument(http.get(), printer.constData(), job, "ticket", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
+        throw PrintError(QStringLiteral("printer \"%1\" did not take the job: %2")
+                             .arg(QString::fromUtf8(printer), lastError()));
+    if (cupsStartDocument(http.get(), printer.constData(), job, "ticket", CUPS_FORMAT_RAW, 1) !=
+            HTTP_STATUS_CONTINUE ||
         cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE ||
         cupsFinishDocument(http.get(), printer.constData()) > IPP_STATUS_OK_CONFLICTING) {
         const QString reason = lastError();
         cupsCancelJob2(http.get(), printer.constData(), job, 0);
-        throw PrintError(QStringLiteral("printer \"%1\" did not take the ticket: %2").arg(QString::fromUtf8(printer), reason));
+        throw PrintError(QStringLiteral("printer \"%1\" did not take the ticket: %2")
+                             .arg(QString::fromUtf8(printer), reason));
     }
     return job;
 }
@@ -100,8 +104,7 @@ struct JobLook {
     QString printerMessage;
 };
 
-ipp_t* request(ipp_op_t op, const char* uriName, const char* uri, std::initializer_list<const char*> attrs)
-{
+ipp_t* request(ipp_op_t op, const char* uriName, const char* uri, std::initializer_list<const char*> attrs) {
     ipp_t* req = ippNewRequest(op);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -110,15 +113,15 @@ ipp_t* request(ipp_op_t op, const char* uriName, const char* uri, std::initializ
     return req;
 }
 
-JobLook lookAtJob(const Server& server, const QByteArray& printer, int job)
-{
+JobLook lookAtJob(const Server& server, const QByteArray& printer, int job) {
     Connection http(server);
     JobLook look;
 
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
-    ipp_t* answer =
-        cupsDoRequest(http.get(), request(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, {"job-state", "job-printer-state-message"}), "/");
+    ipp_t* answer = cupsDoRequest(
+        http.get(),
+        request(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, {"job-state", "job-printer-state-message"}), "/");
     if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         ippDelete(answer);
         throw PrintError(QStringLiteral("the state of the job on printer \"%1\" cannot be read: %2")
@@ -133,7 +136,8 @@ JobLook lookAtJob(const Server& server, const QByteArray& printer, int job)
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      printer.constData());
     answer = cupsDoRequest(http.get(),
-                           request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, {"printer-state", "printer-state-message"}),
+                           request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri,
+                                   {"printer-state", "printer-state-message"}),
                            "/");
     if (answer && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
         if (ipp_attribute_t* a = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM))
@@ -145,8 +149,7 @@ JobLook lookAtJob(const Server& server, const QByteArray& printer, int job)
     return look;
 }
 
-void cancelJob(const Server& server, const QByteArray& printer, int job)
-{
+void cancelJob(const Server& server, const QByteArray& printer, int job) {
     try {
         Connection http(server);
         cupsCancelJob2(http.get(), printer.constData(), job, 0);
@@ -154,8 +157,7 @@ void cancelJob(const Server& server, const QByteArray& printer, int job)
     }
 }
 
-QString withReason(const QString& what, const QString& reason)
-{
+QString withReason(const QString& what, const QString& reason) {
     return reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
 }
 
@@ -163,12 +165,15 @@ QString withReason(const QString& what, const QString& reason)
 
 CupsPrinterPort::CupsPrinterPort() : CupsPrinterPort(Options{}) {}
 
-CupsPrinterPort::CupsPrinterPort(Options options) : m_options(options) { m_pool.setMaxThreadCount(2); }
+CupsPrinterPort::CupsPrinterPort(Options options) : m_options(options) {
+    m_pool.setMaxThreadCount(2);
+}
 
-CupsPrinterPort::~CupsPrinterPort() { m_pool.waitForDone(); }
+CupsPrinterPort::~CupsPrinterPort() {
+    m_pool.waitForDone();
+}
 
-QCoro::Task<QStringList> CupsPrinterPort::listPrinters()
-{
+QCoro::Task<QStringList> CupsPrinterPort::listPrinters() {
     const Server server = Server::current();
     QStringList names;
     std::exception_ptr error;
@@ -185,8 +190,7 @@ QCoro::Task<QStringList> CupsPrinterPort::listPrinters()
     co_return names;
 }
 
-QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes)
-{
+QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes) {
     const Server server = Server::current();
     const QByteArray name = printer.toUtf8();
     QPointer<QObject> alive(&m_alive);
@@ -218,20 +222,24 @@ QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes)
     Millis waited{0};
     for (;;) {
         if (!alive)
-            throw PrintError(QStringLiteral("printing stopped before printer \"%1\" finished the job").arg(printer));
+            throw PrintError(
+                QStringLiteral("printing stopped before printer \"%1\" finished the job").arg(printer));
         co_await OffThread{pool, &lookAt};
         if (error)
             std::rethrow_exception(error);
         if (!alive)
-            throw PrintError(QStringLiteral("printing stopped before printer \"%1\" finished the job").arg(printer));
+            throw PrintError(
+                QStringLiteral("printing stopped before printer \"%1\" finished the job").arg(printer));
 
         switch (look.job) {
         case IPP_JSTATE_COMPLETED:
             co_return;
         case IPP_JSTATE_ABORTED:
-            throw PrintError(withReason(QStringLiteral("printer \"%1\" aborted the job").arg(printer), look.jobMessage));
+            throw PrintError(
+                withReason(QStringLiteral("printer \"%1\" aborted the job").arg(printer), look.jobMessage));
         case IPP_JSTATE_CANCELED:
-            throw PrintError(withReason(QStringLiteral("the job on printer \"%1\" was cancelled").arg(printer), look.jobMessage));
+            throw PrintError(withReason(
+                QStringLiteral("the job on printer \"%1\" was cancelled").arg(printer), look.jobMessage));
         default:
             break;
         }
@@ -242,8 +250,9 @@ QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes)
         if (stopped || late) {
             co_await OffThread{pool, &cancel};
             if (stopped)
-                throw PrintError(withReason(QStringLiteral("printer \"%1\" stopped").arg(printer),
-                                            look.printerMessage.isEmpty() ? look.jobMessage : look.printerMessage));
+                throw PrintError(
+                    withReason(QStringLiteral("printer \"%1\" stopped").arg(printer),
+                               look.printerMessage.isEmpty() ? look.jobMessage : look.printerMessage));
             throw PrintError(withReason(QStringLiteral("printer \"%1\" did not print the job within %2 s")
                                             .arg(printer)
                                             .arg(options.jobLimit.count() / 1000),

@@ -17,32 +17,30 @@ constexpr char GS = 0x1D;
 constexpr char FS = 0x1C;
 constexpr char LF = 0x0A;
 
-QByteArray bytes(std::initializer_list<int> values)
-{
+QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values)
         out.append(char(v));
     return out;
 }
 
-int sizeCode(const PosStyles& s)
-{
+int sizeCode(const PosStyles& s) {
     const int w = std::clamp(s.width, 1, 8);
     const int h = std::clamp(s.height, 1, 8);
     return ((w - 1) << 4) | (h - 1);
 }
 
-int textDots(int chars, int sizeWidth) { return int(std::floor(chars * EscPosGenerator::kCharDots * sizeWidth)); }
+int textDots(int chars, int sizeWidth) {
+    return int(std::floor(chars * EscPosGenerator::kCharDots * sizeWidth));
+}
 
-bool code39Holds(char c)
-{
+bool code39Holds(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '-' || c == '.' || c == '$' ||
            c == '/' || c == '+' || c == '%';
 }
 
 // Takes the first `n` characters; the rest, trimmed, is what a following row carries on.
-QString takeChars(QString& text, int n)
-{
+QString takeChars(QString& text, int n) {
     const QList<uint> ucs = text.toUcs4();
     if (ucs.size() <= n) {
         QString all = text;
@@ -50,7 +48,8 @@ QString takeChars(QString& text, int n)
         return all;
     }
     const QString head = QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()), n);
-    text = QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()) + n, ucs.size() - n).trimmed();
+    text =
+        QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()) + n, ucs.size() - n).trimmed();
     return head;
 }
 
@@ -58,27 +57,25 @@ QString takeChars(QString& text, int n)
 
 EscPosGenerator::EscPosGenerator(int cp1252Table) : m_cp1252Table(cp1252Table) {}
 
-QByteArray EscPosGenerator::reset()
-{
+QByteArray EscPosGenerator::reset() {
     m_size = 0;
     return bytes({ESC, '@'});
 }
 
-QByteArray EscPosGenerator::codeTable() const { return bytes({ESC, 't', m_cp1252Table}); }
+QByteArray EscPosGenerator::codeTable() const {
+    return bytes({ESC, 't', m_cp1252Table});
+}
 
-int EscPosGenerator::unitStart(int unit)
-{
+int EscPosGenerator::unitStart(int unit) {
     return unit == 0 ? 0 : kDotsPerLine * unit / kGridUnits - 1;
 }
 
-int EscPosGenerator::roomChars(int fromUnit, int widthUnits, int sizeWidth)
-{
+int EscPosGenerator::roomChars(int fromUnit, int widthUnits, int sizeWidth) {
     const int room = unitStart(fromUnit + widthUnits) - kColumnGap - unitStart(fromUnit);
     return std::max(1, int(std::floor(room / (kCharDots * std::clamp(sizeWidth, 1, 8)))));
 }
 
-QByteArray EscPosGenerator::piece(int position, const PosStyles& styles, const QByteArray& encoded)
-{
+QByteArray EscPosGenerator::piece(int position, const PosStyles& styles, const QByteArray& encoded) {
     QByteArray out;
     position = std::max(0, position);
     out += bytes({ESC, '$', position & 0xFF, (position >> 8) & 0xFF});
@@ -95,8 +92,7 @@ QByteArray EscPosGenerator::piece(int position, const PosStyles& styles, const Q
     return out;
 }
 
-QByteArray EscPosGenerator::text(const QString& text, PosStyles styles)
-{
+QByteArray EscPosGenerator::text(const QString& text, PosStyles styles) {
     const QByteArray encoded = encodeCp1252(text);
     const int used = textDots(int(encoded.size()), std::clamp(styles.width, 1, 8));
     int position = 0;
@@ -107,8 +103,7 @@ QByteArray EscPosGenerator::text(const QString& text, PosStyles styles)
     return piece(position, styles, encoded) + LF;
 }
 
-QByteArray EscPosGenerator::row(const QList<PosColumn>& columns)
-{
+QByteArray EscPosGenerator::row(const QList<PosColumn>& columns) {
     int total = 0;
     for (const PosColumn& c : columns) {
         if (c.width < 1)
@@ -147,10 +142,11 @@ QByteArray EscPosGenerator::row(const QList<PosColumn>& columns)
     return out;
 }
 
-QByteArray EscPosGenerator::rule() { return text(QString(kCharsPerLine, QLatin1Char('-'))); }
+QByteArray EscPosGenerator::rule() {
+    return text(QString(kCharsPerLine, QLatin1Char('-')));
+}
 
-QByteArray EscPosGenerator::barcode39(const QByteArray& data) const
-{
+QByteArray EscPosGenerator::barcode39(const QByteArray& data) const {
     if (data.isEmpty())
         throw std::invalid_argument("a barcode needs at least one character");
     for (char c : data)
@@ -162,8 +158,12 @@ QByteArray EscPosGenerator::barcode39(const QByteArray& data) const
     return out;
 }
 
-QByteArray EscPosGenerator::feed(int lines) const { return bytes({ESC, 'd', std::clamp(lines, 0, 255)}); }
+QByteArray EscPosGenerator::feed(int lines) const {
+    return bytes({ESC, 'd', std::clamp(lines, 0, 255)});
+}
 
-QByteArray EscPosGenerator::cut() const { return QByteArray(5, LF) + bytes({GS, 'V', '0'}); }
+QByteArray EscPosGenerator::cut() const {
+    return QByteArray(5, LF) + bytes({GS, 'V', '0'});
+}
 
 } // namespace vg

@@ -22,11 +22,11 @@ struct EscPosPiece {
 
 struct EscPosDecoded {
     QList<EscPosPiece> pieces;
-    QStringList commands; // "code table 16", "barcode 4 0045", "hri 2", "height 100", "cut 48", "feed 1", "reset"
+    QStringList
+        commands; // "code table 16", "barcode 4 0045", "hri 2", "height 100", "cut 48", "feed 1", "reset"
     int lineFeeds = 0;
 
-    QList<EscPosPiece> line(int n) const
-    {
+    QList<EscPosPiece> line(int n) const {
         QList<EscPosPiece> out;
         for (const auto& p : pieces)
             if (p.line == n)
@@ -34,16 +34,14 @@ struct EscPosDecoded {
         return out;
     }
     // The texts of a line, in order.
-    QStringList texts(int n) const
-    {
+    QStringList texts(int n) const {
         QStringList out;
         for (const auto& p : line(n))
             out.append(QString::fromLatin1(p.text));
         return out;
     }
     // The first line whose first piece reads `text`; -1 when none.
-    int lineStarting(const QString& text) const
-    {
+    int lineStarting(const QString& text) const {
         for (const auto& p : pieces)
             if (QString::fromLatin1(p.text) == text)
                 return p.line;
@@ -51,8 +49,7 @@ struct EscPosDecoded {
     }
 };
 
-inline EscPosDecoded decodeEscPos(const QByteArray& b)
-{
+inline EscPosDecoded decodeEscPos(const QByteArray& b) {
     EscPosDecoded d;
     int position = 0, align = 0, size = 0;
     bool bold = false;
@@ -73,35 +70,68 @@ inline EscPosDecoded decodeEscPos(const QByteArray& b)
                 position = quint8(b[i + 1]) | (quint8(b[i + 2]) << 8);
                 i += 2;
                 break;
-            case 'a': need(i, 1); align = quint8(b[++i]); break;
-            case 'E': need(i, 1); bold = quint8(b[++i]) != 0; break;
-            case '-': need(i, 1); ++i; break;
-            case 't': need(i, 1); d.commands << QStringLiteral("code table %1").arg(quint8(b[++i])); break;
-            case 'd': need(i, 1); d.commands << QStringLiteral("feed %1").arg(quint8(b[++i])); break;
-            case '@': d.commands << QStringLiteral("reset"); break;
-            default: throw std::runtime_error(std::string("unknown ESC ") + op);
+            case 'a':
+                need(i, 1);
+                align = quint8(b[++i]);
+                break;
+            case 'E':
+                need(i, 1);
+                bold = quint8(b[++i]) != 0;
+                break;
+            case '-':
+                need(i, 1);
+                ++i;
+                break;
+            case 't':
+                need(i, 1);
+                d.commands << QStringLiteral("code table %1").arg(quint8(b[++i]));
+                break;
+            case 'd':
+                need(i, 1);
+                d.commands << QStringLiteral("feed %1").arg(quint8(b[++i]));
+                break;
+            case '@':
+                d.commands << QStringLiteral("reset");
+                break;
+            default:
+                throw std::runtime_error(std::string("unknown ESC ") + op);
             }
         } else if (c == 0x1D) {
             open = nullptr;
             need(i, 1);
             const char op = b[++i];
             switch (op) {
-            case '!': need(i, 1); size = quint8(b[++i]); break;
-            case 'H': need(i, 1); d.commands << QStringLiteral("hri %1").arg(quint8(b[++i])); break;
-            case 'h': need(i, 1); d.commands << QStringLiteral("height %1").arg(quint8(b[++i])); break;
-            case 'V': need(i, 1); d.commands << QStringLiteral("cut %1").arg(quint8(b[++i])); break;
+            case '!':
+                need(i, 1);
+                size = quint8(b[++i]);
+                break;
+            case 'H':
+                need(i, 1);
+                d.commands << QStringLiteral("hri %1").arg(quint8(b[++i]));
+                break;
+            case 'h':
+                need(i, 1);
+                d.commands << QStringLiteral("height %1").arg(quint8(b[++i]));
+                break;
+            case 'V':
+                need(i, 1);
+                d.commands << QStringLiteral("cut %1").arg(quint8(b[++i]));
+                break;
             case 'k': {
                 need(i, 1);
                 const int m = quint8(b[++i]);
                 const qsizetype end = b.indexOf('\0', i + 1);
                 if (end < 0)
                     throw std::runtime_error("barcode without its NUL");
-                d.commands << QStringLiteral("barcode %1 %2").arg(m).arg(QString::fromLatin1(b.mid(i + 1, end - i - 1)));
+                d.commands << QStringLiteral("barcode %1 %2")
+                                  .arg(m)
+                                  .arg(QString::fromLatin1(b.mid(i + 1, end - i - 1)));
                 d.commands.last().append(QStringLiteral(" align %1").arg(align));
                 i = end;
                 break;
             }
-            default: throw std::runtime_error(std::string("unknown GS ") + op);
+            default:
+                throw std::runtime_error(std::string("unknown GS ") + op);
             }
         } else if (c == 0x1C) {
             need(i, 1);

@@ -10,12 +10,14 @@ using vg::test::decodeEscPos;
 
 namespace {
 
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject json(const char* text) {
+    return QJsonDocument::fromJson(text).object();
+}
 
-const CardTicketLayout kLayout{QStringLiteral("TITLE OF THE GAME"), QStringLiteral("GAME"), TicketTimeZone::Utc};
+const CardTicketLayout kLayout{QStringLiteral("TITLE OF THE GAME"), QStringLiteral("GAME"),
+                               TicketTimeZone::Utc};
 
-CardTicket smallTicket()
-{
+CardTicket smallTicket() {
     CardTicket t;
     t.terminal = QStringLiteral("op1");
     t.gameId = QStringLiteral("812");
@@ -31,44 +33,47 @@ CardTicket smallTicket()
 class TestCardTicket : public QObject {
     Q_OBJECT
 private slots:
-    void ticketTime_data()
-    {
+    void ticketTime_data() {
         QTest::addColumn<QString>("iso");
         QTest::addColumn<int>("zone");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("blank separator") << "2024-03-05 17:04:09" << int(TicketTimeZone::Utc) << "05-03-2024 05:04 PM";
-        QTest::newRow("T separator, morning") << "2024-03-05T09:04:09" << int(TicketTimeZone::Utc) << "05-03-2024 09:04 AM";
-        QTest::newRow("midnight") << "2024-03-05T00:15:00" << int(TicketTimeZone::Utc) << "05-03-2024 12:15 AM";
-        QTest::newRow("Z stays UTC") << "2024-03-05T17:04:09Z" << int(TicketTimeZone::Utc) << "05-03-2024 05:04 PM";
-        QTest::newRow("offset printed in UTC") << "2024-03-05T17:04:09+05:30" << int(TicketTimeZone::Utc) << "05-03-2024 11:34 AM";
-        QTest::newRow("offset across midnight") << "2024-03-06T01:00:00+02:00" << int(TicketTimeZone::Utc) << "05-03-2024 11:00 PM";
-        QTest::newRow("microseconds") << "2024-03-05T17:04:09.123456Z" << int(TicketTimeZone::Utc) << "05-03-2024 05:04 PM";
-        QTest::newRow("offset kept as written") << "2024-03-05T17:04:09+05:30" << int(TicketTimeZone::AsWritten) << "05-03-2024 05:04 PM";
+        QTest::newRow("blank separator")
+            << "2024-03-05 17:04:09" << int(TicketTimeZone::Utc) << "05-03-2024 05:04 PM";
+        QTest::newRow("T separator, morning")
+            << "2024-03-05T09:04:09" << int(TicketTimeZone::Utc) << "05-03-2024 09:04 AM";
+        QTest::newRow("midnight") << "2024-03-05T00:15:00" << int(TicketTimeZone::Utc)
+                                  << "05-03-2024 12:15 AM";
+        QTest::newRow("Z stays UTC") << "2024-03-05T17:04:09Z" << int(TicketTimeZone::Utc)
+                                     << "05-03-2024 05:04 PM";
+        QTest::newRow("offset printed in UTC")
+            << "2024-03-05T17:04:09+05:30" << int(TicketTimeZone::Utc) << "05-03-2024 11:34 AM";
+        QTest::newRow("offset across midnight")
+            << "2024-03-06T01:00:00+02:00" << int(TicketTimeZone::Utc) << "05-03-2024 11:00 PM";
+        QTest::newRow("microseconds")
+            << "2024-03-05T17:04:09.123456Z" << int(TicketTimeZone::Utc) << "05-03-2024 05:04 PM";
+        QTest::newRow("offset kept as written")
+            << "2024-03-05T17:04:09+05:30" << int(TicketTimeZone::AsWritten) << "05-03-2024 05:04 PM";
     }
-    void ticketTime()
-    {
+    void ticketTime() {
         QFETCH(QString, iso);
         QFETCH(int, zone);
         QFETCH(QString, printed);
         QCOMPARE(ticketTimeText(iso, TicketTimeZone(zone)), printed);
     }
 
-    void ticketTimeThatIsNoDateTime_data()
-    {
+    void ticketTimeThatIsNoDateTime_data() {
         QTest::addColumn<QString>("iso");
         QTest::newRow("empty") << "";
         QTest::newRow("words") << "yesterday";
         QTest::newRow("date only") << "2024-03-05";
         QTest::newRow("impossible day") << "2024-02-30 10:00:00";
     }
-    void ticketTimeThatIsNoDateTime()
-    {
+    void ticketTimeThatIsNoDateTime() {
         QFETCH(QString, iso);
         QVERIFY_THROWS_EXCEPTION(TicketError, ticketTimeText(iso, TicketTimeZone::Utc));
     }
 
-    void ticketId_data()
-    {
+    void ticketId_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("id"); // empty: refused
         QTest::newRow("text keeps leading zeros") << QByteArray("{\"ticket_id\":\"0045\"}") << "0045";
@@ -81,8 +86,7 @@ private slots:
         QTest::newRow("missing") << QByteArray("{}") << "";
         QTest::newRow("null") << QByteArray("{\"ticket_id\":null}") << "";
     }
-    void ticketId()
-    {
+    void ticketId() {
         QFETCH(QByteArray, answer);
         QFETCH(QString, id);
         const QJsonObject a = QJsonDocument::fromJson(answer).object();
@@ -92,16 +96,14 @@ private slots:
             QCOMPARE(ticketIdText(a), id);
     }
 
-    void gameIdIsNumberOrText()
-    {
+    void gameIdIsNumberOrText() {
         QCOMPARE(answerText(json("{\"period_no\":812}"), "period_no"), QStringLiteral("812"));
         QCOMPARE(answerText(json("{\"period_no\":\"P-812\"}"), "period_no"), QStringLiteral("P-812"));
         QVERIFY_THROWS_EXCEPTION(TicketError, answerText(json("{\"period_no\":null}"), "period_no"));
         QVERIFY_THROWS_EXCEPTION(TicketError, answerText(json("{}"), "period_no"));
     }
 
-    void betFields()
-    {
+    void betFields() {
         QCOMPARE(betGameId(JsonMap{{"game_id", 9}, {"amount", 10}}), 9);
         QCOMPARE(betGameId(JsonMap{{"game_id", "12"}, {"amount", 10}}), 12);
         QVERIFY_THROWS_EXCEPTION(TicketError, betGameId(JsonMap{{"game_id", "K"}, {"amount", 10}}));
@@ -110,10 +112,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TicketError, betAmount(JsonMap{{"game_id", 9}, {"amount", "10"}}));
     }
 
-    void readingAnAnswer()
-    {
-        const TicketInputs in{json("{\"success\":true,\"period_no\":812,\"ticket_id\":\"0045\",\"ticket_time\":\"2024-03-05 17:04:09\"}"),
-                              {JsonMap{{"game_id", 1}, {"amount", 10}}, JsonMap{{"game_id", "6"}, {"amount", 5}},
+    void readingAnAnswer() {
+        const TicketInputs in{json("{\"success\":true,\"period_no\":812,\"ticket_id\":\"0045\",\"ticket_"
+                                   "time\":\"2024-03-05 17:04:09\"}"),
+                              {JsonMap{{"game_id", 1}, {"amount", 10}},
+                               JsonMap{{"game_id", "6"}, {"amount", 5}},
                                JsonMap{{"game_id", 13}, {"amount", 20}}},
                               QStringLiteral("op1"),
                               QStringLiteral("02:06")};
@@ -144,17 +147,21 @@ private slots:
         }
     }
 
-    void layoutOfTheTicket()
-    {
+    void layoutOfTheTicket() {
         const auto d = decodeEscPos(buildCardTicket(kLayout, smallTicket()));
         QCOMPARE(d.commands.first(), QStringLiteral("code table 16"));
         QCOMPARE(d.texts(0), QStringList{"TITLE OF THE GAME"});
         QVERIFY(d.line(0)[0].bold);
         QCOMPARE(d.line(0)[0].align, 1);
         QCOMPARE(d.texts(1), QStringList{QString(32, '-')});
-        const QList<QStringList> labelRows{{"Game Name", "GAME"},   {"Terminal ID", "op1"}, {"Game ID", "812"},
-                                           {"Ticket ID", "0045"},   {"Draw Time", "02:06"}, {"Total Points", "35"},
-                                           {"Ticket Time", "05-03-2024 05:04 P"}, {"", "M"}};
+        const QList<QStringList> labelRows{{"Game Name", "GAME"},
+                                           {"Terminal ID", "op1"},
+                                           {"Game ID", "812"},
+                                           {"Ticket ID", "0045"},
+                                           {"Draw Time", "02:06"},
+                                           {"Total Points", "35"},
+                                           {"Ticket Time", "05-03-2024 05:04 P"},
+                                           {"", "M"}};
         for (int i = 0; i < labelRows.size(); ++i) {
             QCOMPARE(d.texts(2 + i), labelRows[i]);
             QCOMPARE(d.line(2 + i)[0].position, 0);
@@ -176,8 +183,7 @@ private slots:
         QCOMPARE(d.commands.mid(1), (QStringList{"hri 2", "height 100", "barcode 4 0045 align 1"}));
     }
 
-    void longTerminalNameWraps()
-    {
+    void longTerminalNameWraps() {
         CardTicket t = smallTicket();
         t.terminal = QStringLiteral("abcdefghijklmnopqrst");
         const auto d = decodeEscPos(buildCardTicket(kLayout, t));
@@ -188,8 +194,7 @@ private slots:
         QCOMPARE(d.texts(line + 2)[0], QStringLiteral("Game ID"));
     }
 
-    void noBetsNoBetRows()
-    {
+    void noBetsNoBetRows() {
         CardTicket t = smallTicket();
         t.bets.clear();
         const auto d = decodeEscPos(buildCardTicket(kLayout, t));

@@ -14,8 +14,7 @@ using namespace vg;
 
 namespace {
 
-QCoro::Task<> sendAndMark(PrinterPort& port, QString printer, QByteArray bytes, bool& done)
-{
+QCoro::Task<> sendAndMark(PrinterPort& port, QString printer, QByteArray bytes, bool& done) {
     co_await port.sendRaw(printer, bytes);
     done = true;
 }
@@ -25,8 +24,7 @@ QCoro::Task<> sendAndMark(PrinterPort& port, QString printer, QByteArray bytes, 
 class TestCupsPrinterPort : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         Environment e;
         e.scheduler = &m_scheduler;
         e.clock = &m_clock;
@@ -37,22 +35,19 @@ private slots:
         QVERIFY2(m_cups->addQueue("ReceiptB"), qPrintable(m_cups->error()));
         QVERIFY2(m_cups->addRefusingQueue("Unplugged"), qPrintable(m_cups->error()));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_cups.reset();
         installEnvironment({});
     }
 
-    void listsTheQueues()
-    {
+    void listsTheQueues() {
         CupsPrinterPort port;
         const QStringList names = test::runTask(port.listPrinters());
         QVERIFY2(names.contains("ReceiptA") && names.contains("ReceiptB") && names.contains("Unplugged"),
                  qPrintable(names.join(", ")));
     }
 
-    void theExactBytesArrive()
-    {
+    void theExactBytesArrive() {
         QByteArray bytes;
         for (int round = 0; round < 4; ++round)
             for (int b = 0; b < 256; ++b)
@@ -65,8 +60,7 @@ private slots:
         QCOMPARE(m_cups->received("ReceiptB"), QByteArray());
     }
 
-    void twoJobsEachArriveWhole()
-    {
+    void twoJobsEachArriveWhole() {
         CupsPrinterPort port;
         const QByteArray first(3000, 'a');
         const QByteArray second(2000, 'b');
@@ -80,8 +74,7 @@ private slots:
         QCOMPARE(m_cups->connections("ReceiptB"), 2);
     }
 
-    void aDeviceThatRefusesFailsTheJob()
-    {
+    void aDeviceThatRefusesFailsTheJob() {
         CupsPrinterPort port;
         try {
             test::runTask(port.sendRaw("Unplugged", "ticket\n"), 60000);
@@ -92,19 +85,18 @@ private slots:
         }
     }
 
-    void anUnknownPrinterFailsAtOnce()
-    {
+    void anUnknownPrinterFailsAtOnce() {
         CupsPrinterPort port;
         try {
             test::runTask(port.sendRaw("NoSuchPrinter", "ticket\n"));
             QFAIL("a job for a printer nobody has was reported as printed");
         } catch (const PrintError& e) {
-            QVERIFY2(e.reason().startsWith("printer \"NoSuchPrinter\" did not take the job"), qPrintable(e.reason()));
+            QVERIFY2(e.reason().startsWith("printer \"NoSuchPrinter\" did not take the job"),
+                     qPrintable(e.reason()));
         }
     }
 
-    void aJobThatNeverEndsIsCancelledAtTheLimit()
-    {
+    void aJobThatNeverEndsIsCancelledAtTheLimit() {
         // A stopped queue holds its jobs; with the queue disabled nothing prints.
         QProcess p;
         p.start("/usr/sbin/cupsdisable", {"-h", m_cups->socketPath(), "ReceiptA"});
@@ -125,8 +117,7 @@ private slots:
         QCOMPARE(int(m_cups->received("ReceiptA").size()), before);
     }
 
-    void noServerNoList()
-    {
+    void noServerNoList() {
         const QByteArray saved = cupsServer();
         cupsSetServer("/nonexistent/cups.sock");
         CupsPrinterPort port;

@@ -30,8 +30,7 @@ namespace {
 
 const QString kGolden = QStringLiteral(VG_SOURCE_DIR "/tests/unit/printing/golden/lucky12_small_ticket.bin");
 
-QJsonObject answer(const char* ticketId = "0045", const char* ticketTime = "2024-03-05 17:04:09")
-{
+QJsonObject answer(const char* ticketId = "0045", const char* ticketTime = "2024-03-05 17:04:09") {
     QJsonObject a;
     a.insert("success", true);
     a.insert("message", "Bet placed");
@@ -41,8 +40,7 @@ QJsonObject answer(const char* ticketId = "0045", const char* ticketTime = "2024
     return a;
 }
 
-QList<JsonMap> threeBets()
-{
+QList<JsonMap> threeBets() {
     return {JsonMap{{"game_id", 1}, {"amount", 10}}, JsonMap{{"game_id", 6}, {"amount", 5}},
             JsonMap{{"game_id", 12}, {"amount", 20}}};
 }
@@ -52,8 +50,7 @@ class SlowPort final : public PrinterPort {
 public:
     QList<QByteArray> jobs;
     QCoro::Task<QStringList> listPrinters() override { co_return QStringList{"POS-58"}; }
-    QCoro::Task<> sendRaw(QString, QByteArray bytes) override
-    {
+    QCoro::Task<> sendRaw(QString, QByteArray bytes) override {
         co_await env().scheduler->sleep(1s);
         jobs.append(bytes);
     }
@@ -64,8 +61,7 @@ public:
 class TestLucky12Printing : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         updateScreenMetrics(1200, 700);
         m_scheduler = std::make_unique<ManualScheduler>();
         // 14:05:50 with 5 s left: the draw is at 02:06
@@ -94,8 +90,7 @@ private slots:
         controller().setData(5, 1);
         appInstance<ProfileViewModel>().setUserName("TERM-0007");
     }
-    void cleanup()
-    {
+    void cleanup() {
         test::advance(*m_scheduler, 10s);
         m_window.reset();
         Scope::setRoot(nullptr);
@@ -108,24 +103,22 @@ private slots:
         m_scheduler.reset();
     }
 
-    void cardLabels_data()
-    {
+    void cardLabels_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("label");
-        const QStringList labels{"K-H", "K-S", "K-D", "K-C", "Q-H", "Q-S", "Q-D", "Q-C", "J-H", "J-S", "J-D", "J-C"};
+        const QStringList labels{"K-H", "K-S", "K-D", "K-C", "Q-H", "Q-S",
+                                 "Q-D", "Q-C", "J-H", "J-S", "J-D", "J-C"};
         for (int id = 1; id <= 12; ++id)
             QTest::addRow("%d", id) << id << labels[id - 1];
     }
-    void cardLabels()
-    {
+    void cardLabels() {
         QFETCH(int, id);
         QFETCH(QString, label);
         QCOMPARE(UsbL12PrintViewModel::getCardLabel(controller().cards(), id), std::optional<QString>(label));
     }
     void noCardNoLabel() { QVERIFY(!UsbL12PrintViewModel::getCardLabel(controller().cards(), 13)); }
 
-    void smallTicketMatchesItsGoldenFile()
-    {
+    void smallTicketMatchesItsGoldenFile() {
         const QByteArray bytes = printOne(threeBets());
         if (qEnvironmentVariableIsSet("VG_WRITE_GOLDEN")) {
             QFile f(kGolden);
@@ -133,12 +126,12 @@ private slots:
             f.write(bytes);
         }
         QFile f(kGolden);
-        QVERIFY2(f.open(QIODevice::ReadOnly), "golden ticket missing: run once with VG_WRITE_GOLDEN=1 and review it");
+        QVERIFY2(f.open(QIODevice::ReadOnly),
+                 "golden ticket missing: run once with VG_WRITE_GOLDEN=1 and review it");
         QCOMPARE(bytes, f.readAll());
     }
 
-    void smallTicketDecoded()
-    {
+    void smallTicketDecoded() {
         const auto d = decodeEscPos(printOne(threeBets()));
         QCOMPARE(d.commands.first(), QStringLiteral("code table 16"));
         QCOMPARE(d.texts(0), QStringList{"VORTA MIRUN GAME 12 CARDS LIVE"});
@@ -166,8 +159,7 @@ private slots:
         QCOMPARE(d.lineFeeds, header + 5 + 5);
     }
 
-    void longTerminalNameGoesOnBelow()
-    {
+    void longTerminalNameGoesOnBelow() {
         appInstance<ProfileViewModel>().setUserName("ABCDEFGHIJKLMNOPQRST");
         const auto d = decodeEscPos(printOne(threeBets()));
         QCOMPARE(d.texts(3), (QStringList{"Terminal ID", "ABCDEFGHIJKLMNOPQR"}));
@@ -175,16 +167,15 @@ private slots:
         QCOMPARE(d.texts(5)[0], QStringLiteral("Game ID"));
     }
 
-    void textOutsideTheCodeTableIsReplaced()
-    {
+    void textOutsideTheCodeTableIsReplaced() {
         appInstance<ProfileViewModel>().setUserName(QStringLiteral("Zo\u00eb \u0141\u00f3d\u017a \u20ac"));
         const QByteArray bytes = printOne(threeBets());
-        QVERIFY(bytes.contains(QByteArray("Zo\xeb ?\xf3""d? \x80")));
+        QVERIFY(bytes.contains(QByteArray("Zo\xeb ?\xf3"
+                                          "d? \x80")));
         QVERIFY(!Utils::toastEntry);
     }
 
-    void handOverKeepsTheAcceptedBetsAndEmptiesTheBoard()
-    {
+    void handOverKeepsTheAcceptedBetsAndEmptiesTheBoard() {
         selectPrinter();
         const QList<JsonMap> sent = threeBets();
         appInstance<PrintingL12Controller>().handleReceiptPrinting(answer(), sent, m_page);
@@ -196,15 +187,15 @@ private slots:
         QVERIFY(appInstance<Lucky12Controller>().printBets().isEmpty());
     }
 
-    void overlappingTicketsEachPrintTheirOwnBets()
-    {
+    void overlappingTicketsEachPrintTheirOwnBets() {
         SlowPort slow;
         install(&slow);
         selectPrinter();
         auto& printing = appInstance<PrintingL12Controller>();
         printing.handleReceiptPrinting(answer("101"), {JsonMap{{"game_id", 1}, {"amount", 10}}}, m_page);
-        printing.handleReceiptPrinting(answer("102"), {JsonMap{{"game_id", 2}, {"amount", 7}}, JsonMap{{"game_id", 3}, {"amount", 1}}},
-                                       m_page);
+        printing.handleReceiptPrinting(
+            answer("102"), {JsonMap{{"game_id", 2}, {"amount", 7}}, JsonMap{{"game_id", 3}, {"amount", 1}}},
+            m_page);
         test::advance(*m_scheduler, 2s);
         QCOMPARE(slow.jobs.size(), 2);
         const auto first = decodeEscPos(slow.jobs[0]);
@@ -216,33 +207,35 @@ private slots:
         install(m_port.get());
     }
 
-    void aTicketThatCannotBePrintedIsReported_data()
-    {
+    void aTicketThatCannotBePrintedIsReported_data() {
         QTest::addColumn<bool>("choose");
         QTest::addColumn<QString>("jobFailure");
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<QList<JsonMap>>("bets");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("no printer chosen") << false << "" << answer() << threeBets()
-                                           << "Ticket not printed: no printer has been chosen";
-        QTest::newRow("the job fails") << true << "printer \"POS-58\" stopped: Out of paper" << answer() << threeBets()
-                                       << "Ticket not printed: printer \"POS-58\" stopped: Out of paper";
-        QTest::newRow("ticket id with a letter") << true << "" << answer("12a4") << threeBets()
-                                                 << "Ticket not printed: the ticket id \"12a4\" is not made of digits";
-        QTest::newRow("ticket time that is no time") << true << "" << answer("0045", "soon") << threeBets()
-                                                     << "Ticket not printed: the ticket time \"soon\" is not a date and time";
-        QTest::newRow("a bet on no card") << true << "" << answer() << QList<JsonMap>{JsonMap{{"game_id", 99}, {"amount", 1}}}
-                                          << "Ticket not printed: no card has the id 99";
-        QTest::newRow("points that are no whole number") << true << "" << answer()
-                                                         << QList<JsonMap>{JsonMap{{"game_id", 1}, {"amount", 1.5}}}
-                                                         << "Ticket not printed: a bet's points are not a whole number";
+        QTest::newRow("no printer chosen")
+            << false << "" << answer() << threeBets() << "Ticket not printed: no printer has been chosen";
+        QTest::newRow("the job fails")
+            << true << "printer \"POS-58\" stopped: Out of paper" << answer() << threeBets()
+            << "Ticket not printed: printer \"POS-58\" stopped: Out of paper";
+        QTest::newRow("ticket id with a letter")
+            << true << "" << answer("12a4") << threeBets()
+            << "Ticket not printed: the ticket id \"12a4\" is not made of digits";
+        QTest::newRow("ticket time that is no time")
+            << true << "" << answer("0045", "soon") << threeBets()
+            << "Ticket not printed: the ticket time \"soon\" is not a date and time";
+        QTest::newRow("a bet on no card")
+            << true << "" << answer() << QList<JsonMap>{JsonMap{{"game_id", 99}, {"amount", 1}}}
+            << "Ticket not printed: no card has the id 99";
+        QTest::newRow("points that are no whole number")
+            << true << "" << answer() << QList<JsonMap>{JsonMap{{"game_id", 1}, {"amount", 1.5}}}
+            << "Ticket not printed: a bet's points are not a whole number";
         QJsonObject noRound = answer();
         noRound.remove("period_no");
-        QTest::newRow("no round number") << true << "" << noRound << threeBets()
-                                         << "Ticket not printed: the answer has no \"period_no\"";
+        QTest::newRow("no round number")
+            << true << "" << noRound << threeBets() << "Ticket not printed: the answer has no \"period_no\"";
     }
-    void aTicketThatCannotBePrintedIsReported()
-    {
+    void aTicketThatCannotBePrintedIsReported() {
         QFETCH(bool, choose);
         QFETCH(QString, jobFailure);
         QFETCH(QJsonObject, answer);
@@ -262,8 +255,7 @@ private slots:
         QVERIFY(controller().cardBets().isEmpty());
     }
 
-    void aPageTakenDownPrintsNothingAndSaysSo()
-    {
+    void aPageTakenDownPrintsNothingAndSaysSo() {
         selectPrinter();
         QPointer<Page> page = m_page;
         m_nav->replaceTop(new Route(Route::Kind::Page, new Page, "/dashboard"));
@@ -274,8 +266,7 @@ private slots:
                  QStringLiteral("Ticket not printed: the game page was closed before the ticket was made"));
     }
 
-    void theChoiceIsLucky12s()
-    {
+    void theChoiceIsLucky12s() {
         auto& vm = appInstance<UsbL12PrintViewModel>();
         QCOMPARE(vm.printerType(), lucky12::PrinterType::Usb);
         QVERIFY(!vm.selectedPrinter());
@@ -288,8 +279,7 @@ private slots:
     }
 
 private:
-    void install(PrinterPort* port)
-    {
+    void install(PrinterPort* port) {
         Environment e;
         e.scheduler = m_scheduler.get();
         e.clock = m_clock.get();
@@ -298,8 +288,7 @@ private:
     }
     Lucky12Controller& controller() { return lookup<Lucky12Controller>(m_page); }
     void selectPrinter() { appInstance<UsbL12PrintViewModel>().selectPrinter("POS-58"); }
-    QByteArray printOne(const QList<JsonMap>& bets)
-    {
+    QByteArray printOne(const QList<JsonMap>& bets) {
         selectPrinter();
         appInstance<PrintingL12Controller>().handleReceiptPrinting(answer(), bets, m_page);
         QCoreApplication::processEvents();

@@ -28,8 +28,7 @@ class SlowListingPort final : public PrinterPort {
 public:
     QStringList names;
     bool answered = false;
-    QCoro::Task<QStringList> listPrinters() override
-    {
+    QCoro::Task<QStringList> listPrinters() override {
         while (!answered)
             co_await env().scheduler->sleep(100ms);
         co_return names;
@@ -42,8 +41,7 @@ public:
 class TestPrinterChoice : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         updateScreenMetrics(1200, 700);
         m_scheduler = std::make_unique<ManualScheduler>();
         m_port = std::make_unique<CapturePrinterPort>(QStringList{"POS-58 A", "POS-58 B"});
@@ -57,8 +55,7 @@ private slots:
         m_nav->push(new Route(Route::Kind::Page, m_page, "/game"));
         m_window->show();
     }
-    void cleanup()
-    {
+    void cleanup() {
         test::advance(*m_scheduler, 10s); // toasts and pending scans run out
         m_window.reset();
         Overlay::setDefaultHost(nullptr);
@@ -67,8 +64,7 @@ private slots:
         m_scheduler.reset();
     }
 
-    void scanAsksOnceAfterTwoSeconds()
-    {
+    void scanAsksOnceAfterTwoSeconds() {
         PrinterChoiceViewModel vm;
         QSignalSpy changed(&vm, &Observable::changed);
         detach(vm.scan(m_page));
@@ -80,7 +76,8 @@ private slots:
         AvailablePrintersDialog* d = dialog();
         QVERIFY(d);
         QCOMPARE(m_nav->top()->kind(), Route::Kind::Dialog);
-        QCOMPARE(labels(d), (QStringList{"Available printers", "Select 1 of them to continue", "POS-58 A", "POS-58 B"}));
+        QCOMPARE(labels(d),
+                 (QStringList{"Available printers", "Select 1 of them to continue", "POS-58 A", "POS-58 B"}));
         QCOMPARE(d->width(), 400);
         const auto boxes = d->findChildren<QCheckBox*>();
         QCOMPARE(boxes.size(), 2);
@@ -105,8 +102,7 @@ private slots:
         QCOMPARE(vm.chosenPrinter(), std::optional<QString>("POS-58 B"));
     }
 
-    void noPrinterNoQuestion()
-    {
+    void noPrinterNoQuestion() {
         m_port->setPrinters({});
         PrinterChoiceViewModel vm;
         detach(vm.scan(m_page));
@@ -115,8 +111,7 @@ private slots:
         QVERIFY(vm.foundPrinters().isEmpty());
     }
 
-    void aFailedListingIsQuiet()
-    {
+    void aFailedListingIsQuiet() {
         m_port->failListing(QStringLiteral("the print service is down"));
         PrinterChoiceViewModel vm;
         detach(vm.scan(m_page));
@@ -125,8 +120,7 @@ private slots:
         QVERIFY(!Utils::toastEntry);
     }
 
-    void aPageTakenDownGetsNoQuestion()
-    {
+    void aPageTakenDownGetsNoQuestion() {
         PrinterChoiceViewModel vm;
         detach(vm.scan(m_page));
         m_nav->replaceTop(new Route(Route::Kind::Page, new Page, "/dashboard"));
@@ -135,8 +129,7 @@ private slots:
         QCOMPARE(vm.foundPrinters().size(), 2);
     }
 
-    void printersFoundLateJoinTheListButNotTheDialog()
-    {
+    void printersFoundLateJoinTheListButNotTheDialog() {
         SlowListingPort slow;
         slow.names = {"Late printer"};
         install(&slow);
@@ -150,8 +143,7 @@ private slots:
         QVERIFY(!dialog());
     }
 
-    void aStaleListingDoesNotFillANewScan()
-    {
+    void aStaleListingDoesNotFillANewScan() {
         SlowListingPort slow;
         slow.names = {"Old answer"};
         install(&slow);
@@ -165,8 +157,7 @@ private slots:
         closeDialog();
     }
 
-    void eachGameKeepsItsOwnChoice()
-    {
+    void eachGameKeepsItsOwnChoice() {
         PrinterChoiceViewModel lucky12, luckyNew;
         lucky12.selectPrinter("POS-58 A");
         lucky12.selectPrinter("POS-58 B"); // a choice is never replaced
@@ -178,8 +169,7 @@ private slots:
         closeDialog();
     }
 
-    void printingSendsTheTicketWithItsCut()
-    {
+    void printingSendsTheTicketWithItsCut() {
         PrinterChoiceViewModel vm;
         vm.selectPrinter("POS-58 A");
         QVERIFY(test::runTask(vm.printTicket("ticket", m_page)));
@@ -187,18 +177,22 @@ private slots:
         QVERIFY(!Utils::toastEntry);
     }
 
-    void whyATicketWasNotPrinted_data()
-    {
+    void whyATicketWasNotPrinted_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("jobFailure");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("no printer chosen") << "" << "" << "Ticket not printed: no printer has been chosen";
-        QTest::newRow("job failed") << "POS-58 A" << "printer \"POS-58 A\" aborted the job: The printer is not responding."
-                                    << "Ticket not printed: printer \"POS-58 A\" aborted the job: The printer is not responding.";
-        QTest::newRow("printer gone") << "Unplugged one" << "" << "Ticket not printed: printer \"Unplugged one\" is not attached";
+        QTest::newRow("no printer chosen") << ""
+                                           << ""
+                                           << "Ticket not printed: no printer has been chosen";
+        QTest::newRow("job failed")
+            << "POS-58 A"
+            << "printer \"POS-58 A\" aborted the job: The printer is not responding."
+            << "Ticket not printed: printer \"POS-58 A\" aborted the job: The printer is not responding.";
+        QTest::newRow("printer gone") << "Unplugged one"
+                                      << ""
+                                      << "Ticket not printed: printer \"Unplugged one\" is not attached";
     }
-    void whyATicketWasNotPrinted()
-    {
+    void whyATicketWasNotPrinted() {
         QFETCH(QString, chosen);
         QFETCH(QString, jobFailure);
         QFETCH(QString, toast);
@@ -214,26 +208,22 @@ private slots:
     }
 
 private:
-    void install(PrinterPort* port)
-    {
+    void install(PrinterPort* port) {
         Environment e;
         e.scheduler = m_scheduler.get();
         e.printers = port;
         installEnvironment(e);
     }
-    AvailablePrintersDialog* dialog() const
-    {
+    AvailablePrintersDialog* dialog() const {
         Route* top = m_nav->top();
         return top ? qobject_cast<AvailablePrintersDialog*>(top->content()) : nullptr;
     }
-    void closeDialog()
-    {
+    void closeDialog() {
         if (AvailablePrintersDialog* d = dialog())
             d->findChildren<QCheckBox*>().first()->setChecked(true);
         QCoreApplication::processEvents();
     }
-    static QStringList labels(QWidget* w)
-    {
+    static QStringList labels(QWidget* w) {
         QStringList out;
         for (QLabel* l : w->findChildren<QLabel*>())
             out.append(l->text());

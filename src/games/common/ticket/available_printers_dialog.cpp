@@ -11,8 +11,8 @@
 
 namespace vg {
 
-AvailablePrintersDialog::AvailablePrintersDialog(const QStringList& printers, QWidget* parent) : QWidget(parent)
-{
+AvailablePrintersDialog::AvailablePrintersDialog(const QStringList& printers, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("availablePrintersDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 10, 15, 10);
@@ -50,8 +50,7 @@ AvailablePrintersDialog::AvailablePrintersDialog(const QStringList& printers, QW
     resize(width, layout->heightForWidth(width) > 0 ? layout->heightForWidth(width) : sizeHint().height());
 }
 
-void AvailablePrintersDialog::paintEvent(QPaintEvent*)
-{
+void AvailablePrintersDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

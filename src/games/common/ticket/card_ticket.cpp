@@ -15,8 +15,7 @@ namespace {
 const QString kTicketTimePattern = QStringLiteral("dd-MM-yyyy hh:mm AP");
 
 // A JSON number that is a whole number, as an integer.
-std::optional<qint64> wholeNumber(const QJsonValue& v)
-{
+std::optional<qint64> wholeNumber(const QJsonValue& v) {
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
@@ -25,8 +24,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& v)
     return v.toInteger(qint64(d));
 }
 
-QString numberText(const QJsonValue& v)
-{
+QString numberText(const QJsonValue& v) {
     if (auto n = wholeNumber(v))
         return QString::number(*n);
     return QString::number(v.toDouble(), 'g', 15);
@@ -34,16 +32,14 @@ QString numberText(const QJsonValue& v)
 
 } // namespace
 
-qint64 CardTicket::totalPoints() const
-{
+qint64 CardTicket::totalPoints() const {
     qint64 total = 0;
     for (const TicketBet& b : bets)
         total += b.amount;
     return total;
 }
 
-QString answerText(const QJsonObject& answer, const QString& key)
-{
+QString answerText(const QJsonObject& answer, const QString& key) {
     const QJsonValue v = answer.value(key);
     if (v.isString())
         return v.toString();
@@ -52,8 +48,7 @@ QString answerText(const QJsonObject& answer, const QString& key)
     throw TicketError(QStringLiteral("the answer has no \"%1\"").arg(key));
 }
 
-QString ticketIdText(const QJsonObject& answer)
-{
+QString ticketIdText(const QJsonObject& answer) {
     const QJsonValue v = answer.value(QStringLiteral("ticket_id"));
     QString text;
     if (v.isString())
@@ -68,8 +63,7 @@ QString ticketIdText(const QJsonObject& answer)
     return text;
 }
 
-QString ticketTimeText(const QString& iso, TicketTimeZone zone)
-{
+QString ticketTimeText(const QString& iso, TicketTimeZone zone) {
     QString text = iso.trimmed();
     // A blank between date and time is as good as the "T".
     if (text.size() > 10 && text[10] == QLatin1Char(' '))
@@ -85,8 +79,7 @@ QString ticketTimeText(const QString& iso, TicketTimeZone zone)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(t, kTicketTimePattern);
 }
 
-int betGameId(const JsonMap& bet)
-{
+int betGameId(const JsonMap& bet) {
     const QJsonValue v = bet.value(QStringLiteral("game_id")).json();
     QString text;
     if (v.isString())
@@ -100,16 +93,15 @@ int betGameId(const JsonMap& bet)
     return id;
 }
 
-qint64 betAmount(const JsonMap& bet)
-{
+qint64 betAmount(const JsonMap& bet) {
     const QJsonValue v = bet.value(QStringLiteral("amount")).json();
     if (auto n = wholeNumber(v))
         return *n;
     throw TicketError(QStringLiteral("a bet's points are not a whole number"));
 }
 
-CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout, const CardLabelLookup& labelOf)
-{
+CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout,
+                          const CardLabelLookup& labelOf) {
     CardTicket t;
     t.terminal = in.terminal;
     t.gameId = answerText(in.answer, QStringLiteral("period_no"));
@@ -129,13 +121,11 @@ CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout
     return t;
 }
 
-QByteArray receiptRow(EscPosGenerator& generator, const QString& label, const QString& value)
-{
+QByteArray receiptRow(EscPosGenerator& generator, const QString& label, const QString& value) {
     return generator.row({{label, 5, {}}, {value, 7, {}}});
 }
 
-QByteArray buildCardTicket(const CardTicketLayout& layout, const CardTicket& ticket, int cp1252Table)
-{
+QByteArray buildCardTicket(const CardTicketLayout& layout, const CardTicket& ticket, int cp1252Table) {
     EscPosGenerator g(cp1252Table);
     QByteArray out = g.codeTable();
     out += g.text(layout.title, {PosAlign::Center, true});
@@ -163,7 +153,10 @@ QByteArray buildCardTicket(const CardTicketLayout& layout, const CardTicket& tic
         const bool hasSecond = i + 1 < ticket.bets.size();
         const QString bLabel = hasSecond ? ticket.bets[i + 1].label : QString();
         const QString bAmount = hasSecond ? QString::number(ticket.bets[i + 1].amount) : QString();
-        out += g.row({{a.label, 3, label}, {QString::number(a.amount), 3, points}, {bLabel, 3, label}, {bAmount, 3, points}});
+        out += g.row({{a.label, 3, label},
+                      {QString::number(a.amount), 3, points},
+                      {bLabel, 3, label},
+                      {bAmount, 3, points}});
     }
     out += g.rule();
     out += g.barcode39(ticket.ticketId.toLatin1());

@@ -75,7 +75,8 @@ struct TicketInputs {
 };
 
 // The ticket of an accepted bet; a card without a label prints as "Unknown".
-CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout, const CardLabelLookup& labelOf);
+CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout,
+                          const CardLabelLookup& labelOf);
 
 // One label row: the label in 5 units, the value in 7, both left-aligned and plain.
 QByteArray receiptRow(EscPosGenerator& generator, const QString& label, const QString& value);

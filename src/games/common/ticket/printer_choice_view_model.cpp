@@ -10,8 +10,7 @@
 
 namespace vg {
 
-QCoro::Task<> PrinterChoiceViewModel::scan(PageContext page)
-{
+QCoro::Task<> PrinterChoiceViewModel::scan(PageContext page) {
     QPointer<PrinterChoiceViewModel> self(this);
     const quint64 thisScan = ++m_scan;
     m_found.clear();
@@ -24,8 +23,7 @@ QCoro::Task<> PrinterChoiceViewModel::scan(PageContext page)
     showChoiceDialog(page);
 }
 
-QCoro::Task<> PrinterChoiceViewModel::discover(quint64 thisScan)
-{
+QCoro::Task<> PrinterChoiceViewModel::discover(quint64 thisScan) {
     QPointer<PrinterChoiceViewModel> self(this);
     PrinterPort* port = env().printers;
     if (!port)
@@ -45,8 +43,7 @@ QCoro::Task<> PrinterChoiceViewModel::discover(quint64 thisScan)
     }
 }
 
-void PrinterChoiceViewModel::showChoiceDialog(const PageContext& page)
-{
+void PrinterChoiceViewModel::showChoiceDialog(const PageContext& page) {
     if (m_dialog && !m_dialog->disposed())
         return; // one question at a time
     Navigator* nav = Navigator::of(page.page());
@@ -57,15 +54,15 @@ void PrinterChoiceViewModel::showChoiceDialog(const PageContext& page)
     m_dialog = nav->showDialog(dialog, QColor(0, 0, 0, 138), /*dismissible=*/false);
     QPointer<Route> route = m_dialog;
     QPointer<Navigator> navGuard(nav);
-    connect(dialog, &AvailablePrintersDialog::printerTicked, this, [this, route, navGuard](const QString& name) {
-        selectPrinter(name);
-        if (navGuard && route)
-            navGuard->popIfTop(route);
-    });
+    connect(dialog, &AvailablePrintersDialog::printerTicked, this,
+            [this, route, navGuard](const QString& name) {
+                selectPrinter(name);
+                if (navGuard && route)
+                    navGuard->popIfTop(route);
+            });
 }
 
-void PrinterChoiceViewModel::selectPrinter(const QString& printer)
-{
+void PrinterChoiceViewModel::selectPrinter(const QString& printer) {
     if (m_chosen)
         return;
     m_chosen = printer;
@@ -73,25 +70,21 @@ void PrinterChoiceViewModel::selectPrinter(const QString& printer)
     detach(connectPrinter());
 }
 
-QCoro::Task<> PrinterChoiceViewModel::connectPrinter()
-{
+QCoro::Task<> PrinterChoiceViewModel::connectPrinter() {
     if (m_chosen)
         notifyListeners();
     co_return;
 }
 
-QString PrinterChoiceViewModel::notPrintedMessage(const QString& reason)
-{
+QString PrinterChoiceViewModel::notPrintedMessage(const QString& reason) {
     return QStringLiteral("Ticket not printed: %1").arg(reason);
 }
 
-void PrinterChoiceViewModel::tellNotPrinted(const QString& reason, const PageContext& page)
-{
+void PrinterChoiceViewModel::tellNotPrinted(const QString& reason, const PageContext& page) {
     Utils::show(notPrintedMessage(reason), page.page());
 }
 
-QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageContext page)
-{
+QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageContext page) {
     if (!m_chosen) {
         tellNotPrinted(QStringLiteral("no printer has been chosen"), page);
         co_return false;

@@ -6,8 +6,8 @@
 
 namespace vg {
 
-void PrintingL12Controller::handleReceiptPrinting(const QJsonObject& answer, QList<JsonMap> bets, PageContext page)
-{
+void PrintingL12Controller::handleReceiptPrinting(const QJsonObject& answer, QList<JsonMap> bets,
+                                                  PageContext page) {
     notifyListeners();
     UsbL12PrintViewModel* printer = nullptr;
     try {
@@ -17,7 +17,8 @@ void PrintingL12Controller::handleReceiptPrinting(const QJsonObject& answer, QLi
         controller.clearBetAfterPrint();
         printer = &page.read<UsbL12PrintViewModel>();
     } catch (const LookupError&) {
-        PrinterChoiceViewModel::tellNotPrinted(QStringLiteral("the game page was closed before the ticket was made"), page);
+        PrinterChoiceViewModel::tellNotPrinted(
+            QStringLiteral("the game page was closed before the ticket was made"), page);
         return;
     }
     // The ticket is made at once from the entries just copied, before anything can replace them.

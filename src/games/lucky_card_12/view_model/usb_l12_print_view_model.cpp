@@ -7,43 +7,38 @@ namespace vg {
 
 using namespace lucky12;
 
-const ticket::CardTicketLayout& UsbL12PrintViewModel::ticketLayout()
-{
+const ticket::CardTicketLayout& UsbL12PrintViewModel::ticketLayout() {
     static const ticket::CardTicketLayout layout{QStringLiteral("VORTA MIRUN GAME 12 CARDS LIVE"),
                                                  QStringLiteral("MIRUN JOKER"), ticket::TicketTimeZone::Utc};
     return layout;
 }
 
-QList<BluetoothPrinter> UsbL12PrintViewModel::devices() const
-{
+QList<BluetoothPrinter> UsbL12PrintViewModel::devices() const {
     QList<BluetoothPrinter> out;
     for (const QString& name : foundPrinters())
         out.append({name, PrinterType::Usb});
     return out;
 }
 
-std::optional<BluetoothPrinter> UsbL12PrintViewModel::selectedPrinter() const
-{
+std::optional<BluetoothPrinter> UsbL12PrintViewModel::selectedPrinter() const {
     if (!chosenPrinter())
         return std::nullopt;
     return BluetoothPrinter{*chosenPrinter(), PrinterType::Usb};
 }
 
-std::optional<QString> UsbL12PrintViewModel::getCardLabel(const QList<GridAllModel>& cards, int gameId)
-{
+std::optional<QString> UsbL12PrintViewModel::getCardLabel(const QList<GridAllModel>& cards, int gameId) {
     for (const GridAllModel& card : cards)
         if (card.id == gameId)
             return card.label.isEmpty() ? QStringLiteral("Unknown") : card.label;
     return std::nullopt;
 }
 
-QByteArray UsbL12PrintViewModel::_buildReceiptRow(EscPosGenerator& generator, const QString& label, const QString& value)
-{
+QByteArray UsbL12PrintViewModel::_buildReceiptRow(EscPosGenerator& generator, const QString& label,
+                                                  const QString& value) {
     return ticket::receiptRow(generator, label, value);
 }
 
-QCoro::Task<> UsbL12PrintViewModel::createAndPrintTicket(QJsonObject answer, PageContext page)
-{
+QCoro::Task<> UsbL12PrintViewModel::createAndPrintTicket(QJsonObject answer, PageContext page) {
     QByteArray bytes;
     try {
         const Lucky12Controller& controller = page.read<Lucky12Controller>();

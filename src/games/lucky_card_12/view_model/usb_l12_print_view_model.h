@@ -33,7 +33,8 @@ public:
     // The label of the first card with that id ("Unknown" when it has none); none when no card
     // has the id.
     static std::optional<QString> getCardLabel(const QList<lucky12::GridAllModel>& cards, int gameId);
-    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label, const QString& value);
+    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label,
+                                       const QString& value);
     void _selectDevice(const lucky12::BluetoothPrinter& printer) { selectPrinter(printer.deviceName); }
 };
 
