@@ -3,6 +3,7 @@
 #include "framework/scheduler.h"
 #include "platform/audio/qt_audio_backend.h"
 #include "platform/fonts.h"
+#include "platform/printing/cups_printer_port.h"
 #include "platform/settings_store.h"
 
 #include <QApplication>
@@ -18,11 +19,13 @@ int main(int argc, char** argv) {
     vg::SystemClock clock;
     vg::QSettingsStore settings(vg::QSettingsStore::defaultFilePath());
     vg::QtAudioBackend audio;
+    vg::CupsPrinterPort printers;
     vg::Environment e;
     e.scheduler = &scheduler;
     e.clock = &clock;
     e.settings = &settings;
     e.audio = &audio;
+    e.printers = &printers;
     e.gameApiUrl = QStringLiteral(VG_GAME_API_URL);
     e.lucky16ApiUrl = QStringLiteral(VG_LUCKY16_API_URL);
     e.spinApiUrl = QStringLiteral(VG_SPIN_API_URL);
