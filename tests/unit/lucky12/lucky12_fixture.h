@@ -12,6 +12,8 @@
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
+#include "platform/printing/capture_printer_port.h"
+#include "games/lucky_card_12/view_model/usb_l12_print_view_model.h"
 #include "platform/settings_store.h"
 #include "shell/utils.h"
 #include "shell/view_model/logout_view_model.h"
@@ -34,6 +36,8 @@ struct Lucky12Stage {
     FixedClock clock{QDateTime(QDate(2024, 5, 1), QTime(14, 5, 50))};
     MemorySettingsStore settings;
     FakeAudioBackend audio;
+    // The receipt printer of the run, already chosen: accepted bets print their ticket.
+    CapturePrinterPort printers{{QStringLiteral("TM-T20")}};
     std::unique_ptr<QWidget> window;
     Scope* root = nullptr;
     Navigator* nav = nullptr;
@@ -48,6 +52,7 @@ struct Lucky12Stage {
         e.clock = &clock;
         e.settings = &settings;
         e.audio = &audio;
+        e.printers = &printers;
         e.gameApiUrl = gameApiUrl;
         e.realtimeLobbyUrl = realtimeUrl;
         installEnvironment(e);
@@ -64,6 +69,7 @@ struct Lucky12Stage {
         root->provide<ClaimLucky12ViewModel>();
         root->provide<Lucky12ResultViewModel>();
         root->provide<PrintingL12Controller>();
+        root->provide<UsbL12PrintViewModel>();
         root->provide<Lucky12Controller>();
         Scope::setRoot(root);
         Overlay::setDefaultHost(window.get());
@@ -76,6 +82,7 @@ struct Lucky12Stage {
         visit->attachTo(page);
         nav->push(new Route(Route::Kind::Page, page, "/lucky12"));
         controller = &lookup<Lucky12Controller>(page);
+        appInstance<UsbL12PrintViewModel>().selectPrinter(QStringLiteral("TM-T20"));
     }
 
     ~Lucky12Stage() {

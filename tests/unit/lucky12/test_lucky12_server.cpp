@@ -102,6 +102,8 @@ private slots:
         QVERIFY(c.cardBets().isEmpty());
         QCOMPARE(c.totalPlay(), 0);
         QCOMPARE(c.printBets(), sent);
+        // The accepted bets come out of the chosen printer.
+        QVERIFY(test::spinUntil([&] { return s->printers.jobs("TM-T20").size() == 1; }));
         QCOMPARE(requestsTo("/api/profile/1").size(), 1);
         QVERIFY(!bet.loading());
         QCOMPARE(bet.deviceId(), std::optional<QString>(deviceId));
