@@ -19,50 +19,50 @@ function check(cond, message) {
   if (!cond) throw new FaultError(message);
 }
 
-function parseFault(spec) {
-  check(spec && typeof spec === 'object' && !Array.isArray(spec), 'a fault is a JSON object');
+function parseFault(request) {
+  check(request && typeof request === 'object' && !Array.isArray(request), 'a fault is a JSON object');
   const known = ['server', 'method', 'path', 'status', 'body', 'bodyBase64', 'contentType', 'delayMs', 'hang', 'drop', 'times'];
-  for (const key of Object.keys(spec)) check(known.includes(key), `unknown fault key "${key}"`);
+  for (const key of Object.keys(request)) check(known.includes(key), `unknown fault key "${key}"`);
 
-  const fault = { server: spec.server ?? 'main' };
+  const fault = { server: request.server ?? 'main' };
   check(SERVERS.includes(fault.server), `"server" must be one of ${SERVERS.join(', ')}`);
-  check(typeof spec.path === 'string' && spec.path.startsWith('/'), '"path" must be a text starting with "/"');
-  fault.path = spec.path;
-  if (spec.method !== undefined) {
-    check(typeof spec.method === 'string' && spec.method !== '', '"method" must be a text');
-    fault.method = spec.method.toUpperCase();
+  check(typeof request.path === 'string' && request.path.startsWith('/'), '"path" must be a text starting with "/"');
+  fault.path = request.path;
+  if (request.method !== undefined) {
+    check(typeof request.method === 'string' && request.method !== '', '"method" must be a text');
+    fault.method = request.method.toUpperCase();
   }
-  if (spec.status !== undefined) {
-    check(Number.isInteger(spec.status) && spec.status >= 100 && spec.status <= 599, '"status" must be an integer from 100 to 599');
-    fault.status = spec.status;
+  if (request.status !== undefined) {
+    check(Number.isInteger(request.status) && request.status >= 100 && request.status <= 599, '"status" must be an integer from 100 to 599');
+    fault.status = request.status;
   }
-  check(spec.body === undefined || spec.bodyBase64 === undefined, 'give "body" or "bodyBase64", not both');
-  if (spec.body !== undefined) {
-    check(typeof spec.body === 'string', '"body" must be a text (sent as is)');
-    fault.body = Buffer.from(spec.body, 'utf8');
+  check(request.body === undefined || request.bodyBase64 === undefined, 'give "body" or "bodyBase64", not both');
+  if (request.body !== undefined) {
+    check(typeof request.body === 'string', '"body" must be a text (sent as is)');
+    fault.body = Buffer.from(request.body, 'utf8');
   }
-  if (spec.bodyBase64 !== undefined) {
-    check(typeof spec.bodyBase64 === 'string', '"bodyBase64" must be a text');
-    fault.body = Buffer.from(spec.bodyBase64, 'base64');
+  if (request.bodyBase64 !== undefined) {
+    check(typeof request.bodyBase64 === 'string', '"bodyBase64" must be a text');
+    fault.body = Buffer.from(request.bodyBase64, 'base64');
   }
-  if ('contentType' in spec) {
-    check(spec.contentType === null || typeof spec.contentType === 'string', '"contentType" must be a text or null');
-    fault.contentType = spec.contentType;
+  if ('contentType' in request) {
+    check(request.contentType === null || typeof request.contentType === 'string', '"contentType" must be a text or null');
+    fault.contentType = request.contentType;
   }
-  if (spec.delayMs !== undefined) {
-    check(typeof spec.delayMs === 'number' && spec.delayMs >= 0 && Number.isFinite(spec.delayMs), '"delayMs" must be a number of 0 or more');
-    fault.delayMs = spec.delayMs;
+  if (request.delayMs !== undefined) {
+    check(typeof request.delayMs === 'number' && request.delayMs >= 0 && Number.isFinite(request.delayMs), '"delayMs" must be a number of 0 or more');
+    fault.delayMs = request.delayMs;
   }
   for (const flag of ['hang', 'drop']) {
-    if (spec[flag] !== undefined) {
-      check(typeof spec[flag] === 'boolean', `"${flag}" must be true or false`);
-      fault[flag] = spec[flag];
+    if (request[flag] !== undefined) {
+      check(typeof request[flag] === 'boolean', `"${flag}" must be true or false`);
+      fault[flag] = request[flag];
     }
   }
   check(!(fault.hang && fault.drop), 'give "hang" or "drop", not both');
-  if (spec.times !== undefined && spec.times !== null) {
-    check(Number.isInteger(spec.times) && spec.times > 0, '"times" must be a positive integer');
-    fault.remaining = spec.times;
+  if (request.times !== undefined && request.times !== null) {
+    check(Number.isInteger(request.times) && request.times > 0, '"times" must be a positive integer');
+    fault.remaining = request.times;
   } else {
     fault.remaining = Infinity;
   }
@@ -79,8 +79,8 @@ class FaultStore {
     this.nextId = 1;
   }
 
-  add(spec) {
-    const fault = parseFault(spec);
+  add(request) {
+    const fault = parseFault(request);
     fault.id = this.nextId++;
     this.faults.push(fault);
     return fault.id;
