@@ -207,9 +207,9 @@ QJsonValue StandInServer::control(const QString& method, const QString& path, co
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
-QJsonValue StandInServer::fault(const QJsonObject& spec)
+QJsonValue StandInServer::fault(const QJsonObject& request)
 {
-    return control(QStringLiteral("POST"), QStringLiteral("/control/fault"), spec);
+    return control(QStringLiteral("POST"), QStringLiteral("/control/fault"), request);
 }
 
 void StandInServer::clearFaults() { control(QStringLiteral("POST"), QStringLiteral("/control/clear-faults")); }

@@ -53,7 +53,7 @@ public:
 
     // {"path", "server"?, "method"?, "status"?, "body"?, "bodyBase64"?, "contentType"?,
     //  "delayMs"?, "hang"?, "drop"?, "times"?}; yields {"success", "id"}.
-    QJsonValue fault(const QJsonObject& spec);
+    QJsonValue fault(const QJsonObject& request);
     void clearFaults();
     // [{"server", "method", "path", "query", "url", "headers", "body"}] in arrival order.
     QJsonArray requests();
