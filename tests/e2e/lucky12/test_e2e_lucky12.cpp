@@ -4,13 +4,17 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
+#include "games/common/ticket/available_printers_dialog.h"
+#include "games/lucky_card_12/view_model/usb_l12_print_view_model.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
+#include "platform/printing/cups_printer_port.h"
 #include "platform/settings_store.h"
 #include "shell/dash_board_screen.h"
 #include "shell/view_model/profile_view_model.h"
 #include "shell/view_model/user_view_model.h"
 #include "shell/widgets/confirmation_pop_up.h"
+#include "support/cups_queue.h"
 #include "support/stand_in_server.h"
 
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -35,17 +39,16 @@ class E2ELucky12Test : public QObject {
     SystemClock clock;
     MemorySettingsStore settings;
     FakeAudioBackend audio;
+    test::CupsQueue cups;
+    std::unique_ptr<CupsPrinterPort> printers;
     MyApp* app = nullptr;
 
     Navigator* nav() const { return app->navigator(); }
-    template <class T>
-    T* topContent() const
-    {
+    template <class T> T* topContent() const {
         return nav()->top() ? qobject_cast<T*>(nav()->top()->content()) : nullptr;
     }
 
-    QJsonArray requestsTo(const QString& path)
-    {
+    QJsonArray requestsTo(const QString& path) {
         QJsonArray out;
         for (const auto& r : server.requests())
             if (r.toObject().value("path").toString().startsWith(path))
@@ -53,42 +56,42 @@ class E2ELucky12Test : public QObject {
         return out;
     }
 
-    void tick(int seconds, int status)
-    {
-        server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+    void tick(int seconds, int status) {
+        server.control("POST", "/control/lucky12/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
     }
 
-    void screenshot(const QString& name)
-    {
+    void screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12"));
         QCoreApplication::processEvents();
         app->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12/%1.png").arg(name));
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(server.start());
         server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", true}});
+        QVERIFY2(cups.start(), qPrintable(cups.error()));
+        QVERIFY(cups.addQueue("L12"));
+        printers = std::make_unique<CupsPrinterPort>();
         Environment e;
         e.scheduler = &scheduler;
         e.clock = &clock;
         e.settings = &settings;
         e.audio = &audio;
+        e.printers = printers.get();
         e.gameApiUrl = server.mainUrl();
         e.realtimeLobbyUrl = server.realtimeLobbyUrl();
         installEnvironment(e);
         AudioController::resetForTesting();
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         delete app;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void aRoundFromTheLobby()
-    {
+    void aRoundFromTheLobby() {
         const QString deviceId = test::runTask(UserViewModel::getDeviceId());
         settings.setValue("token", "1");
         server.loginElsewhere("demo", deviceId);
@@ -108,9 +111,17 @@ private slots:
         QVERIFY(test::spinUntil([&] { return page->controller() && !page->showsLoadingScreen(); }));
         Lucky12Controller* c = page->controller();
         // The stamp: the moment the page was opened, 24-hour clock with the marker.
-        QVERIFY(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (AM|PM)$").match(page->openedAtText()).hasMatch());
+        QVERIFY(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (AM|PM)$")
+                    .match(page->openedAtText())
+                    .hasMatch());
         QVERIFY(c != &appInstance<Lucky12Controller>()); // the visit's own
         QVERIFY(test::spinUntil([&] { return c->socket() && c->socket()->connected(); }));
+
+        // 2 s after the start the scan offers the printers found; the operator picks the queue.
+        QVERIFY(test::spinUntil([&] { return topContent<AvailablePrintersDialog>() != nullptr; }, 8000));
+        emit topContent<AvailablePrintersDialog>()->printerTicked("L12");
+        QVERIFY(test::spinUntil([&] { return topContent<LuckyCard12>() == page; }));
+        QCOMPARE(appInstance<UsbL12PrintViewModel>().selectedPrinter().value().deviceName, QString("L12"));
 
         tick(60, 1);
         QVERIFY(test::spinUntil([&] { return c->timerBetTime() == 60 && c->timerStatus() == 1; }));
@@ -126,9 +137,15 @@ private slots:
         // Sent with the Bet button; a second tap within 1 s sends nothing more.
         QTest::mouseClick(page->betButton(), Qt::LeftButton);
         QTest::mouseClick(page->betButton(), Qt::LeftButton);
-        QVERIFY(test::spinUntil([&] { return requestsTo("/api/lucky12/bet").size() == 1 && c->cardBets().isEmpty(); }));
+        QVERIFY(test::spinUntil(
+            [&] { return requestsTo("/api/lucky12/bet").size() == 1 && c->cardBets().isEmpty(); }));
         QTest::qWait(100);
         QCOMPARE(requestsTo("/api/lucky12/bet").size(), 1);
+        // The ticket's bytes reach the printer's device through CUPS, ending with the cut.
+        QVERIFY(test::spinUntil([&] { return cups.received("L12").contains("\x1dV"); }, 15000));
+        QVERIFY(cups.received("L12").contains("demo"));
+        const int wonCard = c->cards().at(0).id;
+        server.control("POST", "/control/lucky12/next-result", QJsonObject{{"win_number", wonCard}});
 
         // The draw: the wheels start at (2, 10), the result is fetched at (2, 8).
         tick(10, 2);
@@ -139,6 +156,26 @@ private slots:
         QVERIFY(test::spinUntil([&] { return requestsTo("/api/lucky12/result").size() > loads; }));
         QVERIFY(test::spinUntil([&] { return !c->sliderTime(); }, 8000)); // 4 s after the answer
         screenshot("page_result_1920x1080");
+        // The wheels were stopped at the drawn card's rank and suit.
+        auto& results = appInstance<Lucky12ResultViewModel>();
+        QVERIFY(test::spinUntil(
+            [&] {
+                return !results.results().isEmpty() &&
+                       results.results().first().winNumber.toInteger() == wonCard;
+            },
+            8000));
+        const auto& newest = appInstance<Lucky12ResultViewModel>().results().first();
+        QCOMPARE(newest.winNumber.toInteger(), qint64(wonCard));
+        QCOMPARE(qint64(c->cardIndex()), newest.cardIndex.toInteger());
+        QCOMPARE(qint64(c->colorIndex()), newest.colorIndex.toInteger());
+
+        // The next betting phase claims the win, and the balance read afterwards holds it.
+        const double beforeClaim = appInstance<ProfileViewModel>().balance().toDouble();
+        server.clearRequests();
+        tick(120, 1);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/claim_winning").size() == 1; }));
+        QVERIFY(test::spinUntil(
+            [&] { return appInstance<ProfileViewModel>().balance().toDouble() > beforeClaim; }, 10000));
 
         // Leaving with "Yes" posts "0" once and opens a new lobby over the page.
         server.clearRequests();
