@@ -1,6 +1,7 @@
 #include "framework/navigator.h"
 
 #include "framework/environment.h"
+#include "framework/overlay.h"
 #include "framework/scheduler.h"
 
 #include <QApplication>
@@ -273,6 +274,12 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     m_lastKeyReceiver = w;
     if (propagating)
         return false;
+
+    // A modal overlay entry (a win notice) takes no keys and lets none through.
+    for (const QObject* child : window()->children())
+        if (auto* entry = qobject_cast<const QWidget*>(child);
+            entry && !entry->isHidden() && entry->property(kModalOverlayProperty).toBool())
+            return true;
 
     Route* r = top();
     if (!r)

@@ -7,6 +7,9 @@
 
 namespace vg {
 
+// Marks an overlay entry as modal: while it is up, no key reaches the routes beneath.
+inline constexpr const char* kModalOverlayProperty = "vg_modal";
+
 // Window-level entries above every route (toasts, banners, win notices), independent of the
 // page that asked for them. An entry keeps its place when the window is resized.
 class Overlay {

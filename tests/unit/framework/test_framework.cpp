@@ -2,6 +2,7 @@
 #include "framework/environment.h"
 #include "framework/navigator.h"
 #include "framework/observable.h"
+#include "framework/overlay.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 
@@ -207,6 +208,20 @@ private slots:
                                            QString("up:%1").arg(Qt::Key_Return)}));
         QVERIFY(lower->keys.isEmpty());
         QCOMPARE(field->text(), QString("a"));
+    }
+
+    void aModalOverlayEntryTakesTheKeys()
+    {
+        auto* page = new ProbePage("page");
+        nav->push(pageRoute("page", page));
+        auto* notice = new QWidget;
+        notice->setProperty(kModalOverlayProperty, true);
+        Overlay::insert(window, notice, [](const QSize& w, const QWidget&) { return QRect(QPoint(), w); });
+        QTest::keyClick(page, Qt::Key_Return);
+        QVERIFY(page->keys.isEmpty());
+        Overlay::remove(notice);
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(page->keys.size(), 2);
     }
 
     void undismissibleDialogIgnoresBarrierTaps() {

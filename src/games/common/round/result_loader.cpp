@@ -30,6 +30,7 @@ public:
     WinPopUp(const QString& image, const QString& heading, qint64 amount)
         : m_image(QStringLiteral(":/") + image) {
         setObjectName(QStringLiteral("winPopUp"));
+        setProperty(kModalOverlayProperty, true); // the operator cannot close it, by tap or key
         setProperty("amountText", winAmountText(amount));
         setProperty("heading", heading);
         m_box = new QWidget(this);
