@@ -179,6 +179,11 @@ private slots:
 
         // Leaving with "Yes" posts "0" once and opens a new lobby over the page.
         server.clearRequests();
+        // The win notice takes every key while it is up; it closes itself after 2 s.
+        QVERIFY(test::spinUntil([&] {
+            auto* notice = app->findChild<QWidget*>("winPopUp", Qt::FindDirectChildrenOnly);
+            return !notice || notice->isHidden();
+        }, 5000));
         QTest::keyClick(page, Qt::Key_Escape);
         auto* dialog = topContent<ConfirmationPopUp>();
         QVERIFY(dialog);
