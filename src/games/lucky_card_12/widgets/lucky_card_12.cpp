@@ -211,7 +211,7 @@ void LuckyCard12::refresh() {
     const bool loading = showsLoadingScreen();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->setVisible(!loading);
-    if (Lucky12Controller* c = controller(); c && !loading) {
+    if (Lucky12Controller* c = controller(); c && m_bet && !loading) {
         const bool empty = c->cardBets().isEmpty();
         m_bet->setShaded(empty);
         m_double->setShaded(empty);
