@@ -3,6 +3,7 @@
 #include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -31,6 +32,17 @@ Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes) {
             navGuard->popIfTop(route);
     });
     return route;
+}
+
+bool closePageOnBackspace(QWidget* page, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Backspace)
+        return false;
+    if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) {
+        auto* route = qobject_cast<Route*>(page->parentWidget());
+        if (Navigator* nav = Navigator::of(page); route && nav)
+            nav->popIfTop(route);
+    }
+    return true;
 }
 
 void paintGameBackdrop(QPainter& painter, const QRect& area, const QString& name) {

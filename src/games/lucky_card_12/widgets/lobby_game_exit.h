@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QPainter;
 
 namespace vg {
@@ -42,6 +43,27 @@ PageContext leaveContext(QWidget* page);
 // Opens the shared exit dialog over the top route with a transparent barrier. "Yes" runs
 // onYes with the dialog's route; "No" and a tap outside close the dialog.
 Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes);
+
+// The lobby games' exit dialog for a visit: "Yes" leaves (unless the teardown already has) and
+// opens the lobby in place of the dialog; the game page stays beneath it.
+template <class Controller> void showLeaveDialog(QWidget* page, GameVisitPtr<Controller> visit) {
+    QPointer<QWidget> guard(page);
+    showExitDialog(page, [visit, guard](Route* dialog) {
+        visit->leaveOnce(leaveContext(guard));
+        if (Navigator* nav = Navigator::of(dialog))
+            nav->replaceTopNamed(QStringLiteral("/dashboard"));
+    });
+}
+
+// A game page's teardown: the visit leaves once, then its controller is reset.
+template <class Controller> void tearDownVisit(QWidget* page, const GameVisitPtr<Controller>& visit) {
+    visit->leaveOnce(leaveContext(page));
+    if (visit->controller)
+        visit->controller->resetWheel();
+}
+
+// Backspace closes the page at once (its back handler then runs); true when the key was it.
+bool closePageOnBackspace(QWidget* page, QKeyEvent* event);
 
 // The game pages' placeholder backdrop: dark felt with the game's name in the middle.
 void paintGameBackdrop(QPainter& painter, const QRect& area, const QString& name);

@@ -344,9 +344,7 @@ QCoro::Task<> LuckyCard12::submitFromKey() {
 
 void LuckyCard12::onDispose() {
     qInfo().noquote() << QStringLiteral("⚠️ LuckyCard12 deactivated");
-    m_visit->leaveOnce(leaveContext(this));
-    if (m_visit->controller)
-        m_visit->controller->resetWheel();
+    tearDownVisit(this, m_visit);
     clearFocus();
     qInfo().noquote() << QStringLiteral("🧹 LuckyCard12 dispose called");
 }
@@ -370,23 +368,14 @@ bool LuckyCard12::onKey(QKeyEvent* event) {
             detach(submitFromKey());
         return true;
     case Qt::Key_Backspace:
-        if (auto* route = qobject_cast<Route*>(parentWidget()))
-            if (Navigator* nav = Navigator::of(this))
-                nav->popIfTop(route);
-        return true;
+        return closePageOnBackspace(this, event);
     default:
         return false;
     }
 }
 
 void LuckyCard12::openExitDialog() {
-    auto visit = m_visit;
-    QPointer<QWidget> page(this);
-    showExitDialog(this, [visit, page](Route* dialog) {
-        visit->leaveOnce(leaveContext(page));
-        if (Navigator* nav = Navigator::of(dialog))
-            nav->replaceTopNamed(QStringLiteral("/dashboard"));
-    });
+    showLeaveDialog(this, m_visit);
 }
 
 } // namespace vg

@@ -24,9 +24,7 @@ void LuckyCardNew::onFirstFrame() {
 
 void LuckyCardNew::onDispose() {
     AudioController::stopAudio();
-    m_visit->leaveOnce(leaveContext(this));
-    if (m_visit->controller)
-        m_visit->controller->resetWheel();
+    tearDownVisit(this, m_visit);
 }
 
 void LuckyCardNew::onPopped() {
@@ -39,25 +37,12 @@ bool LuckyCardNew::onBackRequested() {
 }
 
 bool LuckyCardNew::onKey(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Backspace)
-        return false;
-    if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) {
-        auto* route = qobject_cast<Route*>(parentWidget());
-        if (Navigator* nav = Navigator::of(this); route && nav)
-            nav->popIfTop(route);
-    }
-    return true;
+    return closePageOnBackspace(this, event);
 }
 
 void LuckyCardNew::backHandler() {
     AudioController::stopAudio();
-    auto visit = m_visit;
-    QPointer<QWidget> page(this);
-    showExitDialog(this, [visit, page](Route* dialog) {
-        visit->leaveOnce(leaveContext(page));
-        if (Navigator* nav = Navigator::of(dialog))
-            nav->replaceTopNamed(QStringLiteral("/dashboard"));
-    });
+    showLeaveDialog(this, m_visit);
 }
 
 void LuckyCardNew::paintEvent(QPaintEvent*) {
