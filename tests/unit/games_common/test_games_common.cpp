@@ -30,7 +30,8 @@ public:
                                {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}},
                                {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}},
                                1,
-                               false},
+                               false,
+                               QStringLiteral("silentboard")},
                               nullptr) {}
     void placed(int gameId, int amount) { m_placed.append({gameId, amount}); }
     QList<QPair<int, int>> m_placed;

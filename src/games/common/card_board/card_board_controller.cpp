@@ -2,6 +2,9 @@
 
 #include "framework/environment.h"
 #include "framework/scheduler.h"
+#include "games/common/round/round_connection.h"
+#include "platform/realtime/game_tick.h"
+#include "platform/realtime/socket_io_client.h"
 #include "shell/view_model/profile_view_model.h"
 
 #include <QDateTime>
@@ -65,6 +68,16 @@ void CardBoardController::mergeCardBet(int gameId, int amount) {
     m_cardBets.append(JsonMap{{kGameId, gameId}, {kAmount, amount}});
 }
 
+void CardBoardController::appendBetLog(int index, int gameId, int amount) {
+    m_betLog.append(JsonMap{{kIndex, index}, {kGameId, gameId}, {kAmount, amount}});
+}
+
+void CardBoardController::dropCardBets() {
+    m_betLog.clear();
+    m_cardBets.clear();
+    m_totalPlay = 0;
+}
+
 void CardBoardController::luckyAddBet(int gameId, int amount, int index, PageContext page) {
     if (!isPlayAllowed())
         return;
@@ -76,7 +89,7 @@ void CardBoardController::luckyAddBet(int gameId, int amount, int index, PageCon
         return;
     }
     mergeCardBet(gameId, amount);
-    m_betLog.append(JsonMap{{kIndex, index}, {kGameId, gameId}, {kAmount, amount}});
+    appendBetLog(index, gameId, amount);
     cardBetPlaced(gameId, amount);
     m_totalPlay += amount;
     profile->deductBalance(amount);
@@ -274,6 +287,37 @@ void CardBoardController::resetBoard() {
     m_colorIndex = 0;
     m_chipIndex = 0;
     m_chipValue = m_tables.firstChipValue;
+}
+
+void CardBoardController::connectToServer(PageContext page) {
+    closeSocket();
+    QPointer<CardBoardController> self(this);
+    m_socket = openRoundConnection(this, env().realtimeLobbyUrl, m_tables.tickEvent,
+                                   [self, page](const QJsonValue& arg) {
+                                       if (self)
+                                           self->handleTick(arg, page);
+                                   });
+}
+
+void CardBoardController::handleTick(const QJsonValue& payload, PageContext page) {
+    if (!m_cardBets.isEmpty() && m_resultShowTime)
+        setResultShowTime(false);
+    const std::optional<GameTick> tick = GameTick::parse(payload);
+    if (!tick)
+        return;
+    onTick(tick->timerBetTime, tick->timerStatus, page);
+}
+
+void CardBoardController::onTick(int timerBetTime, int timerStatus, PageContext page) {
+    setData(timerBetTime, timerStatus);
+    m_ticks.run(timerStatus, timerBetTime, page);
+}
+
+bool CardBoardController::closeSocket() {
+    if (!m_socket)
+        return false;
+    closeRoundConnection(m_socket, m_tables.tickEvent);
+    return true;
 }
 
 void CardBoardController::setWheelHooksToNoOps() {

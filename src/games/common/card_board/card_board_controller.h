@@ -2,9 +2,13 @@
 
 #include "framework/observable.h"
 #include "framework/registry.h"
+#include "games/common/round/tick_table.h"
 #include "helper/network/json_map.h"
+#include "platform/realtime/socket_io_client.h"
 
+#include <QJsonValue>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,11 +24,13 @@ struct CardBoardTables {
     QList<QList<int>> columnCardIds; // card ids of each suit column, in table order
     int firstChipValue = 0;          // the chip chosen at start and after a reset
     bool keepsMessageText = true;    // false: the board message only notifies, it holds no text
+    QString tickEvent;               // the real-time event that carries this game's ticks
 };
 
 // The card board shared by the twelve-card games: the round's bets on cards, rows and columns,
 // merge, double, clear with refund, the play-allowed test, the countdown values and phase
-// flags the ticks set, and the two wheels' start and stop hooks. Each bet is paid at once from
+// flags the ticks set, the round's real-time connection and its tick table, and the two
+// wheels' start and stop hooks. Each bet is paid at once from
 // the app-wide ProfileViewModel's balance, looked up through the calling page; a page that has
 // been taken down ends the operation without effect.
 class CardBoardController : public Observable {
@@ -61,6 +67,28 @@ public:
     const QList<JsonMap>& rowLog() const { return m_rowLog; }
     const QList<JsonMap>& columnTotals() const { return m_columnTotals; }
     const QList<JsonMap>& columnLog() const { return m_columnLog; }
+
+    // The wheels' hooks under their neutral names; each game also names them its own way.
+    const StartHook& firstStartHook() const { return m_firstStartHook; }
+    const StopHook& firstStopHook() const { return m_firstStopHook; }
+    const StartHook& secondStartHook() const { return m_secondStartHook; }
+    const StopHook& secondStopHook() const { return m_secondStopHook; }
+    void setFirstStartHook(StartHook hook) { m_firstStartHook = std::move(hook); }
+    void setFirstStopHook(StopHook hook) { m_firstStopHook = std::move(hook); }
+    void setSecondStartHook(StartHook hook) { m_secondStartHook = std::move(hook); }
+    void setSecondStopHook(StopHook hook) { m_secondStopHook = std::move(hook); }
+
+    // The real-time connection; none while no page has connected.
+    SocketIoClient* socket() const { return m_socket; }
+
+    // Opens the round's connection to the lobby games' real-time server; its ticks act through
+    // `page`. Returns at once.
+    void connectToServer(PageContext page);
+    // One tick as it arrives: its payload is decoded and a payload that is no tick stops after
+    // the winning card's mark has been taken off.
+    void handleTick(const QJsonValue& payload, PageContext page);
+    // One decoded tick: store the values, then run this game's row of the tick table.
+    void onTick(int timerBetTime, int timerStatus, PageContext page);
 
     // Betting is open in the betting phase while 11 or more seconds are left, and before the
     // first tick; otherwise "NO MORE PLAY" is shown.
@@ -114,11 +142,20 @@ protected:
 
     // Adds `amount` to the card's entry of cardBets, or appends one.
     void mergeCardBet(int gameId, int amount);
+    void appendBetLog(int index, int gameId, int amount);
+    void addToTotalPlay(int amount) { m_totalPlay += amount; }
+    // Only the card bets, their log and the total go; lines and the rest stay. No notification.
+    void dropCardBets();
     // The app-wide balance as the page sees it; nullptr when the page is gone.
     static ProfileViewModel* profileOf(const PageContext& page);
     static bool exceeds(qint64 cost, const ProfileViewModel& profile);
     // Lets a game keep its own record of single-card bets (before the balance is lowered).
     virtual void cardBetPlaced(int /*gameId*/, int /*amount*/) {}
+    // Stops listening, disconnects and lets the connection go; false when there was none.
+    bool closeSocket();
+
+    // The game's (status, seconds) rows, filled by its constructor.
+    TickTable m_ticks;
 
     StartHook m_firstStartHook;
     StopHook m_firstStopHook;
@@ -132,6 +169,7 @@ private:
     static qint64 sumOf(const QList<JsonMap>& bets);
 
     CardBoardTables m_tables;
+    QPointer<SocketIoClient> m_socket;
     int m_cardIndex = 0;
     int m_colorIndex = 0;
     QString m_message;

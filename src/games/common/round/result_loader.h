@@ -26,6 +26,27 @@ struct DrawResultAnswer {
     std::function<void()> storeRows; // replaces the view model's list with this page's rows
 };
 
+// The loader's view of a game's answer: `rows` (absent when the answer had no list) are the
+// draws, newest first, each with `cardIndex` and `colorIndex`; `store` replaces the game's list.
+template <class Rows>
+DrawResultAnswer drawResultAnswer(std::optional<bool> success, std::optional<QString> message,
+                                  QJsonValue winAmount, const std::optional<Rows>& rows,
+                                  std::function<void(Rows)> store) {
+    DrawResultAnswer answer;
+    answer.success = success;
+    answer.message = std::move(message);
+    answer.winAmount = std::move(winAmount);
+    if (rows) {
+        answer.rowCount = int(rows->size());
+        if (!rows->isEmpty()) {
+            answer.firstCardIndex = rows->first().cardIndex;
+            answer.firstColorIndex = rows->first().colorIndex;
+        }
+        answer.storeRows = [store = std::move(store), list = *rows] { store(list); };
+    }
+    return answer;
+}
+
 // The shared sequence of a result load: stop the wheels at the newest draw, 4 s later reopen
 // the board, store the rows, re-read the balance, store the win amount and show one win pop-up
 // per round. Every step after a wait first checks that the place it works through still

@@ -2,11 +2,9 @@
 
 #include "framework/async.h"
 #include "framework/environment.h"
-#include "games/common/round/round_connection.h"
 #include "games/lucky_card_12/view_model/claim_lucky12_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "platform/audio/audio_controller.h"
-#include "platform/realtime/game_tick.h"
 #include "shell/view_model/logout_view_model.h"
 
 namespace vg {
@@ -26,6 +24,7 @@ CardBoardTables lucky12Tables() {
     t.columnCardIds = {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}};
     t.firstChipValue = 2;
     t.keepsMessageText = true;
+    t.tickEvent = Lucky12Controller::tickEvent;
     return t;
 }
 
@@ -140,34 +139,6 @@ void Lucky12Controller::buildTickTable() {
                     self->setResultShowTime(true);
             });
         });
-}
-
-void Lucky12Controller::connectToServer(PageContext page) {
-    closeSocket();
-    QPointer<Lucky12Controller> self(this);
-    m_socket =
-        openRoundConnection(this, env().realtimeLobbyUrl, tickEvent, [self, page](const QJsonValue& arg) {
-            if (self)
-                self->handleTick(arg, page);
-        });
-}
-
-void Lucky12Controller::handleTick(const QJsonValue& payload, PageContext page) {
-    if (!cardBets().isEmpty() && resultShowTime())
-        setResultShowTime(false);
-    const std::optional<GameTick> tick = GameTick::parse(payload);
-    if (!tick)
-        return;
-    onTick(tick->timerBetTime, tick->timerStatus, page);
-}
-
-void Lucky12Controller::onTick(int timerBetTime, int timerStatus, PageContext page) {
-    setData(timerBetTime, timerStatus);
-    m_ticks.run(timerStatus, timerBetTime, page);
-}
-
-void Lucky12Controller::closeSocket() {
-    closeRoundConnection(m_socket, tickEvent);
 }
 
 void Lucky12Controller::disConnectToServer(PageContext page) {

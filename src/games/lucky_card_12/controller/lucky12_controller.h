@@ -6,7 +6,6 @@
 #include "games/lucky_card_12/model/lucky12_board_models.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "helper/network/json_map.h"
-#include "platform/realtime/socket_io_client.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -53,18 +52,7 @@ public:
     // The badge of a multiplier; none for 1 and every value outside 2 to 10.
     std::optional<QString> getJackpotForIndex(int multiplier) const;
 
-    // The real-time connection; none while no page has connected.
-    SocketIoClient* socket() const { return m_socket; }
     Lucky12BetViewModel* betViewModel() const { return m_betViewModel; }
-
-    // Opens the round's connection to the lobby games' real-time server; its ticks act through
-    // `page`. Returns at once.
-    void connectToServer(PageContext page);
-    // One tick as it arrives: its payload is decoded and a payload that is no tick stops after
-    // the winning card's mark has been taken off.
-    void handleTick(const QJsonValue& payload, PageContext page);
-    // One decoded tick: store the values, then run this game's row of the tick table.
-    void onTick(int timerBetTime, int timerStatus, PageContext page);
 
     // Leaving the game: stop the audio, post the game status "0", close the connection, drop
     // the unsent bets (no refund) and reset.
@@ -74,19 +62,16 @@ public:
 
 private:
     void buildTickTable();
-    void closeSocket();
 
     QPointer<Lucky12ResultViewModel> m_resultViewModel;
     QList<lucky12::LuckyCoinModel> m_chips;
     QList<lucky12::GridAllModel> m_cards;
     QStringList m_rankImages;
     QStringList m_suitImages;
-    QPointer<SocketIoClient> m_socket;
     Lucky12BetViewModel* m_betViewModel;
     QList<lucky12::RowBetItem> m_rowItems;
     QList<lucky12::AllItem> m_columnItems;
     QList<lucky12::JackpotModel> m_jackpots;
-    TickTable m_ticks;
 };
 
 } // namespace vg

@@ -68,11 +68,8 @@ QJsonObject Result16::toJson() const {
     return o;
 }
 
-Lucky12ResultModel Lucky12ResultModel::fromJson(const QJsonValue& json) {
-    if (!json.isObject())
-        throw AnswerFormatError("result: the answer is not an object");
-    const QJsonObject o = json.toObject();
-    Lucky12ResultModel m;
+ResultPage ResultPage::fromJson(const QJsonObject& o) {
+    ResultPage m;
     const QJsonValue success = o.value("success");
     if (!success.isUndefined()) {
         if (!success.isBool())
@@ -84,12 +81,6 @@ Lucky12ResultModel Lucky12ResultModel::fromJson(const QJsonValue& json) {
         if (!message.isString())
             throw AnswerFormatError("result: \"message\" is not a text");
         m.message = message.toString();
-    }
-    const QJsonValue win = o.value("win_amount");
-    if (!win.isUndefined()) {
-        if (!isJsonInteger(win) || win.toDouble() < INT_MIN || win.toDouble() > INT_MAX)
-            throw AnswerFormatError("result: \"win_amount\" is not an integer");
-        m.winAmount = int(win.toDouble());
     }
     const QJsonValue rows = o.value("result_16");
     if (!rows.isUndefined()) {
@@ -106,20 +97,42 @@ Lucky12ResultModel Lucky12ResultModel::fromJson(const QJsonValue& json) {
     return m;
 }
 
-QJsonObject Lucky12ResultModel::toJson() const {
-    QJsonObject o;
+void ResultPage::writeTo(QJsonObject& o) const {
     if (success)
         o.insert("success", *success);
     if (message)
         o.insert("message", *message);
-    if (winAmount)
-        o.insert("win_amount", *winAmount);
     if (result16) {
         QJsonArray rows;
         for (const Result16& r : *result16)
             rows.append(r.toJson());
         o.insert("result_16", rows);
     }
+}
+
+Lucky12ResultModel Lucky12ResultModel::fromJson(const QJsonValue& json) {
+    if (!json.isObject())
+        throw AnswerFormatError("result: the answer is not an object");
+    const QJsonObject o = json.toObject();
+    const ResultPage page = ResultPage::fromJson(o);
+    Lucky12ResultModel m;
+    m.success = page.success;
+    m.message = page.message;
+    m.result16 = page.result16;
+    const QJsonValue win = o.value("win_amount");
+    if (!win.isUndefined()) {
+        if (!isJsonInteger(win) || win.toDouble() < INT_MIN || win.toDouble() > INT_MAX)
+            throw AnswerFormatError("result: \"win_amount\" is not an integer");
+        m.winAmount = int(win.toDouble());
+    }
+    return m;
+}
+
+QJsonObject Lucky12ResultModel::toJson() const {
+    QJsonObject o;
+    ResultPage{success, message, result16}.writeTo(o);
+    if (winAmount)
+        o.insert("win_amount", *winAmount);
     return o;
 }
 

@@ -27,6 +27,17 @@ struct Result16 {
     QJsonObject toJson() const;
 };
 
+// The keys the card games' result answers share: "success", "message" and "result_16".
+struct ResultPage {
+    std::optional<bool> success;
+    std::optional<QString> message;
+    std::optional<QList<Result16>> result16;
+
+    // Throws AnswerFormatError for a key of the wrong type.
+    static ResultPage fromJson(const QJsonObject& o);
+    void writeTo(QJsonObject& o) const;
+};
+
 // The answer of "/api/lucky12/result".
 struct Lucky12ResultModel {
     std::optional<bool> success;

@@ -1,25 +1,27 @@
 #pragma once
 
-#include "framework/observable.h"
-#include "framework/registry.h"
+#include "games/common/round/winnings_claim_view_model.h"
 #include "games/lucky_card_12/repo/claim_lucky12_repository.h"
-
-#include <QCoro/QCoroTask>
 
 namespace vg {
 
-// Claims the terminal's winnings when a betting phase opens; the top bar listens to it.
-class ClaimLucky12ViewModel : public Observable {
+// Claims Lucky 12 winnings when a betting phase opens; the top bar listens to it.
+class ClaimLucky12ViewModel : public WinningsClaimViewModel {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using WinningsClaimViewModel::WinningsClaimViewModel;
 
     ClaimLucky12Repository repository;
 
     // Posts the claim and returns at once; a confirmed claim re-reads the balance.
-    void claimLucky12Api(PageContext page);
+    void claimLucky12Api(PageContext page) { claim(page); }
     // The same, completing when the answer has been handled.
-    QCoro::Task<> claimLucky12ApiTask(PageContext page);
+    QCoro::Task<> claimLucky12ApiTask(PageContext page) { return claimTask(page); }
+
+protected:
+    QCoro::Task<QJsonValue> postClaim(JsonMap body) override {
+        return repository.claimLucky12Api(std::move(body));
+    }
 };
 
 } // namespace vg

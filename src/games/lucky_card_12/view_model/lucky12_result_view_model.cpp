@@ -17,45 +17,19 @@ QCoro::Task<DrawResultAnswer> fetchPage(QPointer<Lucky12ResultViewModel> self, Q
         throw LookupError("the result view model is gone");
     const lucky12::Lucky12ResultModel model =
         co_await self->repository.lucky12ResultApi(*token, offset, date);
-    DrawResultAnswer answer;
-    answer.success = model.success;
-    answer.message = model.message;
-    answer.winAmount =
-        model.winAmount ? QJsonValue(qint64(*model.winAmount)) : QJsonValue(QJsonValue::Undefined);
-    if (model.result16) {
-        answer.rowCount = int(model.result16->size());
-        if (!model.result16->isEmpty()) {
-            answer.firstCardIndex = model.result16->first().cardIndex;
-            answer.firstColorIndex = model.result16->first().colorIndex;
-        }
-        const QList<lucky12::Result16> rows = *model.result16;
-        answer.storeRows = [self, rows] {
+    co_return drawResultAnswer<QList<lucky12::Result16>>(
+        model.success, model.message,
+        model.winAmount ? QJsonValue(qint64(*model.winAmount)) : QJsonValue(QJsonValue::Undefined),
+        model.result16, [self](QList<lucky12::Result16> rows) {
             if (self)
-                self->setListData(rows);
-        };
-    }
-    co_return answer;
+                self->setListData(std::move(rows));
+        });
 }
 
 } // namespace
 
-void Lucky12ResultViewModel::setCanShowDialogue(bool flag) {
-    m_canShowDialogue = flag;
-    notifyListeners();
-}
-
-void Lucky12ResultViewModel::setWinAmount(int amount) {
-    m_winAmount = amount;
-    notifyListeners();
-}
-
 void Lucky12ResultViewModel::setListData(QList<lucky12::Result16> rows) {
     m_results = std::move(rows);
-    notifyListeners();
-}
-
-void Lucky12ResultViewModel::setLoading(bool flag) {
-    m_loading = flag;
     notifyListeners();
 }
 
@@ -70,27 +44,10 @@ QCoro::Task<> Lucky12ResultViewModel::lucky12ResultApi(PageContext place, QStrin
         return &p.read<Lucky12Controller>();
     };
     load.fetch = [self, date, offset] { return fetchPage(self, date, offset); };
-    load.setLoading = [self](bool flag) {
-        if (self)
-            self->setLoading(flag);
-    };
-    load.notify = [self] {
-        if (self)
-            self->notifyListeners();
-    };
-    load.canShowDialogue = [self] { return self && self->m_canShowDialogue; };
-    load.setCanShowDialogue = [self](bool flag) {
-        if (self)
-            self->setCanShowDialogue(flag);
-    };
-    load.setWinAmount = [self](int amount) {
-        if (self)
-            self->setWinAmount(amount);
-    };
     load.showWinPopUp = [](PageContext p, qint64 amount) {
         return showWinPopUp(p, amount, QStringLiteral("assets/buttons/won_pop_up.png"));
     };
-    co_await runResultLoad(QPointer<QObject>(this), std::move(load));
+    co_await runLoad(std::move(load));
 }
 
 } // namespace vg

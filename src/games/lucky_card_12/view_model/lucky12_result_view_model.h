@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/observable.h"
 #include "framework/registry.h"
+#include "games/common/round/draw_result_view_model.h"
 #include "games/lucky_card_12/model/result16.h"
 #include "games/lucky_card_12/repo/lucky12_result_repository.h"
 
@@ -13,22 +13,15 @@ namespace vg {
 
 // The last page of draw results, shared by every visit's page and the info dialog, and the
 // load that stops the wheels at the newest draw and shows the operator's win.
-class Lucky12ResultViewModel : public Observable {
+class Lucky12ResultViewModel : public DrawResultViewModel {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using DrawResultViewModel::DrawResultViewModel;
 
     Lucky12ResultRepository repository;
 
-    // The page shows its loading screen while this is set.
-    bool loading() const { return m_loading; }
-    // The win pop-up has been shown for this round.
-    bool canShowDialogue() const { return m_canShowDialogue; }
     const QList<lucky12::Result16>& results() const { return m_results; }
-    int winAmount() const { return m_winAmount; }
 
-    void setCanShowDialogue(bool flag);
-    void setWinAmount(int amount);
     void setListData(QList<lucky12::Result16> rows);
 
     // Loads one page of results through `place` (its nearest Lucky12Controller and the
@@ -38,12 +31,7 @@ public:
                                    bool shouldInitialLoading = false);
 
 private:
-    void setLoading(bool flag);
-
-    bool m_loading = false;
-    bool m_canShowDialogue = false;
     QList<lucky12::Result16> m_results;
-    int m_winAmount = 0;
 };
 
 } // namespace vg

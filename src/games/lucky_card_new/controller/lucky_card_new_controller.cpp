@@ -1,15 +1,53 @@
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 
+#include "framework/async.h"
+#include "games/lucky_card_new/view_model/claim_lucky12_new_view_model.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
 #include "platform/audio/audio_controller.h"
 #include "shell/view_model/logout_view_model.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <random>
 
 namespace vg {
 
 using namespace lucky_new;
 
+const QString LuckyCardNewController::tickEvent = QStringLiteral("vortamirunluckycards");
+const QString LuckyCardNewController::noLastBetToRepeat = QStringLiteral("NO LAST BET TO REPEAT");
+const QString LuckyCardNewController::lastBetsRepeated = QStringLiteral("LAST BETS REPEATED \u2705");
+
+namespace {
+
+const QString kGameId = QStringLiteral("game_id");
+const QString kAmount = QStringLiteral("amount");
+
+CardBoardTables luckyNewTables() {
+    CardBoardTables t;
+    t.cardIds = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    t.rowCardIds = {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}};
+    t.columnCardIds = {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}};
+    t.firstChipValue = 1;
+    t.keepsMessageText = false;
+    t.tickEvent = LuckyCardNewController::tickEvent;
+    return t;
+}
+
+void play(const QString& asset) {
+    detach(AudioController::playSpinMusic(asset));
+}
+
+qint64 amountOf(const JsonMap& entry) {
+    return entry.value(kAmount).json().toInteger(0);
+}
+
+} // namespace
+
 LuckyCardNewController::LuckyCardNewController(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky12NewBetViewModel(this)) {
+    : CardBoardController(luckyNewTables(), parent), m_betViewModel(new Lucky12NewBetViewModel(this)) {
     for (int value : {1, 2, 5, 10, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/lucky_new/chip_%1.png").arg(value), value});
 
@@ -50,73 +88,102 @@ LuckyCardNewController::LuckyCardNewController(QObject* parent)
     // The badge files are numbered from 1 for the multiplier 2.
     for (int m = 2; m <= 10; ++m)
         m_jackpots.append({QStringLiteral("assets/lucky_new/%1.png").arg(m - 1), m});
+
+    buildTickTable();
 }
 
-void LuckyCardNewController::setResetOne() {
-    m_resetOne = false;
+void LuckyCardNewController::setResultViewModel(Lucky12NewResultViewModel* viewModel) {
+    m_resultViewModel = viewModel;
     notifyListeners();
 }
 
-void LuckyCardNewController::chipSelectIndex(int index, int value) {
-    m_chipIndex = index;
-    m_chipValue = value;
-    notifyListeners();
+std::optional<QString> LuckyCardNewController::getJackpotForIndex(int multiplier) const {
+    for (const JackpotModel& j : m_jackpots)
+        if (j.multiplier == multiplier)
+            return j.image;
+    return std::nullopt;
 }
 
-void LuckyCardNewController::setData(int timerBetTime, int timerStatus) {
-    m_timerBetTime = timerBetTime;
-    m_timerStatus = timerStatus;
-    notifyListeners();
+void LuckyCardNewController::cardBetPlaced(int gameId, int amount) {
+    m_repeatLog.append(JsonMap{{kGameId, gameId}, {kAmount, amount}});
 }
 
-void LuckyCardNewController::setResultShowTime(bool flag) {
-    m_resultShowTime = flag;
+void LuckyCardNewController::repeatLastBets(PageContext page) {
+    setResultShowTime(false);
+    setBettingTime(true);
+    if (m_repeatLog.isEmpty()) {
+        setMessage(noLastBetToRepeat);
+        return;
+    }
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    qint64 cost = 0;
+    for (const JsonMap& entry : m_repeatLog)
+        cost += amountOf(entry);
+    if (exceeds(cost, *profile)) {
+        setMessage(insufficientBalance);
+        return;
+    }
+    for (const JsonMap& entry : m_repeatLog) {
+        const int gameId = int(entry.value(kGameId).json().toInteger(0));
+        const int amount = int(amountOf(entry));
+        mergeCardBet(gameId, amount);
+        // Position 0: the log keeps the card, not where it lies on the board.
+        appendBetLog(0, gameId, amount);
+        addToTotalPlay(amount);
+        profile->deductBalance(amount);
+    }
     notifyListeners();
+    setMessage(lastBetsRepeated);
 }
 
-void LuckyCardNewController::setBettingTime(bool flag) {
-    m_bettingTime = flag;
+void LuckyCardNewController::selectRandomPick(int count, PageContext page) {
+    if (!isPlayAllowed())
+        return;
+    if (!m_randomPickCounts.contains(count))
+        return;
+    _clearAllBets();
+    _addRandomPickBet(count, page);
+    m_selectedRandomPick = count;
     notifyListeners();
-}
-
-void LuckyCardNewController::setSliderTime(bool flag) {
-    m_sliderTime = flag;
-    notifyListeners();
-}
-
-void LuckyCardNewController::setCardIndex(int index) {
-    m_cardIndex = index;
-    notifyListeners();
-}
-
-void LuckyCardNewController::clearBetL12Printing() {
-    m_printBets = {};
-    notifyListeners();
-}
-
-void LuckyCardNewController::setBetL12Printing(const QList<JsonMap>& bets) {
-    m_printBets.append(bets);
-    notifyListeners();
-}
-
-void LuckyCardNewController::emptyRound() {
-    m_cardBets.clear();
-    m_totalPlay = 0;
-    m_betLog.clear();
-    m_rowTotals.clear();
-    m_columnTotals.clear();
-    m_rowBets.clear();
-    m_columnBets.clear();
-    m_rowLog.clear();
-    m_columnLog.clear();
 }
 
 void LuckyCardNewController::_clearAllBets() {
-    m_betLog.clear();
-    m_cardBets.clear();
-    m_totalPlay = 0;
+    dropCardBets();
     m_selectedRandomPick.reset();
     notifyListeners();
+}
+
+void LuckyCardNewController::_addRandomPickBet(int count, PageContext page) {
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    if (exceeds(qint64(count) * chipValue(), *profile)) {
+        setMessage(insufficientBalance);
+        return;
+    }
+    const QList<int>& ids = tables().cardIds;
+    // Never more picks than cards, or the draw below could not end.
+    count = qMin(count, int(ids.size()));
+    RandomSource draw = m_randomSource;
+    if (!draw) {
+        auto generator = std::make_shared<std::mt19937>(QRandomGenerator::global()->generate());
+        draw = [generator](int bound) {
+            return std::uniform_int_distribution<int>(0, bound - 1)(*generator);
+        };
+    }
+    QSet<int> drawn;
+    while (drawn.size() < count) {
+        const int position = draw(int(ids.size()));
+        if (position < 0 || position >= ids.size())
+            continue;
+        const int id = ids[position];
+        if (drawn.contains(id))
+            continue;
+        drawn.insert(id);
+        luckyAddBet(id, chipValue(), position, page);
+    }
 }
 
 void LuckyCardNewController::clearBetAfterPrint() {
@@ -125,26 +192,58 @@ void LuckyCardNewController::clearBetAfterPrint() {
     notifyListeners();
 }
 
-void LuckyCardNewController::clearWheelHooks() {
-    m_lucky12NewStartWheel = [] {};
-    m_lucky12NewStopWheel = [](int) {};
-    m_lucky12NewSecondStartWheel = [] {};
-    m_lucky12NewSecondStopWheel = [](int) {};
+void LuckyCardNewController::buildTickTable() {
+    m_ticks
+        .on(1, 120,
+            [this](const PageContext& page) {
+                setMessage(placeYourChips);
+                atEndOfFrame(this, page, [](PageContext p) {
+                    try {
+                        p.read<ClaimLucky12NewViewModel>().claimLucky12Api(p);
+                    } catch (const LookupError&) {
+                    }
+                });
+                setBettingTime(false);
+            })
+        .on(1, 100, [this](const PageContext&) { setResultShowTime(false); })
+        .on(1, 11, [](const PageContext&) { play(QStringLiteral("assets/sound/no_more_bet.mp3")); })
+        .on(1, 10,
+            [this](const PageContext&) {
+                setResultShowTime(false);
+                setBettingTime(true);
+                setMessage(noMorePlay);
+                play(QStringLiteral("assets/sound/tic_tic.mp3"));
+                // Unsent bets are dropped without a refund, the repeat log with them.
+                emptyRound();
+                m_repeatLog.clear();
+            })
+        .on(1, 8, [](const PageContext&) { play(QStringLiteral("assets/sound/tic_tic.mp3")); })
+        .on(2, 10,
+            [this](const PageContext&) {
+                play(QStringLiteral("assets/sound/musicOne.mp3"));
+                firstStart();
+                secondStart();
+                setSliderTime(true);
+            })
+        .on(2, 8, [this](const PageContext& page) {
+            QPointer<LuckyCardNewController> self(this);
+            atEndOfFrame(this, page, [self](PageContext p) {
+                try {
+                    auto& results = p.read<Lucky12NewResultViewModel>();
+                    results.setCanShowDialogue(false);
+                    detach(results.lucky12ResultApi(p, QString(), 0));
+                } catch (const LookupError&) {
+                    return;
+                }
+                if (self)
+                    self->setResultShowTime(true);
+            });
+        });
 }
 
-void LuckyCardNewController::initializeWheelCallbacks() {
-    clearWheelHooks();
-    notifyListeners();
-}
-
-void LuckyCardNewController::closeSocket() {
-    if (!m_socket)
-        return;
-    QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
-    // This game stops its sound only together with a connection it held.
-    AudioController::stopAudio();
-    m_socket->deleteLater();
-    m_socket.clear();
+void LuckyCardNewController::closeConnection() {
+    if (closeSocket())
+        detach(AudioController::stopAudio());
 }
 
 void LuckyCardNewController::disConnectToServer(PageContext page) {
@@ -154,24 +253,16 @@ void LuckyCardNewController::disConnectToServer(PageContext page) {
         page.read<LogoutViewModel>().logoutApi(QStringLiteral("0"), page);
     } catch (const LookupError&) {
     }
-    closeSocket();
+    closeConnection();
     clearBetAfterPrint();
-    clearWheelHooks();
+    setWheelHooksToNoOps();
     resetWheel();
 }
 
 void LuckyCardNewController::resetWheel() {
-    m_resultShowTime = false;
-    m_bettingTime = false;
-    m_sliderTime = false;
-    emptyRound();
-    m_printBets.clear();
-    m_cardIndex = 0;
-    m_colorIndex = 0;
-    m_chipIndex = 0;
-    m_chipValue = m_chips.first().value;
-    closeSocket();
-    clearWheelHooks();
+    resetBoard();
+    closeConnection();
+    setWheelHooksToNoOps();
     notifyListeners();
 }
 

@@ -1,4 +1,4 @@
-#include "games/lucky_card_12/view_model/claim_lucky12_view_model.h"
+#include "games/common/round/winnings_claim_view_model.h"
 
 #include "framework/async.h"
 #include "shell/view_model/profile_view_model.h"
@@ -8,12 +8,12 @@
 
 namespace vg {
 
-void ClaimLucky12ViewModel::claimLucky12Api(PageContext page) {
-    detach(claimLucky12ApiTask(page));
+void WinningsClaimViewModel::claim(PageContext page) {
+    detach(claimTask(page));
 }
 
-QCoro::Task<> ClaimLucky12ViewModel::claimLucky12ApiTask(PageContext page) {
-    QPointer<ClaimLucky12ViewModel> self(this);
+QCoro::Task<> WinningsClaimViewModel::claimTask(PageContext page) {
+    QPointer<WinningsClaimViewModel> self(this);
     QPointer<ProfileViewModel> profile;
     try {
         profile = &page.read<ProfileViewModel>();
@@ -28,7 +28,7 @@ QCoro::Task<> ClaimLucky12ViewModel::claimLucky12ApiTask(PageContext page) {
             co_return;
         JsonMap body;
         body.insert(QStringLiteral("user_id"), token ? QJsonValue(*token) : QJsonValue(QJsonValue::Null));
-        const QJsonValue answer = co_await repository.claimLucky12Api(std::move(body));
+        const QJsonValue answer = co_await postClaim(std::move(body));
         if (!self)
             co_return;
         if (answer.isObject() && answer.toObject().value(QStringLiteral("success")) == QJsonValue(true) &&
