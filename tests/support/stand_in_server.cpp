@@ -100,6 +100,7 @@ bool StandInServer::startOnFreePorts(const TlsFiles& tls)
 bool StandInServer::start(int portOffset, const QString& seedFile, const TlsFiles& tls)
 {
     stop();
+    m_tls = false;
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
         qWarning("StandInServer: node is not on PATH");
