@@ -49,7 +49,7 @@ struct LuckyNewStage {
     // `realTime`: the network's own limits need real timers (requests against a server).
     // `choosePrinter`: this game's printer "TM-T20" is already chosen.
     explicit LuckyNewStage(QString gameApiUrl = QStringLiteral("http://127.0.0.1:1"), bool realTime = false,
-                           bool choosePrinter = true) {
+                           bool choosePrinter = true, QString realtimeUrl = {}) {
         Environment e;
         e.scheduler = realTime ? static_cast<Scheduler*>(&timers) : &manual;
         e.clock = &clock;
@@ -57,6 +57,7 @@ struct LuckyNewStage {
         e.audio = &audio;
         e.printers = &printers;
         e.gameApiUrl = gameApiUrl;
+        e.realtimeLobbyUrl = realtimeUrl;
         installEnvironment(e);
         AudioController::resetForTesting();
         settings.setValue("token", "1");
