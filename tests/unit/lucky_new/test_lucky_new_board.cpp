@@ -2,6 +2,9 @@
 #include "framework/async.h"
 #include "lucky_new_fixture.h"
 
+#include "games/common/round/result_loader.h"
+
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -279,6 +282,41 @@ private slots:
         QVERIFY(test::spinUntil(
             [&] { return !fetchesResult || LuckyNewStage::toastText() == "An error occurred"; }));
         test::advance(s.manual, std::chrono::seconds(40), std::chrono::seconds(1));
+    }
+
+    // The win pop-up's texts: the heading follows the width, the amount the height from a
+    // width of 850 on.
+    void winPopUpTextSizes_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("headingPx");
+        QTest::addColumn<int>("amountPx");
+        QTest::newRow("849 wide") << 849 << int(std::lround(0.03 * 849)) << 14;
+        QTest::newRow("850 wide") << 850 << int(std::lround(0.03 * 850)) << int(std::lround(0.03 * 720));
+    }
+    void winPopUpTextSizes() {
+        QFETCH(int, width);
+        QFETCH(int, headingPx);
+        QFETCH(int, amountPx);
+        LuckyNewStage s;
+        s.window->resize(width, 720);
+        updateScreenMetrics(width, 720);
+        bool closed = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await showWinPopUp(s.context(), 300, "assets/lucky_new/win_board.png", "YOU HAVE WON", 0.05);
+            closed = true;
+        };
+        auto w = run();
+        test::advance(s.manual, std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+        QWidget* popUp = s.window->findChild<QWidget*>("winPopUp");
+        QVERIFY(popUp);
+        QMap<QString, int> sizes;
+        for (QLabel* l : popUp->findChildren<QLabel*>())
+            sizes.insert(l->text(), l->font().pixelSize());
+        QCOMPARE(sizes.value("YOU HAVE WON"), headingPx);
+        QCOMPARE(sizes.value(QString::fromUtf8("\u20B9300.00")), amountPx);
+        QCOMPARE(popUp->findChild<QWidget*>("winBox")->size(), QSize(int(0.45 * width), int(0.25 * width)));
+        test::advance(s.manual, std::chrono::milliseconds(2000), std::chrono::milliseconds(100));
+        QVERIFY(closed);
     }
 
     // Leaving a visit that never connected posts "0" once and leaves the audio playing.
