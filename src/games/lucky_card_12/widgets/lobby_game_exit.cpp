@@ -15,19 +15,22 @@ PageContext leaveContext(QWidget* page) {
     return PageContext(Navigator::of(page));
 }
 
-Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes) {
+Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes, ExitPopUpFactory makePopUp) {
     Navigator* nav = Navigator::of(from);
     if (!nav)
         return nullptr;
     auto dialog = std::make_shared<QPointer<Route>>();
-    auto* popUp = new Luck12ExitPopUp([dialog, onYes = std::move(onYes)] {
+    std::function<void()> yes = [dialog, onYes = std::move(onYes)] {
         if (*dialog)
             onYes(dialog->data());
-    });
+    };
+    ConfirmationPopUp* popUp = makePopUp ? makePopUp(std::move(yes)) : new Luck12ExitPopUp(std::move(yes));
+    if (!popUp)
+        return nullptr;
     Route* route = nav->showDialog(popUp, Qt::transparent, true);
     *dialog = route;
     QPointer<Navigator> navGuard(nav);
-    QObject::connect(popUp, &Luck12ExitPopUp::closeRequested, route, [navGuard, route] {
+    QObject::connect(popUp, &ConfirmationPopUp::closeRequested, route, [navGuard, route] {
         if (navGuard)
             navGuard->popIfTop(route);
     });

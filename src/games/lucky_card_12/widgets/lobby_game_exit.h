@@ -13,6 +13,8 @@ class QPainter;
 
 namespace vg {
 
+class ConfirmationPopUp;
+
 // One visit of a lobby game page: the controller the page started with, and whether the leave
 // operation has run for it. The exit dialog shares it, since the dialog can outlive the page.
 template <class Controller> struct GameVisit {
@@ -40,19 +42,27 @@ template <class Controller> using GameVisitPtr = std::shared_ptr<GameVisit<Contr
 // navigator (a page being taken down can no longer be looked through).
 PageContext leaveContext(QWidget* page);
 
-// Opens the shared exit dialog over the top route with a transparent barrier. "Yes" runs
-// onYes with the dialog's route; "No" and a tap outside close the dialog.
-Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes);
+// Makes the content of an exit dialog around its "Yes" action.
+using ExitPopUpFactory = std::function<ConfirmationPopUp*(std::function<void()> onYes)>;
+
+// Opens an exit dialog over the top route with a transparent barrier: the shared
+// Luck12ExitPopUp unless `makePopUp` makes another. "Yes" runs onYes with the dialog's route;
+// "No" and a tap outside close the dialog.
+Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes, ExitPopUpFactory makePopUp = {});
 
 // The lobby games' exit dialog for a visit: "Yes" leaves (unless the teardown already has) and
 // opens the lobby in place of the dialog; the game page stays beneath it.
-template <class Controller> void showLeaveDialog(QWidget* page, GameVisitPtr<Controller> visit) {
+template <class Controller>
+void showLeaveDialog(QWidget* page, GameVisitPtr<Controller> visit, ExitPopUpFactory makePopUp = {}) {
     QPointer<QWidget> guard(page);
-    showExitDialog(page, [visit, guard](Route* dialog) {
-        visit->leaveOnce(leaveContext(guard));
-        if (Navigator* nav = Navigator::of(dialog))
-            nav->replaceTopNamed(QStringLiteral("/dashboard"));
-    });
+    showExitDialog(
+        page,
+        [visit, guard](Route* dialog) {
+            visit->leaveOnce(leaveContext(guard));
+            if (Navigator* nav = Navigator::of(dialog))
+                nav->replaceTopNamed(QStringLiteral("/dashboard"));
+        },
+        std::move(makePopUp));
 }
 
 // A game page's teardown: the visit leaves once, then its controller is reset.

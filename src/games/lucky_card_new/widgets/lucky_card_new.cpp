@@ -1,30 +1,597 @@
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
 
+#include "framework/async.h"
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
+#include "games/lucky_card_new/view_model/claim_lucky12_new_view_model.h"
+#include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
+#include "games/lucky_card_new/view_model/lucky12_new_check_view_model.h"
+#include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
+#include "games/lucky_card_new/view_model/usb_l12_new_print_view_model.h"
+#include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_d.h"
+#include "games/lucky_card_new/widgets/luck12_new_exit_pop_up.h"
+#include "games/lucky_card_new/widgets/lucky12_new_result.h"
+#include "games/lucky_card_new/widgets/lucky12_new_strips.h"
+#include "games/lucky_card_new/widgets/lucky12_new_top.h"
+#include "games/lucky_card_new/widgets/lucky_new_board_view.h"
+#include "games/lucky_card_new/widgets/lucky_new_btn.h"
+#include "games/lucky_card_new/widgets/lucky_new_paint.h"
+#include "games/lucky_card_new/widgets/lucky_new_random_picks.h"
+#include "games/lucky_card_new/widgets/lucky_new_timer.h"
+#include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "platform/audio/audio_controller.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/widgets/text_widgets.h"
 
 #include <QKeyEvent>
-#include <QPainter>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <functional>
 
 namespace vg {
 
+using lucky_new::drawAsset;
+using lucky_new::drawAssetFitted;
+
+namespace lucky_new {
+
+// A widget that paints itself with a function; a tap runs onTap when set.
+class PaintPanel : public QWidget {
+public:
+    using Painter = std::function<void(QPainter&, const QRect&)>;
+    PaintPanel(Painter painter, QWidget* parent) : QWidget(parent), m_painter(std::move(painter)) {}
+    std::function<void()> onTap;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter(p, rect());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            onTap();
+    }
+
+private:
+    Painter m_painter;
+};
+
+// The disc on the wheels' hub.
+class HubDisc : public PaintPanel {
+public:
+    using PaintPanel::PaintPanel;
+};
+
+// A spinning progress ring beside "Your Game has been Initialized...".
+class LoadingView : public QWidget {
+public:
+    explicit LoadingView(QWidget* parent) : QWidget(parent) {
+        m_text = luck_12_new_exit_pop_up::textWidget(Qt::white, QStringLiteral("Your Game has been Initialized..."),
+                                                     0.02 * screenWidth, QStringLiteral("roboto"), 600);
+        m_text->setParent(this);
+        m_turn.setStartValue(0.0);
+        m_turn.setEndValue(360.0);
+        m_turn.setDuration(1000);
+        m_turn.setLoopCount(-1);
+        connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+    QString text() const { return m_text->text(); }
+
+protected:
+    void showEvent(QShowEvent*) override { m_turn.start(); }
+    void hideEvent(QHideEvent*) override { m_turn.stop(); }
+    void resizeEvent(QResizeEvent*) override {
+        m_text->adjustSize();
+        const int ring = ringSide();
+        const int total = ring + ring / 2 + m_text->width();
+        const int x = (width() - total) / 2;
+        m_ringRect = QRect(x, (height() - ring) / 2, ring, ring);
+        m_text->move(x + ring + ring / 2, (height() - m_text->height()) / 2);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xFF, 0xC1, 0x07), std::max(2.0, ringSide() / 8.0), Qt::SolidLine, Qt::RoundCap));
+        const int start = int(-m_turn.currentValue().toDouble() * 16);
+        p.drawArc(m_ringRect, start, 270 * 16);
+    }
+
+private:
+    int ringSide() const { return std::max(12, int(0.025 * screenWidth)); }
+    QLabel* m_text = nullptr;
+    QRect m_ringRect;
+    QVariantAnimation m_turn;
+};
+
+} // namespace lucky_new
+
+using lucky_new::HubDisc;
+using lucky_new::LoadingView;
+using lucky_new::PaintPanel;
+
+namespace {
+
+constexpr auto kSubmitGuard = std::chrono::seconds(1);
+
+template <class T> T* tryLookup(QWidget* from) {
+    try {
+        return &lookup<T>(from);
+    } catch (const LookupError&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 LuckyCardNew::LuckyCardNew(QWidget* parent)
-    : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>()) {}
+    : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>()),
+      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
+    setObjectName(QStringLiteral("luckyCardNew"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_loading = new LoadingView(this);
+    m_loading->hide();
+}
+
+LuckyCardNew::~LuckyCardNew() = default;
 
 LuckyCardNewController* LuckyCardNew::controller() const {
     return m_visit->controller;
 }
 
+QWidget* LuckyCardNew::infoControl() const {
+    return m_info;
+}
+
+QString LuckyCardNew::openedAtText() const {
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(m_openedAt, QStringLiteral("dd-MM-yy HH:mm:ss AP"));
+}
+
+bool LuckyCardNew::showsLoadingView() const {
+    return !m_results || m_results->loading();
+}
+
+QString LuckyCardNew::gameIdText() const {
+    QString text = QStringLiteral("GAME ID:");
+    if (m_results)
+        if (const auto next = lucky_new::nextPeriodNo(m_results->results()))
+            text += QString::number(*next);
+    return text;
+}
+
+LuckyCardNew::HubContent LuckyCardNew::hubContent() const {
+    const LuckyCardNewController* c = controller();
+    if (!c || !m_results || m_results->results().isEmpty())
+        return HubContent::Nothing;
+    if (c->bettingTime())
+        return c->sliderTime() ? HubContent::MultiplierStrip : HubContent::Nothing;
+    return HubContent::LastResult;
+}
+
+LuckyCardNew::Stand LuckyCardNew::stand() const {
+    const LuckyCardNewController* c = controller();
+    if (!c || !m_results || m_results->results().isEmpty() || c->bettingTime())
+        return Stand::None;
+    return m_results->winAmount() != 0 ? Stand::Animated : Stand::Still;
+}
+
+QString LuckyCardNew::playText() const {
+    return controller() ? QString::number(controller()->totalPlay()) : QStringLiteral("0");
+}
+
+QString LuckyCardNew::winText() const {
+    if (!m_results || m_results->winAmount() == 0)
+        return {};
+    return QString::number(m_results->winAmount());
+}
+
+QString LuckyCardNew::drawTimeText() const {
+    return QStringLiteral("DRAW TIME: ") + (controller() ? controller()->nextDrawTimeFormatted() : QString());
+}
+
 void LuckyCardNew::onFirstFrame() {
-    try {
-        m_visit->controller = &lookup<LuckyCardNewController>(this);
-    } catch (const LookupError&) {
+    if (m_started)
+        return;
+    m_started = true;
+    // 1. The keys.
+    setFocus(Qt::OtherFocusReason);
+    // 2. The visit's controller and the shared results.
+    m_visit->controller = tryLookup<LuckyCardNewController>(this);
+    m_results = tryLookup<Lucky12NewResultViewModel>(this);
+    m_profile = tryLookup<ProfileViewModel>(this);
+    LuckyCardNewController* c = m_visit->controller;
+    if (!c || !m_results || !m_profile) {
+        refresh();
+        return;
     }
+    const PageContext page(this);
+    c->setResultViewModel(m_results);
+    connect(m_results, &Observable::changed, this, &LuckyCardNew::refresh);
+    connect(c, &Observable::changed, this, &LuckyCardNew::refresh);
+    connect(m_profile, &Observable::changed, this, &LuckyCardNew::refresh);
+
+    // 3. The first result load; it sets the loading flag at once.
+    detach(m_results->lucky12ResultApi(page, QString(), 0, true));
+    // 4. Do-nothing wheel hooks until the wheels set theirs.
+    c->initializeWheelCallbacks();
+    // 5. The printer scan.
+    if (auto* printer = tryLookup<UsbL12NewPrintViewModel>(this))
+        detach(printer->scan(page));
+    // 6. No wheel has set its hooks yet: these only notify.
+    c->firstStart();
+    c->secondStart();
+    // 7. The round's connection.
+    c->connectToServer(page);
+    refresh();
+}
+
+void LuckyCardNew::buildBoard() {
+    LuckyCardNewController* c = controller();
+    if (!c || m_boardRoot)
+        return;
+    const PageContext page(this);
+    QPointer<LuckyCardNewController> guard(c);
+    QPointer<Lucky12NewResultViewModel> results(m_results);
+    QPointer<LuckyCardNew> self(this);
+
+    m_boardRoot = new QWidget(this);
+    m_boardRoot->setGeometry(rect());
+    QWidget* root = m_boardRoot;
+
+    QList<Observable*> alsoRedrawOn;
+    if (auto* claim = tryLookup<ClaimLucky12NewViewModel>(this))
+        alsoRedrawOn << claim;
+    if (auto* check = tryLookup<Lucky12NewCheckViewModel>(this))
+        alsoRedrawOn << check;
+    m_top = new Lucky12NewTop(c, m_results, m_profile, alsoRedrawOn, root);
+    connect(m_top, &Lucky12NewTop::closeRequested, this, &LuckyCardNew::openTopBarDialog);
+
+    m_info = new PaintPanel(
+        [](QPainter& p, const QRect& r) { drawAssetFitted(p, r, QStringLiteral("assets/lucky_new/info.png")); },
+        root);
+    m_info->setObjectName(QStringLiteral("info"));
+    m_info->setCursor(Qt::PointingHandCursor);
+    m_info->onTap = [self] {
+        if (self)
+            Lucky12NewInfoD::open(self);
+    };
+
+    // The wheel area: the ring under the wheels, the hub, the stand, and the titles above.
+    m_wheelDecor = new PaintPanel(
+        [](QPainter& p, const QRect& r) { drawAsset(p, r, QStringLiteral("assets/lucky_new/golden_ring_image.png")); },
+        root);
+    m_wheelDecor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_firstWheel = new LuckyCardWheelFirst(c, 0.26 * screenWidth, c->cardIndex(), root);
+    m_secondWheel = new LuckyNewSecondWheel(c, 0.165 * screenWidth, c->colorIndex(), root);
+    m_hub = new HubDisc(
+        [self, guard, results](QPainter& p, const QRect& r) {
+            drawAsset(p, r, QStringLiteral("assets/lucky_16/l_16_third_wheel.png"));
+            if (!self || !guard || !results || self->hubContent() != HubContent::LastResult)
+                return;
+            const lucky_new::ResultPictures pics = lucky_new::picturesOf(*guard, results->results().first());
+            const double s = 0.03 * screenWidth;
+            const double badge = pics.badge ? s * 0.6 : 0;
+            const QPointF centre = QRectF(r).center();
+            const double top = centre.y() - (s + badge) / 2;
+            drawAssetFitted(p, QRectF(centre.x() - s, top, s, s), pics.rank);
+            drawAssetFitted(p, QRectF(centre.x(), top, s, s), pics.suit);
+            if (pics.badge)
+                drawAssetFitted(p, QRectF(centre.x() - badge, top + s, 2 * badge, badge), *pics.badge);
+        },
+        root);
+    m_hub->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_slider = new SlidingContainerNewList(root);
+    m_slider->hide();
+    m_stand = new QLabel(root);
+    m_stand->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_stand->setScaledContents(true);
+    m_standMovie = new QMovie(QStringLiteral(":/assets/lucky_new/golden_stand_gif.gif"), QByteArray(), m_stand);
+    m_titles = new PaintPanel(
+        [self](QPainter& p, const QRect& r) {
+            if (!self)
+                return;
+            const double sw = screenWidth;
+            const double textH = textSize(0.025, 12) * 1.3;
+            p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.025, 12), 800));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(0, 0, r.width(), textH), Qt::AlignCenter, self->gameIdText());
+            const double diamond = 0.035 * sw;
+            drawAssetFitted(p, QRectF(r.width() / 2.0 - diamond, textH, 2 * diamond, diamond),
+                            QStringLiteral("assets/lucky_new/l_12_diamond.png"));
+            const double titleW = (isWideScreen ? 0.28 : 0.20) * sw;
+            const double titleH = (isWideScreen ? 0.08 : 0.055) * sw;
+            drawAsset(p, QRectF(r.width() / 2.0 - titleW / 2, textH + diamond, titleW, titleH),
+                      QStringLiteral("assets/lucky_new/lucky_card.png"));
+        },
+        root);
+    m_titles->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // The board area.
+    m_logo = new PaintPanel(
+        [](QPainter& p, const QRect& r) { drawAssetFitted(p, r, QStringLiteral("assets/logo/zq_logo.png")); },
+        root);
+    m_board = new LuckyNewBoardView(c, m_results, root);
+    m_random = new LuckyNewRandomPicks(c, root);
+    m_resultStrip = new Lucky12NewResult(c, m_results, root);
+
+    // The bottom row.
+    m_values = new PaintPanel(
+        [self](QPainter& p, const QRect& r) {
+            if (!self)
+                return;
+            const double h = r.height() / 2.0;
+            const QFont f = uiFont(QStringLiteral("roboto"), 0.012 * screenWidth, 700);
+            p.setFont(f);
+            const QString labels[] = {QStringLiteral("Play:"), QStringLiteral("Win:")};
+            const QString values[] = {self->playText(), self->winText()};
+            for (int i = 0; i < 2; ++i) {
+                const QRectF box(0, i * h + 2, r.width(), h - 4);
+                drawAsset(p, box, QStringLiteral("assets/lucky_new/play_win_button.png"));
+                const QRectF inner = box.adjusted(box.width() * 0.1, 0, -box.width() * 0.1, 0);
+                p.setPen(QColor(0x3B, 0x1F, 0x12));
+                p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, labels[i]);
+                p.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, values[i]);
+            }
+        },
+        root);
+    m_timer = new LuckyNewTimer(c, root);
+    m_bet = new LuckyNewBtn(QStringLiteral("Bet"), [self] { if (self) self->submitFromButton(); }, root);
+    m_clear = new LuckyNewBtn(
+        QStringLiteral("CLEAR"),
+        [guard, page] {
+            if (guard && !guard->cardBets().isEmpty())
+                guard->clearAllBetDeduct(page);
+        },
+        root);
+    m_repeat = new LuckyNewBtn(
+        QStringLiteral("REPEAT"),
+        [guard, page] {
+            if (guard && guard->cardBets().isEmpty())
+                guard->repeatLastBets(page);
+        },
+        root);
+    m_double = new LuckyNewBtn(
+        QStringLiteral("DOUBLE UP"),
+        [guard, page] {
+            if (guard && !guard->cardBets().isEmpty())
+                guard->doubleAllBets(page);
+        },
+        root);
+    m_chips = new Lucky12NewCoinList(c, root);
+    m_drawLine = new PaintPanel(
+        [self](QPainter& p, const QRect& r) {
+            if (!self)
+                return;
+            p.setFont(uiFont(QStringLiteral("roboto"), 0.012 * screenWidth, 800));
+            p.setPen(Qt::black);
+            const QString line = self->drawTimeText() + QStringLiteral("    ") + self->openedAtText();
+            p.drawText(r, Qt::AlignCenter, line);
+        },
+        root);
+
+    relayout();
+    m_boardRoot->show();
+}
+
+void LuckyCardNew::takeDownBoard() {
+    if (!m_boardRoot)
+        return;
+    // The wheels go with the board; their hooks fall back to doing nothing at once.
+    if (m_firstWheel)
+        m_firstWheel->dispose();
+    if (m_secondWheel)
+        m_secondWheel->dispose();
+    if (m_standMovie)
+        m_standMovie->stop();
+    m_boardRoot->hide();
+    m_boardRoot->deleteLater();
+    m_boardRoot = nullptr;
+    m_top = nullptr;
+    m_info = nullptr;
+    m_wheelDecor = nullptr;
+    m_firstWheel = nullptr;
+    m_secondWheel = nullptr;
+    m_hub = nullptr;
+    m_slider = nullptr;
+    m_stand = nullptr;
+    m_standMovie = nullptr;
+    m_titles = nullptr;
+    m_logo = nullptr;
+    m_board = nullptr;
+    m_random = nullptr;
+    m_resultStrip = nullptr;
+    m_values = nullptr;
+    m_timer = nullptr;
+    m_bet = nullptr;
+    m_clear = nullptr;
+    m_repeat = nullptr;
+    m_double = nullptr;
+    m_chips = nullptr;
+    m_drawLine = nullptr;
+}
+
+void LuckyCardNew::refresh() {
+    const bool loading = showsLoadingView();
+    m_loading->setGeometry(rect());
+    m_loading->setVisible(loading && m_started);
+    if (loading || !isMounted(this)) {
+        takeDownBoard();
+        update();
+        return;
+    }
+    buildBoard();
+    LuckyCardNewController* c = controller();
+    if (!c || !m_boardRoot)
+        return;
+    const bool noBets = c->cardBets().isEmpty();
+    m_bet->setVeiled(noBets);
+    m_clear->setVeiled(noBets);
+    m_repeat->setVeiled(!noBets || c->repeatLog().isEmpty());
+    m_double->setVeiled(noBets);
+
+    const HubContent hub = hubContent();
+    m_slider->setVisible(hub == HubContent::MultiplierStrip);
+    m_slider->raise();
+
+    switch (stand()) {
+    case Stand::None:
+        m_standMovie->stop();
+        m_stand->hide();
+        break;
+    case Stand::Still:
+        m_standMovie->stop();
+        m_stand->setMovie(nullptr);
+        m_stand->setPixmap(QPixmap(QStringLiteral(":/assets/lucky_new/golden_stand.png")));
+        m_stand->show();
+        break;
+    case Stand::Animated:
+        if (m_stand->movie() != m_standMovie) {
+            m_stand->setMovie(m_standMovie);
+            m_standMovie->start();
+        }
+        m_stand->show();
+        break;
+    }
+    update();
+    for (QWidget* w : m_boardRoot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->update();
+}
+
+void LuckyCardNew::resizeEvent(QResizeEvent*) {
+    m_loading->setGeometry(rect());
+    if (m_boardRoot)
+        m_boardRoot->setGeometry(rect());
+    relayout();
+}
+
+void LuckyCardNew::relayout() {
+    if (!m_boardRoot)
+        return;
+    const double w = screenWidth, h = screenHeight;
+    const int pad = int(0.005 * w);
+    m_top->relayout();
+    m_top->setGeometry(0, 0, width(), m_top->height());
+    const int bandTop = m_top->height() + int(0.004 * h);
+
+    // Board area at the right: the frame, with the logo at its top left.
+    m_board->relayout();
+    m_board->move(width() - pad - m_board->width(), bandTop);
+    const int logoW = int(0.065 * w);
+    m_logo->setGeometry(m_board->x() - logoW - pad, bandTop, logoW, logoW);
+    m_resultStrip->relayout();
+    m_random->relayout();
+    const int underFrame = m_board->geometry().bottom() + int(0.003 * h);
+    m_resultStrip->move(width() - pad - m_resultStrip->width(), underFrame);
+    m_random->move(m_resultStrip->x() - pad - m_random->width(), underFrame);
+
+    // The info control at the far left.
+    const int infoSide = int(0.035 * w);
+    m_info->setGeometry(pad, bandTop, infoSide, infoSide);
+
+    // The wheel area between them.
+    const int areaLeft = m_info->geometry().right() + pad;
+    const int areaRight = m_logo->x() - pad;
+    const int centreX = (areaLeft + areaRight) / 2;
+    const double textH = textSize(0.025, 12) * 1.3;
+    const double titleH = (isWideScreen ? 0.08 : 0.055) * w;
+    const int titlesH = int(textH + 0.035 * w + titleH);
+    const int titlesW = std::max(1, areaRight - areaLeft);
+    m_titles->setGeometry(areaLeft, bandTop, titlesW, titlesH);
+    const int ringSide = int(0.26 * w * 1.12);
+    const QPoint wheelCentre(centreX, bandTop + titlesH - int(0.02 * w) + ringSide / 2);
+    auto centreAt = [](QWidget* widget, QPoint c) {
+        widget->move(c.x() - widget->width() / 2, c.y() - widget->height() / 2);
+    };
+    m_wheelDecor->setGeometry(wheelCentre.x() - ringSide / 2, wheelCentre.y() - ringSide / 2, ringSide, ringSide);
+    m_firstWheel->setWheelSize(0.26 * w);
+    m_secondWheel->setWheelSize(0.165 * w);
+    centreAt(m_firstWheel, wheelCentre);
+    centreAt(m_secondWheel, wheelCentre);
+    const int hub = int(0.095 * w);
+    m_hub->setGeometry(wheelCentre.x() - hub / 2, wheelCentre.y() - hub / 2, hub, hub);
+    m_slider->relayout();
+    centreAt(m_slider, wheelCentre);
+    const int standW = int(0.16 * w), standH = int(0.06 * w);
+    m_stand->setGeometry(wheelCentre.x() - standW / 2, wheelCentre.y() + ringSide / 2 - standH / 3, standW, standH);
+    m_titles->raise();
+
+    // The bottom row, evenly spaced.
+    const int rowTop = std::max(m_resultStrip->geometry().bottom(), m_stand->geometry().bottom()) + int(0.003 * h);
+    const int rowH = std::max(1, int(h) - rowTop - pad);
+    m_timer->relayout();
+    m_chips->relayout();
+    for (LuckyNewBtn* b : {m_bet, m_clear, m_repeat, m_double})
+        b->relayout();
+    const int valuesW = int(0.12 * w);
+    const int buttonsW = 2 * m_bet->width();
+    const int lineH = int(0.012 * w * 1.5);
+    const int chipsW = m_chips->width();
+    const int used = valuesW + m_timer->width() + buttonsW + chipsW;
+    const int gap = std::max(0, (width() - used) / 5);
+    int x = gap;
+    const int valuesH = std::min(rowH, int(0.06 * w));
+    m_values->setGeometry(x, rowTop + (rowH - valuesH) / 2, valuesW, valuesH);
+    x += valuesW + gap;
+    m_timer->move(x, rowTop + (rowH - m_timer->height()) / 2);
+    x += m_timer->width() + gap;
+    const int buttonsTop = rowTop + std::max(0, (rowH - 2 * m_bet->height()) / 2);
+    m_bet->move(x, buttonsTop);
+    m_clear->move(x + m_bet->width(), buttonsTop);
+    m_repeat->move(x, buttonsTop + m_bet->height());
+    m_double->move(x + m_bet->width(), buttonsTop + m_bet->height());
+    x += buttonsW + gap;
+    // The chip row and the line under it stay inside the window.
+    const int chipsTop = std::min(rowTop + std::max(0, (rowH - m_chips->height() - lineH) / 2),
+                                  height() - pad - lineH - m_chips->height());
+    m_chips->move(x, chipsTop);
+    m_drawLine->setGeometry(x, m_chips->geometry().bottom(), chipsW, lineH);
+}
+
+void LuckyCardNew::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(rect(), Qt::black);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
+}
+
+void LuckyCardNew::submitFromButton() {
+    LuckyCardNewController* c = controller();
+    if (!c || c->cardBets().isEmpty() || m_isSubmitting)
+        return;
+    m_isSubmitting = true;
+    c->betViewModel()->lucky12BetApi(c->cardBets(), PageContext(this));
+    QPointer<LuckyCardNew> self(this);
+    env().scheduler->after(kSubmitGuard, this, [self] {
+        if (self)
+            self->m_isSubmitting = false;
+    });
+}
+
+QCoro::Task<> LuckyCardNew::submitFromKey() {
+    QPointer<LuckyCardNew> self(this);
+    m_isSubmitting = true;
+    // Started, not waited for: the guard then holds for 1 s.
+    if (LuckyCardNewController* c = controller();
+        c && !c->cardBets().isEmpty() && !c->betViewModel()->loading())
+        c->betViewModel()->lucky12BetApi(c->cardBets(), PageContext(this));
+    co_await env().scheduler->sleep(kSubmitGuard);
+    if (self)
+        self->m_isSubmitting = false;
 }
 
 void LuckyCardNew::onDispose() {
-    AudioController::stopAudio();
+    detach(AudioController::stopAudio());
     tearDownVisit(this, m_visit);
+    clearFocus();
 }
 
 void LuckyCardNew::onPopped() {
@@ -37,17 +604,30 @@ bool LuckyCardNew::onBackRequested() {
 }
 
 bool LuckyCardNew::onKey(QKeyEvent* event) {
-    return closePageOnBackspace(this, event);
+    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
+        return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_isSubmitting)
+            detach(submitFromKey());
+        return true;
+    case Qt::Key_Backspace:
+        return closePageOnBackspace(this, event);
+    default:
+        return false;
+    }
 }
 
 void LuckyCardNew::backHandler() {
-    AudioController::stopAudio();
-    showLeaveDialog(this, m_visit);
+    detach(AudioController::stopAudio());
+    showLeaveDialog(this, m_visit, [](std::function<void()> onYes) -> ConfirmationPopUp* {
+        return new Luck12NewExitPopUp(std::move(onYes));
+    });
 }
 
-void LuckyCardNew::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintGameBackdrop(painter, rect(), QStringLiteral("Lucky Card New"));
+void LuckyCardNew::openTopBarDialog() {
+    showLeaveDialog(this, m_visit);
 }
 
 } // namespace vg

@@ -3,19 +3,62 @@
 #include "framework/navigator.h"
 #include "games/lucky_card_12/widgets/lobby_game_exit.h"
 
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+
+class QLabel;
+class QMovie;
+
 namespace vg {
 
+class Lucky12NewCoinList;
+class Lucky12NewResult;
+class Lucky12NewResultViewModel;
+class Lucky12NewTop;
 class LuckyCardNewController;
+class LuckyCardWheelFirst;
+class LuckyNewBoardView;
+class LuckyNewBtn;
+class LuckyNewRandomPicks;
+class LuckyNewSecondWheel;
+class LuckyNewTimer;
+class ProfileViewModel;
+class SlidingContainerNewList;
+
+namespace lucky_new {
+class HubDisc;
+class LoadingView;
+class PaintPanel;
+} // namespace lucky_new
 
 // The Lucky Card New page ("/luckyCardNew", and the lobby's second tile with a controller of
-// its own).
+// its own). It starts the visit after its first frame, shows its loading view until the first
+// result load succeeds, then the board, and hands every tap and key to the controller.
 class LuckyCardNew : public Page {
     Q_OBJECT
 public:
     explicit LuckyCardNew(QWidget* parent = nullptr);
+    ~LuckyCardNew() override;
 
     // The controller the page took at its start; none before the first frame.
     LuckyCardNewController* controller() const;
+    bool isSubmitting() const { return m_isSubmitting; }
+    const QDateTime& openedAt() const { return m_openedAt; }
+    // openedAt as "dd-MM-yy HH:mm:ss AP" in the en_US locale.
+    QString openedAtText() const;
+    bool showsLoadingView() const;
+    // "GAME ID:" and the next game's number.
+    QString gameIdText() const;
+    // What the hub disc shows: nothing, the multiplier strip, or the last result.
+    enum class HubContent { Nothing, MultiplierStrip, LastResult };
+    HubContent hubContent() const;
+    // The golden stand: none, the still picture or the animation.
+    enum class Stand { None, Still, Animated };
+    Stand stand() const;
+    QString playText() const;
+    QString winText() const;
+    QString drawTimeText() const;
 
     void onFirstFrame() override;
     void onDispose() override;
@@ -23,13 +66,69 @@ public:
     bool onBackRequested() override;
     bool onKey(QKeyEvent* event) override;
 
+    // The parts of the board, for the tests; none while the loading view shows.
+    Lucky12NewTop* topBar() const { return m_top; }
+    LuckyNewBoardView* board() const { return m_board; }
+    LuckyNewBtn* betButton() const { return m_bet; }
+    LuckyNewBtn* clearButton() const { return m_clear; }
+    LuckyNewBtn* repeatButton() const { return m_repeat; }
+    LuckyNewBtn* doubleButton() const { return m_double; }
+    LuckyNewRandomPicks* randomPicks() const { return m_random; }
+    Lucky12NewResult* resultStrip() const { return m_resultStrip; }
+    Lucky12NewCoinList* chipRow() const { return m_chips; }
+    LuckyNewTimer* timer() const { return m_timer; }
+    LuckyCardWheelFirst* firstWheel() const { return m_firstWheel; }
+    LuckyNewSecondWheel* secondWheel() const { return m_secondWheel; }
+    SlidingContainerNewList* slider() const { return m_slider; }
+    QWidget* infoControl() const;
+
+    // The "Bet" control's action.
+    void submitFromButton();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void backHandler();
+    void openTopBarDialog();
+    void buildBoard();
+    void takeDownBoard();
+    void refresh();
+    void relayout();
+    QCoro::Task<> submitFromKey();
 
     GameVisitPtr<LuckyCardNewController> m_visit;
+    QPointer<Lucky12NewResultViewModel> m_results;
+    QPointer<ProfileViewModel> m_profile;
+    QDateTime m_openedAt;
+    bool m_isSubmitting = false;
+    bool m_started = false;
+
+    lucky_new::LoadingView* m_loading = nullptr;
+    QWidget* m_boardRoot = nullptr;
+    Lucky12NewTop* m_top = nullptr;
+    lucky_new::PaintPanel* m_info = nullptr;
+    lucky_new::PaintPanel* m_wheelDecor = nullptr;
+    LuckyCardWheelFirst* m_firstWheel = nullptr;
+    LuckyNewSecondWheel* m_secondWheel = nullptr;
+    lucky_new::HubDisc* m_hub = nullptr;
+    SlidingContainerNewList* m_slider = nullptr;
+    QLabel* m_stand = nullptr;
+    QMovie* m_standMovie = nullptr;
+    lucky_new::PaintPanel* m_titles = nullptr;
+    lucky_new::PaintPanel* m_logo = nullptr;
+    LuckyNewBoardView* m_board = nullptr;
+    LuckyNewRandomPicks* m_random = nullptr;
+    Lucky12NewResult* m_resultStrip = nullptr;
+    lucky_new::PaintPanel* m_values = nullptr;
+    LuckyNewTimer* m_timer = nullptr;
+    LuckyNewBtn* m_bet = nullptr;
+    LuckyNewBtn* m_clear = nullptr;
+    LuckyNewBtn* m_repeat = nullptr;
+    LuckyNewBtn* m_double = nullptr;
+    Lucky12NewCoinList* m_chips = nullptr;
+    lucky_new::PaintPanel* m_drawLine = nullptr;
 };
 
 } // namespace vg

@@ -1,0 +1,130 @@
+#include "games/lucky_card_new/widgets/lucky12_new_result.h"
+
+#include "framework/screen_metrics.h"
+#include "games/lucky_card_new/controller/lucky_card_new_controller.h"
+#include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
+#include "games/lucky_card_new/widgets/lucky_new_paint.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QLinearGradient>
+#include <QMovie>
+
+#include <cmath>
+
+namespace vg {
+
+using lucky_new::drawAsset;
+using lucky_new::drawAssetFitted;
+
+Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
+                                   QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_results(results),
+      m_light(new QMovie(QStringLiteral(":/assets/lucky_new/blinking_light.gif"), QByteArray(), this)) {
+    connect(m_light, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+    if (results)
+        connect(results, &Observable::changed, this, &Lucky12NewResult::refresh);
+    if (controller)
+        connect(controller, &Observable::changed, this, qOverload<>(&QWidget::update));
+    relayout();
+    refresh();
+}
+
+Lucky12NewResult::~Lucky12NewResult() {
+    m_light->stop();
+}
+
+void Lucky12NewResult::relayout() {
+    setFixedSize(int(std::lround(0.45 * screenWidth)),
+                 int(std::lround((isWideScreen ? 0.151 : 0.164) * screenHeight)));
+}
+
+void Lucky12NewResult::refresh() {
+    // The light blinks only behind a newest cell.
+    if (cellCount() > 0 && m_light->isValid()) {
+        if (m_light->state() != QMovie::Running)
+            m_light->start();
+    } else {
+        m_light->stop();
+    }
+    update();
+}
+
+int Lucky12NewResult::cellCount() const {
+    return m_results ? int(m_results->results().size()) : 0;
+}
+
+QRectF Lucky12NewResult::cellRect(int position) const {
+    const int n = cellCount();
+    if (position < 0 || position >= n)
+        return {};
+    const double wide = 0.07 * screenWidth;
+    const double narrow = 0.04 * screenWidth;
+    const double cellH = height() * 0.82;
+    const double used = wide + (n - 1) * narrow;
+    // Spaced evenly; when they do not fit the cells touch.
+    const double gap = std::max(0.0, (width() - used) / (n + 1));
+    double x = gap;
+    for (int i = 0; i < position; ++i)
+        x += (i == 0 ? wide : narrow) + gap;
+    return QRectF(x, (height() - cellH) / 2, position == 0 ? wide : narrow, cellH);
+}
+
+void Lucky12NewResult::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"));
+    if (!m_results || !m_controller)
+        return;
+    const auto& rows = m_results->results();
+    const double sw = screenWidth;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRectF cell = cellRect(i);
+        const lucky_new::ResultPictures pics = lucky_new::picturesOf(*m_controller, rows[i]);
+        QLinearGradient g(cell.topLeft(), cell.bottomLeft());
+        g.setColorAt(0, QColor(0x7A, 0x0C, 0x0C));
+        g.setColorAt(1, QColor(0xFF, 0x8F, 0x00));
+        p.fillRect(cell, g);
+        if (i == 0) {
+            if (m_light->isValid())
+                p.drawPixmap(cell, m_light->currentPixmap(), QRectF());
+            const double picH = 0.025 * sw, picW = 0.015 * sw, badge = 0.015 * sw;
+            const double timeH = 0.02 * sw;
+            const double rowW = 2 * picW + (pics.badge ? badge : 0);
+            const double top = cell.y() + (cell.height() - picH - timeH) / 2;
+            double x = cell.center().x() - rowW / 2;
+            drawAssetFitted(p, QRectF(x, top, picW, picH), pics.rank);
+            x += picW;
+            drawAssetFitted(p, QRectF(x, top, picW, picH), pics.suit);
+            x += picW;
+            if (pics.badge)
+                drawAssetFitted(p, QRectF(x, top + (picH - badge) / 2, badge, badge), *pics.badge);
+            p.setFont(uiFont(QStringLiteral("roboto"), 0.015 * sw, 900));
+            p.setPen(Qt::white);
+            p.drawText(QRectF(cell.x(), top + picH, cell.width(), timeH), Qt::AlignCenter, pics.time);
+        } else {
+            const double timeH = 0.016 * sw;
+            const double stack = cell.height() - timeH - 4;
+            // Rank, suit (a little smaller when a badge follows) and badge, stacked.
+            const double rankH = stack * (pics.badge ? 0.38 : 0.5);
+            const double suitH = stack * (pics.badge ? 0.32 : 0.5);
+            const double badgeH = pics.badge ? stack - rankH - suitH : 0;
+            double y = cell.y() + 2;
+            drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), rankH), pics.rank);
+            y += rankH;
+            drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), suitH), pics.suit);
+            y += suitH;
+            if (pics.badge)
+                drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), badgeH), *pics.badge);
+            p.setFont(uiFont(QStringLiteral("roboto"), 0.012 * sw, 900));
+            p.setPen(Qt::white);
+            p.drawText(QRectF(cell.x(), cell.bottom() - timeH - 2, cell.width(), timeH), Qt::AlignCenter,
+                       pics.time);
+        }
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cell);
+    }
+}
+
+} // namespace vg

@@ -1,0 +1,257 @@
+#include "games/lucky_card_new/widgets/lucky_new_board_view.h"
+
+#include "framework/registry.h"
+#include "framework/screen_metrics.h"
+#include "games/lucky_card_new/controller/lucky_card_new_controller.h"
+#include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
+#include "games/lucky_card_new/widgets/lucky_new_paint.h"
+#include "shell/model/json_text.h"
+#include "shell/widgets/text_widgets.h"
+
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace vg {
+
+using lucky_new::drawAsset;
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRows = 3;
+
+int stakeIn(const QList<JsonMap>& entries, const QString& key, int value) {
+    for (const JsonMap& e : entries) {
+        const QJsonValue k = e.value(key).toJsonValue();
+        if (isJsonInteger(k) && k.toInteger() == value)
+            return int(e.value(QStringLiteral("amount")).toJsonValue().toInteger());
+    }
+    return 0;
+}
+
+// Layout values that switch with the wide-screen flag.
+double frameHeight() { return (isWideScreen ? 0.65 : 0.62) * screenHeight; }
+double rowSpacing() { return (isWideScreen ? 0.016 : 0.005) * screenHeight; }
+double columnSpacing() { return 0.01 * screenHeight; }
+double cellAspect() { return screenHeight * (isWideScreen ? 0.0016 : 0.0038); }
+double rowColumnHeight() { return (isWideScreen ? 0.46 : 0.45) * screenHeight; }
+double rowColumnInset() { return (isWideScreen ? 0.01 : 0.03) * screenHeight; }
+
+} // namespace
+
+LuckyNewBoardView::LuckyNewBoardView(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
+                                     QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_results(results),
+      m_green(new QMovie(QStringLiteral(":/") + QLatin1String(greenRibbon), QByteArray(), this)) {
+    connect(m_green, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+    if (controller)
+        connect(controller, &Observable::changed, this, &LuckyNewBoardView::refresh);
+    if (results)
+        connect(results, &Observable::changed, this, &LuckyNewBoardView::refresh);
+    relayout();
+    refresh();
+}
+
+LuckyNewBoardView::~LuckyNewBoardView() {
+    m_green->stop();
+}
+
+void LuckyNewBoardView::relayout() {
+    setFixedSize(int(std::lround(0.54 * screenWidth)), int(std::lround(frameHeight())));
+    update();
+}
+
+void LuckyNewBoardView::refresh() {
+    bool anyGreen = false;
+    if (m_controller)
+        for (int i = 0; i < m_controller->cards().size(); ++i)
+            anyGreen = anyGreen || getRibbonImage(i) == QLatin1String(greenRibbon);
+    if (anyGreen && m_green->isValid()) {
+        if (m_green->state() != QMovie::Running)
+            m_green->start();
+    } else {
+        m_green->stop();
+    }
+    update();
+}
+
+// The frame's inner area: the columns row on top, the grid below, the rows to the right.
+QRectF LuckyNewBoardView::columnRect(int column) const {
+    if (column < 0 || column >= kColumns)
+        return {};
+    const double left = width() * 0.045;
+    const double gridW = 0.38 * screenWidth;
+    const double w = (gridW - (kColumns - 1) * columnSpacing()) / kColumns;
+    return QRectF(left + column * (w + columnSpacing()), height() * 0.06, w, 0.1 * screenHeight);
+}
+
+QRectF LuckyNewBoardView::cardRect(int position) const {
+    if (position < 0 || position >= kColumns * kRows)
+        return {};
+    const QRectF column = columnRect(position % kColumns);
+    const double w = column.width();
+    const double h = w / cellAspect();
+    const double top = column.bottom() + rowSpacing();
+    return QRectF(column.x(), top + (position / kColumns) * (h + rowSpacing()), w, h);
+}
+
+QRectF LuckyNewBoardView::ribbonRect(int position) const {
+    const QRectF c = cardRect(position);
+    if (c.isNull())
+        return {};
+    // 3.5 % by 10 % of the screen width, kept within the card so its picture shows above it.
+    const double w = std::min(0.10 * screenWidth, c.width());
+    const double h = std::min(0.035 * screenWidth, c.height() * 0.45);
+    return QRectF(c.center().x() - w / 2, c.bottom() - h, w, h);
+}
+
+QRectF LuckyNewBoardView::minMaxRect() const {
+    const QRectF last = columnRect(kColumns - 1);
+    const double left = last.right() + 0.012 * screenWidth;
+    return QRectF(left, last.y(), width() * 0.955 - left, last.height());
+}
+
+QRectF LuckyNewBoardView::rowRect(int row) const {
+    if (row < 0 || row >= kRows)
+        return {};
+    const QRectF box = minMaxRect();
+    const double top = cardRect(0).y() + rowColumnInset();
+    const double gap = rowSpacing();
+    const double column = std::min(rowColumnHeight(), height() - top - height() * 0.04);
+    const double h = (column - (kRows - 1) * gap) / kRows;
+    return QRectF(box.x(), top + row * (h + gap), box.width(), h);
+}
+
+bool LuckyNewBoardView::isWinningCard(int cardId) const {
+    if (!m_results || !m_controller || m_results->results().isEmpty() || m_controller->bettingTime())
+        return false;
+    const QJsonValue win = m_results->results().first().winNumber;
+    return isJsonInteger(win) && win.toInteger() == cardId;
+}
+
+int LuckyNewBoardView::cardStake(int cardId) const {
+    return m_controller ? stakeIn(m_controller->cardBets(), QStringLiteral("game_id"), cardId) : 0;
+}
+
+int LuckyNewBoardView::rowStake(int row) const {
+    return m_controller ? stakeIn(m_controller->rowTotals(), QStringLiteral("index"), row) : 0;
+}
+
+int LuckyNewBoardView::columnStake(int column) const {
+    return m_controller ? stakeIn(m_controller->columnTotals(), QStringLiteral("index"), column) : 0;
+}
+
+QString LuckyNewBoardView::getRibbonImage(int position) const {
+    if (!m_controller || position < 0 || position >= m_controller->cards().size())
+        return {};
+    const int id = m_controller->cards().at(position).id;
+    for (const JsonMap& bet : m_controller->cardBets()) {
+        const QJsonValue k = bet.value(QStringLiteral("game_id")).toJsonValue();
+        if (isJsonInteger(k) && k.toInteger() == id)
+            return QLatin1String(pinkRibbon);
+    }
+    if (m_results && !m_results->results().isEmpty() && m_controller->resultShowTime() && isWinningCard(id))
+        return QLatin1String(greenRibbon);
+    return QLatin1String(yellowRibbon);
+}
+
+QString LuckyNewBoardView::idleText() const {
+    return m_controller && m_controller->bettingTime() ? QString() : QStringLiteral("Play");
+}
+
+void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& where, int stake, double amountTextSize) const {
+    if (stake > 0) {
+        const double d = std::min(where.width(), where.height()) * 0.85;
+        lucky_new::drawStakeChip(p, QRectF(where.center().x() - d / 2, where.center().y() - d / 2, d, d), stake,
+                                 amountTextSize);
+        return;
+    }
+    const QString text = idleText();
+    if (text.isEmpty())
+        return;
+    p.setFont(uiFont(QStringLiteral("dancing"), textSize(0.02, 8), 700));
+    p.setPen(Qt::white);
+    p.drawText(where, Qt::AlignCenter, text);
+}
+
+void LuckyNewBoardView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/red_border.png"));
+    if (!m_controller)
+        return;
+    const double sw = screenWidth;
+
+    const auto& columns = m_controller->columnItems();
+    for (int c = 0; c < columns.size() && c < kColumns; ++c) {
+        const QRectF r = columnRect(c);
+        drawAsset(p, r, columns[c].image);
+        drawCellContent(p, QRectF(r.center().x() - r.height() * 0.35, r.y() + r.height() * 0.15,
+                                  r.height() * 0.7, r.height() * 0.7),
+                        columnStake(c), 0.015 * sw);
+    }
+    drawAsset(p, minMaxRect(), QStringLiteral("assets/lucky_new/min_max_box.png"));
+    const auto& rows = m_controller->rowItems();
+    for (int r = 0; r < rows.size() && r < kRows; ++r) {
+        const QRectF cell = rowRect(r);
+        drawAsset(p, cell, rows[r].image);
+        const double icon = std::min(cell.height() * 0.6, cell.width() * 0.25);
+        lucky_new::drawAssetFitted(
+            p, QRectF(cell.x() + cell.width() * 0.06, cell.center().y() - icon / 2, icon, icon), rows[r].icon);
+        const double chip = std::min(cell.height() * 0.75, cell.width() * 0.4);
+        drawCellContent(p,
+                        QRectF(cell.x() + cell.width() * 0.55 - chip / 2, cell.center().y() - chip / 2, chip, chip),
+                        rowStake(r), 0.015 * sw);
+    }
+
+    const auto& cards = m_controller->cards();
+    for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
+        const QRectF cell = cardRect(i);
+        // A soft grey shadow under the picture.
+        for (int s = 3; s >= 1; --s) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(cell.translated(s, s), 4, 4);
+            p.fillPath(shadow, QColor(90, 90, 90, 40));
+        }
+        drawAsset(p, cell, cards[i].image);
+        const QRectF ribbon = ribbonRect(i);
+        const QString picture = getRibbonImage(i);
+        if (picture == QLatin1String(greenRibbon) && m_green->isValid())
+            p.drawPixmap(ribbon, m_green->currentPixmap(), QRectF());
+        else
+            drawAsset(p, ribbon, picture);
+        const int stake = cardStake(cards[i].id);
+        const double amountSize = (QString::number(stake).size() > 2 ? 0.008 : 0.015) * sw;
+        drawCellContent(p, ribbon, stake, amountSize);
+    }
+}
+
+void LuckyNewBoardView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_controller || e->button() != Qt::LeftButton)
+        return;
+    const QPointF at = e->position();
+    const PageContext page(this);
+    const auto cards = m_controller->cards();
+    // Only a card's ribbon takes taps, not the picture above it.
+    for (int i = 0; i < cards.size(); ++i)
+        if (ribbonRect(i).contains(at)) {
+            m_controller->luckyAddBet(cards[i].id, m_controller->chipValue(), i, page);
+            return;
+        }
+    for (int r = 0; r < kRows; ++r)
+        if (rowRect(r).contains(at)) {
+            m_controller->addRowBet(page, r);
+            return;
+        }
+    for (int c = 0; c < kColumns; ++c)
+        if (columnRect(c).contains(at)) {
+            m_controller->addColumnBet(page, c);
+            return;
+        }
+}
+
+} // namespace vg

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QMovie;
+
+namespace vg {
+
+class LuckyCardNewController;
+class Lucky12NewResultViewModel;
+
+// The board inside its red frame: the four suit columns on top, the twelve cards below them,
+// and at their right the min-max box above the three rank rows. A tap on a card's ribbon (not
+// its picture), a column or a row places the chosen chip through the controller, which may
+// refuse it.
+class LuckyNewBoardView : public QWidget {
+    Q_OBJECT
+public:
+    LuckyNewBoardView(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
+                      QWidget* parent = nullptr);
+    ~LuckyNewBoardView() override;
+
+    static constexpr const char* pinkRibbon = "assets/lucky_new/pink_ribbon.png";
+    static constexpr const char* greenRibbon = "assets/lucky_new/green_rib.gif";
+    static constexpr const char* yellowRibbon = "assets/lucky_new/yellow_ribbon.png";
+
+    QRectF cardRect(int position) const;
+    QRectF ribbonRect(int position) const;
+    QRectF columnRect(int column) const;
+    QRectF rowRect(int row) const;
+    QRectF minMaxRect() const;
+
+    // The ribbon of the card at `position`: staked, winner, or plain.
+    QString getRibbonImage(int position) const;
+    // Betting is open and the newest result's winning card is this one.
+    bool isWinningCard(int cardId) const;
+    // The stake on a card, row or column; 0 when none.
+    int cardStake(int cardId) const;
+    int rowStake(int row) const;
+    int columnStake(int column) const;
+    // What a cell without a stake shows: "Play", or nothing while betting is closed.
+    QString idleText() const;
+
+    void relayout();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void refresh();
+    void drawCellContent(QPainter& p, const QRectF& where, int stake, double amountTextSize) const;
+
+    QPointer<LuckyCardNewController> m_controller;
+    QPointer<Lucky12NewResultViewModel> m_results;
+    QMovie* m_green;
+};
+
+} // namespace vg

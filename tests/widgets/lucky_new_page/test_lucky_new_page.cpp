@@ -1,0 +1,445 @@
+#include "app/my_app.h"
+#include "common/async_test.h"
+#include "framework/environment.h"
+#include "framework/navigator.h"
+#include "framework/registry.h"
+#include "framework/scheduler.h"
+#include "framework/screen_metrics.h"
+#include "games/common/widgets/multiplier_strip.h"
+#include "games/lucky_card_new/controller/lucky_card_new_controller.h"
+#include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
+#include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
+#include "games/lucky_card_new/widgets/luck12_new_exit_pop_up.h"
+#include "games/lucky_card_new/widgets/lucky12_new_result.h"
+#include "games/lucky_card_new/widgets/lucky12_new_strips.h"
+#include "games/lucky_card_new/widgets/lucky12_new_top.h"
+#include "games/lucky_card_new/widgets/lucky_card_new.h"
+#include "games/lucky_card_new/widgets/lucky_new_board_view.h"
+#include "games/lucky_card_new/widgets/lucky_new_btn.h"
+#include "games/lucky_card_new/widgets/lucky_new_wheels.h"
+#include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
+#include "platform/audio/audio_controller.h"
+#include "platform/audio/fake_audio_backend.h"
+#include "platform/fonts.h"
+#include "platform/settings_store.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/view_model/user_view_model.h"
+#include "support/stand_in_server.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vg;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PlainPage : public Page {};
+
+QJsonArray results(int count, int winNumber = 9) {
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(QJsonObject{{"id", 900 - i},
+                                {"period_no", 4100 - i},
+                                {"win_number", i == 0 ? winNumber : 1 + (i * 5) % 12},
+                                {"card_index", i % 3},
+                                {"color_index", (i + 1) % 4},
+                                {"jackpot", i % 4 == 0 ? 2 + i % 9 : 1},
+                                {"status", 1},
+                                {"time", QString("2025-03-14 %1:%2:00").arg(15 - i / 6, 2, 10, QChar('0')).arg(59 - i * 3, 2, 10, QChar('0'))}});
+    return rows;
+}
+
+QString resultBody(int count, int winAmount = 0, int winNumber = 9) {
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true},
+                                                      {"message", "Result found"},
+                                                      {"win_amount", winAmount},
+                                                      {"result_16", results(count, winNumber)}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// The page in a real navigator over the app's registry, against the stand-in server.
+class LuckyNewPageTest : public QObject {
+    Q_OBJECT
+    StandInServer server;
+    ManualScheduler scheduler;
+    FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9))};
+    MemorySettingsStore settings;
+    FakeAudioBackend audio;
+
+    QWidget* window = nullptr;
+    Scope* root = nullptr;
+    Navigator* nav = nullptr;
+    QPointer<LuckyCardNew> page;
+    QPointer<Route> pageRoute;
+
+    QJsonArray requestsTo(const QString& path) {
+        QJsonArray out;
+        for (const auto& r : server.requests())
+            if (r.toObject().value("path").toString().startsWith(path))
+                out.append(r);
+        return out;
+    }
+    int statusPosts(const QString& status) {
+        int n = 0;
+        for (const auto& r : requestsTo("/api/logout"))
+            n += QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8())
+                     .object()
+                     .value("status")
+                     .toString() == status;
+        return n;
+    }
+    bool stopped() const {
+        for (const QString& line : audio.log)
+            if (line.startsWith("stop "))
+                return true;
+        return false;
+    }
+    void advance(int ms) {
+        QCoreApplication::processEvents();
+        scheduler.advance(std::chrono::milliseconds(0));
+        test::advance(scheduler, std::chrono::milliseconds(ms));
+        QCoreApplication::processEvents();
+    }
+    // Waits for `done`, running the steps that are due now (none later) meanwhile.
+    bool until(const std::function<bool()>& done, int limitMs = 10000) {
+        return test::spinUntil(
+            [&] {
+                scheduler.advance(std::chrono::milliseconds(0));
+                return done();
+            },
+            limitMs);
+    }
+    // The board with the first load's rows, 4 s after its answer, and the balance read.
+    bool settled() {
+        advance(4000);
+        return until([&] {
+            return page->hubContent() == LuckyCardNew::HubContent::LastResult &&
+                   appInstance<ProfileViewModel>().balance().toDouble() > 0;
+        });
+    }
+    LuckyCardNewController* c() const { return page ? page->controller() : nullptr; }
+
+    void answerResultsWith(const QString& body) {
+        server.clearFaults();
+        server.fault({{"path", "/api/luckycard/result"}, {"body", body}, {"contentType", "application/json"}});
+    }
+
+    // Opens the page as the lobby's tile does, with a controller of its own.
+    void openPage(int width, int height, const QString& firstAnswer) {
+        answerResultsWith(firstAnswer);
+        updateScreenMetrics(width, height);
+        window = new QWidget;
+        window->resize(width, height);
+        nav = new Navigator(window);
+        nav->resize(window->size());
+        nav->setRouteFactory([](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
+        page = new LuckyCardNew;
+        auto* visit = new Scope;
+        visit->provide<LuckyCardNewController>();
+        visit->attachTo(page);
+        pageRoute = new Route(Route::Kind::Page, page);
+        nav->push(pageRoute);
+    }
+
+    // The first frame, then the first load's answer; the wheels set their hooks after theirs.
+    bool waitForBoard() {
+        advance(0);
+        if (!test::spinUntil([&] { return c() && page->board(); }))
+            return false;
+        advance(0);
+        return true;
+    }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new"));
+        QCoreApplication::processEvents();
+        QVERIFY(window->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new/%1.png").arg(name)));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        Environment e;
+        e.scheduler = &scheduler;
+        e.clock = &clock;
+        e.settings = &settings;
+        e.audio = &audio;
+        e.gameApiUrl = server.mainUrl();
+        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
+        installEnvironment(e);
+        registerFonts();
+        const QString deviceId = test::runTask(UserViewModel::getDeviceId());
+        settings.setValue("token", "1");
+        server.loginElsewhere("demo", deviceId);
+    }
+
+    void init() {
+        AudioController::resetForTesting();
+        audio.log.clear();
+        server.clearRequests();
+        server.clearFaults();
+        root = new Scope;
+        registerAppWide(*root);
+        Scope::setRoot(root);
+    }
+
+    void cleanup() {
+        delete window;
+        window = nullptr;
+        advance(60000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scope::setRoot(nullptr);
+        delete root;
+        root = nullptr;
+        AudioController::resetForTesting();
+    }
+
+    // The start steps after the first frame, the loading view, then the board.
+    void startSteps() {
+        server.fault({{"path", "/api/luckycard/result"}, {"body", resultBody(3)}, {"delayMs", 600}});
+        openPage(1920, 1080, resultBody(3));
+        server.clearFaults();
+        server.fault({{"path", "/api/luckycard/result"}, {"body", resultBody(3)}, {"delayMs", 600}});
+        QVERIFY(!c()); // nothing before the first frame
+        advance(0);
+        QVERIFY(c() != nullptr);
+        QVERIFY(c() != &appInstance<LuckyCardNewController>()); // the visit's own
+        QCOMPARE(c()->resultViewModel(), &appInstance<Lucky12NewResultViewModel>());
+        QVERIFY(page->hasFocus());
+        // The load is under way: the loading view alone, no board.
+        QVERIFY(page->showsLoadingView());
+        QVERIFY(!page->board() && !page->topBar() && !page->firstWheel());
+        // Do-nothing hooks until the wheels set theirs.
+        QVERIFY(c()->lucky12NewStartWheel() && c()->lucky12NewSecondStopWheel());
+        QVERIFY(c()->socket());
+        screenshot("page_loading_1920x1080");
+        QVERIFY(test::spinUntil([&] { return !page->showsLoadingView(); }));
+        QVERIFY(waitForBoard());
+        QCOMPARE(requestsTo("/api/luckycard/result").size(), 1);
+        QVERIFY(page->firstWheel()->ownsHooksOf(c()));
+        QVERIFY(page->secondWheel()->ownsHooksOf(c()));
+        // The rows arrive 4 s after the answer; until then nothing of them shows.
+        QCOMPARE(page->gameIdText(), QString("GAME ID:"));
+        QCOMPARE(page->hubContent(), LuckyCardNew::HubContent::Nothing);
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::None);
+        advance(4000);
+        QVERIFY(test::spinUntil([&] { return page->hubContent() == LuckyCardNew::HubContent::LastResult; }));
+        QCOMPARE(page->gameIdText(), QString("GAME ID:4101"));
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::Still);
+        QCOMPARE(page->winText(), QString());
+    }
+
+    // A first load that fails keeps the loading view.
+    void failedFirstLoadKeepsTheLoadingView() {
+        openPage(1920, 1080, resultBody(3));
+        server.clearFaults();
+        server.fault({{"path", "/api/luckycard/result"}, {"status", 500}});
+        advance(0);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/luckycard/result").size() == 1; }));
+        QTest::qWait(200);
+        advance(5000);
+        QVERIFY(page->showsLoadingView());
+        QVERIFY(!page->board());
+        // Keys work as on the board.
+        QTest::keyClick(page, Qt::Key_Return);
+        QVERIFY(page->isSubmitting());
+    }
+
+    // Veils of the four buttons, and taps on a veiled one do nothing.
+    void veils_data() {
+        QTest::addColumn<bool>("bets");
+        QTest::addColumn<bool>("repeatLog");
+        QTest::addColumn<bool>("betVeiled");
+        QTest::addColumn<bool>("repeatVeiled");
+        QTest::newRow("nothing placed") << false << false << true << true;
+        QTest::newRow("bets on the board") << true << true << false << true;
+        QTest::newRow("cleared, last bets kept") << false << true << true << false;
+    }
+    void veils() {
+        QFETCH(bool, bets);
+        QFETCH(bool, repeatLog);
+        QFETCH(bool, betVeiled);
+        QFETCH(bool, repeatVeiled);
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        const PageContext place(page);
+        if (repeatLog) {
+            c()->luckyAddBet(c()->cards().at(0).id, c()->chipValue(), 0, place);
+            if (!bets)
+                QTest::mouseClick(page->clearButton(), Qt::LeftButton);
+        }
+        QCOMPARE(c()->cardBets().isEmpty(), !bets);
+        QCOMPARE(c()->repeatLog().isEmpty(), !repeatLog);
+        QCOMPARE(page->betButton()->veiled(), betVeiled);
+        QCOMPARE(page->clearButton()->veiled(), betVeiled);
+        QCOMPARE(page->doubleButton()->veiled(), betVeiled);
+        QCOMPARE(page->repeatButton()->veiled(), repeatVeiled);
+        const int play = c()->totalPlay();
+        QTest::mouseClick(page->repeatButton(), Qt::LeftButton);
+        QCOMPARE(c()->totalPlay() == play, repeatVeiled);
+    }
+
+    void enterWithNoBetsHoldsTheGuard() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(page->isSubmitting());
+        c()->luckyAddBet(c()->cards().at(1).id, c()->chipValue(), 1, PageContext(page));
+        QTest::mouseClick(page->betButton(), Qt::LeftButton); // the guard holds
+        advance(999);
+        QVERIFY(page->isSubmitting());
+        advance(1);
+        QVERIFY(!page->isSubmitting());
+        QTest::qWait(200);
+        QCOMPARE(requestsTo("/api/luckycard/bet").size(), 0);
+    }
+
+    // Enter while a submission from "Bet" is waiting for its answer sends nothing; nor does a
+    // second "Bet" a second later.
+    void noSecondRequestWhileOneWaits() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        server.fault({{"path", "/api/luckycard/bet"}, {"hang", true}});
+        c()->luckyAddBet(c()->cards().at(2).id, c()->chipValue(), 2, PageContext(page));
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return requestsTo("/api/luckycard/bet").size() == 1; }));
+        QVERIFY(c()->betViewModel()->loading());
+        advance(1000);
+        QVERIFY(!page->isSubmitting());
+        QTest::keyClick(page, Qt::Key_Return);
+        QVERIFY(page->isSubmitting());
+        advance(1000);
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(requestsTo("/api/luckycard/bet").size(), 1);
+    }
+
+    // Backspace closes the page, stops the audio and opens the quit dialog over the page below;
+    // "Yes" opens the lobby and the game status "0" goes once.
+    void backspaceThenYes() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        audio.log.clear();
+        QTest::keyClick(page, Qt::Key_Backspace);
+        QVERIFY(pageRoute.isNull() || pageRoute->disposed());
+        QVERIFY(stopped());
+        Route* dialog = nav->top();
+        QCOMPARE(dialog->kind(), Route::Kind::Dialog);
+        auto* popUp = qobject_cast<Luck12NewExitPopUp*>(dialog->content());
+        QVERIFY(popUp);
+        QCOMPARE(nav->routes().at(nav->routes().size() - 2)->name(), QString("/splash"));
+        QVERIFY(test::spinUntil([&] { return statusPosts("0") == 1; }));
+        popUp->yesButton()->click();
+        QCOMPARE(nav->top()->name(), QString("/dashboard"));
+        QTest::qWait(300);
+        QCOMPARE(statusPosts("0"), 1);
+    }
+
+    // The top bar's quit: the lobby over the page, which stays beneath; clearing the stack
+    // later posts nothing more.
+    void topBarQuitThenStackCleared() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        Lucky12NewTop* top = page->topBar();
+        QTest::mouseClick(top, Qt::LeftButton, {}, top->closeRect().center().toPoint());
+        auto* popUp = qobject_cast<Luck12ExitPopUp*>(nav->top()->content());
+        QVERIFY(popUp);
+        screenshot("quit_dialog_1920x1080");
+        popUp->yesButton()->click();
+        QCOMPARE(nav->top()->name(), QString("/dashboard"));
+        QVERIFY(nav->routes().contains(pageRoute.data()));
+        QVERIFY(test::spinUntil([&] { return statusPosts("0") == 1; }));
+        QVERIFY(!c()->socket());
+        nav->removeAllAndPush(new Route(Route::Kind::Page, new PlainPage, "/login"));
+        QTest::qWait(300);
+        advance(10000);
+        QTest::qWait(100);
+        QCOMPARE(statusPosts("0"), 1);
+    }
+
+    void stampDoesNotAdvance() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QCOMPARE(page->openedAtText(), QString("14-03-25 16:05:09 PM"));
+        clock.set(QDateTime(QDate(2025, 3, 14), QTime(17, 0, 0)));
+        advance(65000);
+        QCOMPARE(page->openedAtText(), QString("14-03-25 16:05:09 PM"));
+        clock.set(QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9)));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("wide") << 1920 << 1080;
+        QTest::newRow("not wide") << 1000 << 700;
+    }
+    void screenshots() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const QString size = QString("%1x%2").arg(width).arg(height);
+        openPage(width, height, resultBody(10, 300, 9));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        // The win notice of the first load.
+        QVERIFY(until([&] { return window->findChild<QWidget*>("winPopUp") != nullptr; }));
+        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("amountText").toString(), QString("\u20B9300.00"));
+        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("heading").toString(), QString("YOU HAVE WON"));
+        screenshot("page_win_popup_" + size);
+        advance(2000);
+        QVERIFY(until([&] {
+            auto* notice = window->findChild<QWidget*>("winPopUp");
+            return !notice || notice->isHidden();
+        }));
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::Animated);
+        QCOMPARE(page->winText(), QString("300"));
+        screenshot("page_results_" + size);
+
+        const PageContext place(page);
+        c()->setResultShowTime(true);
+        c()->chipSelectIndex(3, 10);
+        c()->luckyAddBet(c()->cards().at(4).id, 10, 4, place);
+        c()->luckyAddBet(c()->cards().at(4).id, 500, 4, place);
+        c()->addColumnBet(place, 1);
+        c()->addRowBet(place, 2);
+        QCOMPARE(page->board()->getRibbonImage(4), QString(LuckyNewBoardView::pinkRibbon));
+        QCOMPARE(page->board()->getRibbonImage(0), QString(LuckyNewBoardView::greenRibbon)); // card 9 won
+        QVERIFY(!page->betButton()->veiled());
+        screenshot("page_bets_" + size);
+
+        // The draw: betting closed, the multiplier strip turns on the hub.
+        c()->setBettingTime(true);
+        c()->setSliderTime(true);
+        QCOMPARE(page->hubContent(), LuckyCardNew::HubContent::MultiplierStrip);
+        QVERIFY(page->slider()->isVisible());
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::None);
+        QCOMPARE(page->board()->idleText(), QString());
+        // The badges stand 14.5 % of the width apart in a window of 8 %: wait for one in full view.
+        QVERIFY(test::spinUntil(
+            [&] {
+                const double w = screenWidth, row = MultiplierStrip::rowOffset(page->slider()->progress());
+                for (int k = 0; k < 90; ++k) {
+                    const double left = row + 0.05 * w + k * 0.145 * w;
+                    if (left >= 0 && left + 0.045 * w <= 0.08 * w)
+                        return true;
+                }
+                return false;
+            },
+            9000));
+        screenshot("page_draw_" + size);
+    }
+};
+
+QTEST_MAIN(LuckyNewPageTest)
+#include "test_lucky_new_page.moc"
