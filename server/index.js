@@ -2,7 +2,8 @@
 'use strict';
 // Stand-in game server: the three game HTTP APIs, the three Socket.IO servers and
 // the control API for tests, all on loopback. Prints "stand-in server ready" once
-// every port listens.
+// every port listens. With --tls-cert/--tls-key the game APIs and Socket.IO servers
+// speak TLS (https, wss); the control API is always plain HTTP.
 //
 // Game modules (games/) get one ctx:
 //   ctx.apis.main | lucky16 | spin        GameApi: .get/.post(pattern, handler)
@@ -12,7 +13,8 @@
 //   ctx.faults, ctx.log, ctx.ports, ctx.options
 
 const http = require('node:http');
-const { HOST, parseArgs, portsFor } = require('./lib/config');
+const https = require('node:https');
+const { HOST, parseArgs, portsFor, loadTls } = require('./lib/config');
 const { State } = require('./lib/state');
 const { FaultStore } = require('./lib/faults');
 const { RequestLog } = require('./lib/request_log');
@@ -34,8 +36,9 @@ function listen(server, port, label) {
 
 // Delays past 30 s and requests that never get an answer must hold the socket
 // open, so Node's own request and idle limits are switched off.
-function httpServerFor(handler) {
-  const server = http.createServer((req, res) => {
+// tls: {cert, key} to serve https://, or null for http://.
+function httpServerFor(handler, tls = null) {
+  const onRequest = (req, res) => {
     handler(req, res).catch((err) => {
       console.error('request failed:', err);
       if (!res.headersSent) {
@@ -43,7 +46,8 @@ function httpServerFor(handler) {
         res.end(JSON.stringify({ message: 'Server Error' }));
       }
     });
-  });
+  };
+  const server = tls ? https.createServer(tls, onRequest) : http.createServer(onRequest);
   server.requestTimeout = 0;
   server.headersTimeout = 0;
   server.timeout = 0;
@@ -61,7 +65,9 @@ async function main() {
 
   const ports = portsFor(options.portOffset);
   let state;
+  let tls;
   try {
+    tls = loadTls(options);
     state = new State(options.seedFile);
   } catch (err) {
     console.error(err.message);
@@ -82,9 +88,9 @@ async function main() {
       spin: new GameApi('spin', shared),
     },
     realtime: {
-      lobby: new RealtimeServer('lobby'),
-      lucky16: new RealtimeServer('lucky16'),
-      spin: new RealtimeServer('spin'),
+      lobby: new RealtimeServer('lobby', tls),
+      lucky16: new RealtimeServer('lucky16', tls),
+      spin: new RealtimeServer('spin', tls),
     },
     control: new ControlApi(),
   };
@@ -92,9 +98,9 @@ async function main() {
   for (const game of games) game.register(ctx);
 
   const httpServers = [
-    [httpServerFor((q, s) => ctx.apis.main.handle(q, s)), ports.main, 'main game API'],
-    [httpServerFor((q, s) => ctx.apis.lucky16.handle(q, s)), ports.lucky16, 'Lucky 16 API'],
-    [httpServerFor((q, s) => ctx.apis.spin.handle(q, s)), ports.spin, 'spin API'],
+    [httpServerFor((q, s) => ctx.apis.main.handle(q, s), tls), ports.main, 'main game API'],
+    [httpServerFor((q, s) => ctx.apis.lucky16.handle(q, s), tls), ports.lucky16, 'Lucky 16 API'],
+    [httpServerFor((q, s) => ctx.apis.spin.handle(q, s), tls), ports.spin, 'spin API'],
     [httpServerFor((q, s) => ctx.control.handle(q, s)), ports.control, 'control API'],
   ];
   const realtimeServers = [

@@ -2,4 +2,10 @@
 // Each module adds its endpoints, control routes, rounds and reset hooks through
 // register(ctx); see index.js for what ctx holds.
 
-module.exports = [require('./shell'), require('./lucky12'), require('./lucky12_info')];
+module.exports = [
+  require('./shell'),
+  require('./lucky12'),
+  require('./lucky12_info'),
+  require('./lucky_new'),
+  require('./lucky_new_info'),
+];

@@ -1,8 +1,12 @@
 'use strict';
 // Command line and the fixed port plan. Every port moves by --port-offset so several
-// servers can run side by side (one per test process).
+// servers can run side by side (one per test process). --tls-cert and --tls-key (PEM files,
+// both or neither) put the game APIs and the Socket.IO servers on TLS; the control API stays
+// plain HTTP.
 
+const fs = require('node:fs');
 const path = require('node:path');
+const tls = require('node:tls');
 
 const BASE_PORTS = Object.freeze({
   main: 8101,
@@ -17,7 +21,7 @@ const BASE_PORTS = Object.freeze({
 const HOST = '127.0.0.1';
 
 function usage() {
-  return 'usage: node index.js [--port-offset N] [--seed FILE] [--exit-on-stdin-close]';
+  return 'usage: node index.js [--port-offset N] [--seed FILE] [--tls-cert FILE --tls-key FILE] [--exit-on-stdin-close]';
 }
 
 function parseArgs(argv) {
@@ -25,6 +29,8 @@ function parseArgs(argv) {
     portOffset: 0,
     seedFile: path.join(__dirname, '..', 'seed', 'accounts.json'),
     exitOnStdinClose: false,
+    tlsCertFile: null,
+    tlsKeyFile: null,
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
@@ -47,6 +53,12 @@ function parseArgs(argv) {
       case '--seed':
         options.seedFile = path.resolve(value());
         break;
+      case '--tls-cert':
+        options.tlsCertFile = path.resolve(value());
+        break;
+      case '--tls-key':
+        options.tlsKeyFile = path.resolve(value());
+        break;
       // A test process that dies without stopping us closes our stdin; leaving then frees its ports.
       case '--exit-on-stdin-close':
         options.exitOnStdinClose = true;
@@ -58,7 +70,29 @@ function parseArgs(argv) {
         throw new Error(`unknown argument "${arg}"\n${usage()}`);
     }
   }
+  if ((options.tlsCertFile === null) !== (options.tlsKeyFile === null)) {
+    throw new Error(`--tls-cert and --tls-key go together\n${usage()}`);
+  }
   return options;
+}
+
+// The certificate chain and key for TLS, or null for plain HTTP.
+function loadTls(options) {
+  if (!options.tlsCertFile) return null;
+  const read = (file, what) => {
+    try {
+      return fs.readFileSync(file);
+    } catch (err) {
+      throw new Error(`cannot read the TLS ${what} ${file}: ${err.message}`);
+    }
+  };
+  const files = { cert: read(options.tlsCertFile, 'certificate'), key: read(options.tlsKeyFile, 'key') };
+  try {
+    tls.createSecureContext(files);
+  } catch (err) {
+    throw new Error(`cannot use the TLS certificate ${options.tlsCertFile} with key ${options.tlsKeyFile}: ${err.message}`);
+  }
+  return files;
 }
 
 function portsFor(offset) {
@@ -67,4 +101,4 @@ function portsFor(offset) {
   return ports;
 }
 
-module.exports = { BASE_PORTS, HOST, parseArgs, portsFor };
+module.exports = { BASE_PORTS, HOST, parseArgs, portsFor, loadTls };

@@ -3,16 +3,19 @@
 // argument, not an object), e.g. 42["event","{\"timerBetTime\":120,\"timerStatus\":1}"].
 
 const http = require('node:http');
+const https = require('node:https');
 const { Server } = require('socket.io');
 
 class RealtimeServer {
-  constructor(name) {
+  // tls: {cert, key} to serve wss://, or null for ws://.
+  constructor(name, tls = null) {
     this.name = name;
     // Anything that is not the Socket.IO path gets a plain 404 rather than hanging.
-    this.httpServer = http.createServer((req, res) => {
+    const notFound = (req, res) => {
       res.writeHead(404, { 'Content-Type': 'application/json' });
       res.end(JSON.stringify({ message: 'Not Found' }));
-    });
+    };
+    this.httpServer = tls ? https.createServer(tls, notFound) : http.createServer(notFound);
     this.io = new Server(this.httpServer, { serveClient: false });
   }
 

@@ -74,21 +74,33 @@ StandInServer::StandInServer() = default;
 
 StandInServer::~StandInServer() { stop(); }
 
-bool StandInServer::start()
+bool StandInServer::start() { return startOnFreePorts({}); }
+
+bool StandInServer::startWithTls(const TlsFiles& tls)
+{
+    if (tls.certificate.isEmpty() || tls.key.isEmpty()) {
+        qWarning("StandInServer: a TLS run needs both a certificate and a key");
+        return false;
+    }
+    return startOnFreePorts(tls);
+}
+
+bool StandInServer::startOnFreePorts(const TlsFiles& tls)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int offset = freePortOffset();
         if (offset < 0)
             return false;
-        if (start(offset))
+        if (start(offset, {}, tls))
             return true;
     }
     return false;
 }
 
-bool StandInServer::start(int portOffset, const QString& seedFile)
+bool StandInServer::start(int portOffset, const QString& seedFile, const TlsFiles& tls)
 {
     stop();
+    m_tls = false;
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
         qWarning("StandInServer: node is not on PATH");
@@ -99,6 +111,8 @@ bool StandInServer::start(int portOffset, const QString& seedFile)
                      QString::number(portOffset), QStringLiteral("--exit-on-stdin-close")};
     if (!seedFile.isEmpty())
         args << QStringLiteral("--seed") << seedFile;
+    if (!tls.isEmpty())
+        args << QStringLiteral("--tls-cert") << tls.certificate << QStringLiteral("--tls-key") << tls.key;
 
     m_stderr.clear();
     m_process = std::make_unique<QProcess>();
@@ -124,6 +138,7 @@ bool StandInServer::start(int portOffset, const QString& seedFile)
         out += m_process->readAllStandardOutput();
     }
     m_portOffset = portOffset;
+    m_tls = !tls.isEmpty();
     return true;
 }
 
@@ -153,18 +168,18 @@ QString StandInServer::errorOutput() const
     return QString::fromUtf8(m_stderr).trimmed();
 }
 
-QString StandInServer::url(int basePort) const
+QString StandInServer::url(const char* scheme, int basePort) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(basePort + m_portOffset);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(basePort + m_portOffset);
 }
 
-QString StandInServer::mainUrl() const { return url(kMainPort); }
-QString StandInServer::lucky16Url() const { return url(kLucky16Port); }
-QString StandInServer::spinUrl() const { return url(kSpinPort); }
-QString StandInServer::realtimeLobbyUrl() const { return url(kRealtimeLobbyPort); }
-QString StandInServer::realtimeLucky16Url() const { return url(kRealtimeLucky16Port); }
-QString StandInServer::realtimeSpinUrl() const { return url(kRealtimeSpinPort); }
-QString StandInServer::controlUrl() const { return url(kControlPort); }
+QString StandInServer::mainUrl() const { return url(m_tls ? "https" : "http", kMainPort); }
+QString StandInServer::lucky16Url() const { return url(m_tls ? "https" : "http", kLucky16Port); }
+QString StandInServer::spinUrl() const { return url(m_tls ? "https" : "http", kSpinPort); }
+QString StandInServer::realtimeLobbyUrl() const { return url(m_tls ? "wss" : "http", kRealtimeLobbyPort); }
+QString StandInServer::realtimeLucky16Url() const { return url(m_tls ? "wss" : "http", kRealtimeLucky16Port); }
+QString StandInServer::realtimeSpinUrl() const { return url(m_tls ? "wss" : "http", kRealtimeSpinPort); }
+QString StandInServer::controlUrl() const { return url("http", kControlPort); }
 
 QJsonValue StandInServer::control(const QString& method, const QString& path, const QJsonValue& body)
 {

@@ -22,22 +22,34 @@ int freePortOffset();
 // All calls block on a local event loop; use it from the test's main thread.
 class StandInServer {
 public:
+    // PEM files of a server certificate (with any intermediates) and its private key.
+    struct TlsFiles {
+        QString certificate;
+        QString key;
+        bool isEmpty() const { return certificate.isEmpty() && key.isEmpty(); }
+    };
+
     StandInServer();
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
     // Starts the server with every port moved by portOffset and waits (at most 15 s) until it
-    // reports that all ports listen. seedFile replaces the default accounts when given.
-    bool start(int portOffset, const QString& seedFile = {});
+    // reports that all ports listen. seedFile replaces the default accounts when given. With tls
+    // the game APIs and the real-time servers speak TLS with that certificate (https, wss); the
+    // control API stays plain http.
+    bool start(int portOffset, const QString& seedFile = {}, const TlsFiles& tls = {});
     // Picks the offset with freePortOffset(), trying another one if the ports were taken meanwhile.
     bool start();
+    bool startWithTls(const TlsFiles& tls);
     void stop();
     bool isRunning() const;
+    bool usesTls() const { return m_tls; }
     int portOffset() const { return m_portOffset; }
     // What the server wrote to stderr so far (its error reports).
     QString errorOutput() const;
 
+    // https:// (game APIs) and wss:// (real-time servers) on a TLS run, http:// otherwise.
     QString mainUrl() const;
     QString lucky16Url() const;
     QString spinUrl() const;
@@ -69,11 +81,13 @@ public:
     void emitEvent(const QString& server, const QString& event, const QJsonValue& payload);
 
 private:
-    QString url(int basePort) const;
+    bool startOnFreePorts(const TlsFiles& tls);
+    QString url(const char* scheme, int basePort) const;
 
     std::unique_ptr<QProcess> m_process;
     mutable QByteArray m_stderr;
     int m_portOffset = 0;
+    bool m_tls = false;
     int m_lastControlStatus = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "stand_in_server.h"
+#include "test_certificates.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -293,6 +294,17 @@ private slots:
         const Answer tick = send("GET", session);
         const QByteArray packet = "42[\"mirunjocker12\",\"{\\\"timerBetTime\\\":120,\\\"timerStatus\\\":1}\"]";
         QVERIFY2(tick.body.contains(packet), tick.body.constData());
+    }
+
+    // A certificate with someone else's key stops the start with a clear reason.
+    void tlsStartNeedsTheCertificatesOwnKey()
+    {
+        vg::TestCertificates certs;
+        QVERIFY2(certs.make(), qPrintable(certs.errorText()));
+        vg::StandInServer tlsServer;
+        QVERIFY(!tlsServer.startWithTls({certs.serverFiles().certificate, certs.untrustedServerFiles().key}));
+        QVERIFY(!tlsServer.isRunning());
+        QVERIFY2(tlsServer.errorOutput().contains("cannot use the TLS certificate"), qPrintable(tlsServer.errorOutput()));
     }
 };
 

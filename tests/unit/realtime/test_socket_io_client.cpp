@@ -138,6 +138,8 @@ void TestSocketIoClient::initTestCase() {
 }
 
 void TestSocketIoClient::init() {
+    // Only the ticks a test sends itself: the server's own Lucky 12 clock shares the event.
+    m_server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", true}});
     m_scheduler = std::make_unique<vg::ManualScheduler>();
     vg::Environment e;
     e.scheduler = m_scheduler.get();

@@ -21,6 +21,17 @@ qint64 amountOf(const JsonMap& entry) {
 }
 } // namespace
 
+CardBoardTables twelveCardTables(int firstChipValue, bool keepsMessageText, QString tickEvent) {
+    CardBoardTables t;
+    t.cardIds = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    t.rowCardIds = {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}};
+    t.columnCardIds = {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}};
+    t.firstChipValue = firstChipValue;
+    t.keepsMessageText = keepsMessageText;
+    t.tickEvent = std::move(tickEvent);
+    return t;
+}
+
 const QString CardBoardController::noMorePlay = QStringLiteral("NO MORE PLAY");
 const QString CardBoardController::insufficientBalance = QStringLiteral("INSUFFICIENT BALANCE");
 const QString CardBoardController::placeYourChips = QStringLiteral("PLACE YOUR CHIPS");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/async.h"
 #include "framework/observable.h"
 #include "framework/registry.h"
 #include "games/common/round/tick_table.h"
@@ -26,6 +27,10 @@ struct CardBoardTables {
     bool keepsMessageText = true;    // false: the board message only notifies, it holds no text
     QString tickEvent;               // the real-time event that carries this game's ticks
 };
+
+// The twelve-card board: card ids by position (jacks, queens, kings; hearts, spades, diamonds,
+// clubs), its three rank rows and four suit columns.
+CardBoardTables twelveCardTables(int firstChipValue, bool keepsMessageText, QString tickEvent);
 
 // The card board shared by the twelve-card games: the round's bets on cards, rows and columns,
 // merge, double, clear with refund, the play-allowed test, the countdown values and phase
@@ -153,6 +158,33 @@ protected:
     virtual void cardBetPlaced(int /*gameId*/, int /*amount*/) {}
     // Stops listening, disconnects and lets the connection go; false when there was none.
     bool closeSocket();
+
+    // Tick actions both games run at the end of the frame, skipped when the page is gone by then:
+    // the app-wide claim of the winnings, and the round's result load (after which the winning
+    // card is marked). `Claim` has `claim(page)`, `Results` `setCanShowDialogue` and
+    // `lucky12ResultApi(page, date, offset)`.
+    template <class Claim> void claimAtEndOfFrame(const PageContext& page) {
+        atEndOfFrame(this, page, [](PageContext p) {
+            try {
+                p.read<Claim>().claim(p);
+            } catch (const LookupError&) {
+            }
+        });
+    }
+    template <class Results> void loadResultAtEndOfFrame(const PageContext& page) {
+        QPointer<CardBoardController> self(this);
+        atEndOfFrame(this, page, [self](PageContext p) {
+            try {
+                auto& results = p.read<Results>();
+                results.setCanShowDialogue(false);
+                detach(results.lucky12ResultApi(p, QString(), 0));
+            } catch (const LookupError&) {
+                return;
+            }
+            if (self)
+                self->setResultShowTime(true);
+        });
+    }
 
     // The game's (status, seconds) rows, filled by its constructor.
     TickTable m_ticks;

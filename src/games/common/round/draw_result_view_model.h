@@ -2,8 +2,11 @@
 
 #include "framework/observable.h"
 #include "games/common/round/result_loader.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/view_model/user_view_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 namespace vg {
 
@@ -33,5 +36,32 @@ private:
     bool m_canShowDialogue = false;
     int m_winAmount = 0;
 };
+
+// A game's "win_amount" as the loader tests it: kept as received, or already read as an integer.
+inline QJsonValue winAmountValue(const QJsonValue& v) {
+    return v;
+}
+inline QJsonValue winAmountValue(const std::optional<int>& v) {
+    return v ? QJsonValue(qint64(*v)) : QJsonValue(QJsonValue::Undefined);
+}
+
+// One page of a game's results for the loader: the session's user id, the game's repository
+// (`repository.lucky12ResultApi(userId, offset, date)`) and its rows (`setListData`).
+template <class ResultViewModel>
+QCoro::Task<DrawResultAnswer> fetchDrawResults(QPointer<ResultViewModel> self, QString date, int offset) {
+    UserViewModel user;
+    const std::optional<QString> token = co_await user.getUser();
+    if (!token)
+        throw NoSessionError();
+    if (!self)
+        throw LookupError("the result view model is gone");
+    const auto model = co_await self->repository.lucky12ResultApi(*token, offset, date);
+    using Rows = typename std::remove_cvref_t<decltype(*model.result16)>;
+    co_return drawResultAnswer<Rows>(model.success, model.message, winAmountValue(model.winAmount),
+                                     model.result16, [self](Rows rows) {
+                                         if (self)
+                                             self->setListData(std::move(rows));
+                                     });
+}
 
 } // namespace vg

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vg::lucky12 {
 
@@ -32,5 +34,12 @@ struct JackpotModel {
     QString image;
     int multiplier = 0;
 };
+
+// What both twelve-card games draw alike: the twelve cards, four to a line (jacks, queens,
+// kings; hearts, spades, diamonds, clubs), and the result pictures indexed as the server sends
+// "card_index" and "color_index".
+QList<GridAllModel> twelveCards();
+QStringList resultRankImages();
+QStringList resultSuitImages();
 
 } // namespace vg::lucky12

@@ -15,6 +15,9 @@
 namespace vg {
 
 using namespace lucky_new;
+using lucky12::resultRankImages;
+using lucky12::resultSuitImages;
+using lucky12::twelveCards;
 
 const QString LuckyCardNewController::tickEvent = QStringLiteral("vortamirunluckycards");
 const QString LuckyCardNewController::noLastBetToRepeat = QStringLiteral("NO LAST BET TO REPEAT");
@@ -24,17 +27,6 @@ namespace {
 
 const QString kGameId = QStringLiteral("game_id");
 const QString kAmount = QStringLiteral("amount");
-
-CardBoardTables luckyNewTables() {
-    CardBoardTables t;
-    t.cardIds = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
-    t.rowCardIds = {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}};
-    t.columnCardIds = {{1, 5, 9}, {2, 6, 10}, {3, 7, 11}, {4, 8, 12}};
-    t.firstChipValue = 1;
-    t.keepsMessageText = false;
-    t.tickEvent = LuckyCardNewController::tickEvent;
-    return t;
-}
 
 void play(const QString& asset) {
     detach(AudioController::playSpinMusic(asset));
@@ -47,31 +39,15 @@ qint64 amountOf(const JsonMap& entry) {
 } // namespace
 
 LuckyCardNewController::LuckyCardNewController(QObject* parent)
-    : CardBoardController(luckyNewTables(), parent), m_betViewModel(new Lucky12NewBetViewModel(this)) {
+    : CardBoardController(twelveCardTables(1, false, LuckyCardNewController::tickEvent), parent),
+      m_betViewModel(new Lucky12NewBetViewModel(this)) {
     for (int value : {1, 2, 5, 10, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/lucky_new/chip_%1.png").arg(value), value});
 
-    // Four to a line: jacks, queens, kings; the columns hearts, spades, diamonds, clubs.
-    m_cards = {
-        {"assets/lucky_16/heart_j.png", "assets/card_icons/HEART_J.png", 9, "J-H"},
-        {"assets/lucky_16/hukum_j.png", "assets/card_icons/SPADE_J.png", 10, "J-S"},
-        {"assets/lucky_16/eta_j.png", "assets/card_icons/DIAMOND_J.png", 11, "J-D"},
-        {"assets/lucky_16/chidi_j.png", "assets/card_icons/CLUB_J.png", 12, "J-C"},
-        {"assets/lucky_16/heart_q.png", "assets/card_icons/HEART_Q.png", 5, "Q-H"},
-        {"assets/lucky_16/hukum_q.png", "assets/card_icons/SPADE_Q.png", 6, "Q-S"},
-        {"assets/lucky_16/eta_q.png", "assets/card_icons/DIAMOND_Q.png", 7, "Q-D"},
-        {"assets/lucky_16/chidi_q.png", "assets/card_icons/CLUB_Q.png", 8, "Q-C"},
-        {"assets/lucky_16/heart_k.png", "assets/card_icons/HEART_K.png", 1, "K-H"},
-        {"assets/lucky_16/hukum_k.png", "assets/card_icons/SPADE_K.png", 2, "K-S"},
-        {"assets/lucky_16/eta_k.png", "assets/card_icons/DIAMOND_K.png", 3, "K-D"},
-        {"assets/lucky_16/chidi_k.png", "assets/card_icons/CLUB_K.png", 4, "K-C"},
-    };
+    m_cards = twelveCards();
 
-    // Indexed as the server sends "card_index" and "color_index".
-    m_rankImages = {"assets/lucky_12/white_q.png", "assets/lucky_12/white_k.png",
-                    "assets/lucky_12/white_j.png"};
-    m_suitImages = {"assets/lucky_12/c.png", "assets/lucky_12/d.png", "assets/lucky_12/s.png",
-                    "assets/lucky_12/h.png"};
+    m_rankImages = resultRankImages();
+    m_suitImages = resultSuitImages();
 
     m_rowItems = {
         {"assets/lucky_new/all_jacks.png", "assets/lucky_12/j.png"},
@@ -197,12 +173,7 @@ void LuckyCardNewController::buildTickTable() {
         .on(1, 120,
             [this](const PageContext& page) {
                 setMessage(placeYourChips);
-                atEndOfFrame(this, page, [](PageContext p) {
-                    try {
-                        p.read<ClaimLucky12NewViewModel>().claimLucky12Api(p);
-                    } catch (const LookupError&) {
-                    }
-                });
+                claimAtEndOfFrame<ClaimLucky12NewViewModel>(page);
                 setBettingTime(false);
             })
         .on(1, 100, [this](const PageContext&) { setResultShowTime(false); })
@@ -225,20 +196,8 @@ void LuckyCardNewController::buildTickTable() {
                 secondStart();
                 setSliderTime(true);
             })
-        .on(2, 8, [this](const PageContext& page) {
-            QPointer<LuckyCardNewController> self(this);
-            atEndOfFrame(this, page, [self](PageContext p) {
-                try {
-                    auto& results = p.read<Lucky12NewResultViewModel>();
-                    results.setCanShowDialogue(false);
-                    detach(results.lucky12ResultApi(p, QString(), 0));
-                } catch (const LookupError&) {
-                    return;
-                }
-                if (self)
-                    self->setResultShowTime(true);
-            });
-        });
+        .on(2, 8,
+            [this](const PageContext& page) { loadResultAtEndOfFrame<Lucky12NewResultViewModel>(page); });
 }
 
 void LuckyCardNewController::closeConnection() {

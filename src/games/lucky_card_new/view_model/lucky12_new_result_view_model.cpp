@@ -2,30 +2,8 @@
 
 #include "games/common/round/result_loader.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
-#include "shell/view_model/user_view_model.h"
 
 namespace vg {
-
-namespace {
-
-QCoro::Task<DrawResultAnswer> fetchPage(QPointer<Lucky12NewResultViewModel> self, QString date, int offset) {
-    UserViewModel user;
-    const std::optional<QString> token = co_await user.getUser();
-    if (!token)
-        throw NoSessionError();
-    if (!self)
-        throw LookupError("the result view model is gone");
-    const lucky_new::Lucky12NewResultModel model =
-        co_await self->repository.lucky12ResultApi(*token, offset, date);
-    co_return drawResultAnswer<QList<lucky_new::Result16>>(model.success, model.message, model.winAmount,
-                                                           model.result16,
-                                                           [self](QList<lucky_new::Result16> rows) {
-                                                               if (self)
-                                                                   self->setListData(std::move(rows));
-                                                           });
-}
-
-} // namespace
 
 void Lucky12NewResultViewModel::setListData(QList<lucky_new::Result16> rows) {
     m_results = std::move(rows);
@@ -42,7 +20,7 @@ QCoro::Task<> Lucky12NewResultViewModel::lucky12ResultApi(PageContext place, QSt
     load.controllerOf = [](const PageContext& p) -> CardBoardController* {
         return &p.read<LuckyCardNewController>();
     };
-    load.fetch = [self, date, offset] { return fetchPage(self, date, offset); };
+    load.fetch = [self, date, offset] { return fetchDrawResults(self, date, offset); };
     load.showWinPopUp = [](PageContext p, qint64 amount) {
         return showWinPopUp(p, amount, QStringLiteral("assets/lucky_new/win_board.png"),
                             QStringLiteral("YOU HAVE WON"));
