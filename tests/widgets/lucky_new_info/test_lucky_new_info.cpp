@@ -723,6 +723,41 @@ private slots:
         QCOMPARE(got[3][6], QString("0"));
     }
 
+    // The stand-in server's own endpoints: tickets seeded for this game only, paged by ten.
+    void seededTicketsThroughTheServersEndpoints() {
+        server.control("POST", "/control/luckycard/seed-tickets",
+                       QJsonObject{{"username", "demo"}, {"count", 12}, {"day", kTodayText}, {"status", 1}});
+        server.control("POST", "/control/lucky12/seed-tickets",
+                       QJsonObject{{"username", "demo"}, {"count", 5}, {"day", kTodayText}, {"status", 1}});
+        openDialogQuietly();
+
+        auto* history = showTab<lucky_new::GameNewHistory>(1);
+        QVERIFY(runUntil([&] { return history->table()->rowTexts().size() == 10; }));
+        QTest::mouseClick(history->pageControl()->nextButton(), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return !history->isLoading(); }));
+        QCOMPARE(history->page(), 2);
+        QCOMPARE(history->table()->rowTexts().size(), 2);
+
+        auto* report = showTab<lucky_new::ReportNewDetails>(2);
+        QVERIFY(runUntil([&] {
+            return requestsTo(kReportPath).size() == 1 &&
+                   !appInstance<Lucky12NewHistoryViewModel>().reportLoading();
+        }));
+        settle();
+        // Twelve won tickets of 10 points, 100 won each, none claimed; 5 % commission.
+        QCOMPARE(report->table()->rowTexts(), QList<QStringList>({{"demo", "120.00", "1200.00", "0.00", "1200.00",
+                                                                   "-1080.00", "6.00", "-1086.00"}}));
+
+        auto* unclaimed = showTab<lucky_new::UnClaimedTickets>(3);
+        QVERIFY(runUntil([&] { return !unclaimed->veilShown() && unclaimed->table()->rowTexts().size() == 10; }));
+        QTest::mouseClick(unclaimed->pageControl()->nextButton(), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return !unclaimed->veilShown(); }));
+        QCOMPARE(unclaimed->page(), 2);
+        QCOMPARE(unclaimed->table()->rowTexts().size(), 2);
+        QVERIFY(requestsTo("/api/lucky12/bet_history").isEmpty() && requestsTo("/api/user-bets").isEmpty() &&
+                requestsTo("/api/lucky12/unclaimd_history").isEmpty());
+    }
+
     // Query values are percent-encoded: a stored id cannot add keys to the address.
     void historyQueryValuesAreEncoded() {
         settings.setValue("token", "1&user_id=2");
