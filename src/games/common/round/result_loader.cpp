@@ -27,15 +27,17 @@ struct LoadFailure {};
 // The pop-up covers the whole window so that nothing beneath takes a tap while it is up.
 class WinPopUp : public QWidget {
 public:
-    WinPopUp(const QString& image, const QString& heading, qint64 amount)
+    WinPopUp(const QString& image, const QString& heading, qint64 amount, double bottomBand)
         : m_image(QStringLiteral(":/") + image) {
         setObjectName(QStringLiteral("winPopUp"));
         setProperty(kModalOverlayProperty, true); // the operator cannot close it, by tap or key
         setProperty("amountText", winAmountText(amount));
         setProperty("heading", heading);
         m_box = new QWidget(this);
+        m_box->setObjectName(QStringLiteral("winBox"));
         auto* column = new QVBoxLayout(m_box);
-        column->setContentsMargins(0, 0, 0, 0);
+        // The texts share the box above its empty bottom band; the image fills the whole box.
+        column->setContentsMargins(0, 0, 0, int(bottomBand * screenWidth));
         const double amountSize = textSize(0.03, 14);
         if (!heading.isEmpty()) {
             column->addStretch();
@@ -81,7 +83,8 @@ std::optional<qint64> jsonInteger(const QJsonValue& v) {
     return v.toInteger();
 }
 
-QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading) {
+QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading,
+                           double bottomBand) {
     Scheduler* scheduler = env().scheduler;
     QWidget* host = Overlay::hostFor(place.page());
     if (!scheduler || !host)
@@ -93,7 +96,7 @@ QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QStr
     host = Overlay::hostFor(place.page());
     if (!host)
         co_return;
-    QPointer<QWidget> popUp = new WinPopUp(image, heading, amount);
+    QPointer<QWidget> popUp = new WinPopUp(image, heading, amount, bottomBand);
     Overlay::insert(host, popUp,
                     [](const QSize& window, const QWidget&) { return QRect(QPoint(0, 0), window); });
     co_await scheduler->sleep(std::chrono::seconds(2));

@@ -74,9 +74,12 @@ struct ResultLoad {
 QCoro::Task<> runResultLoad(QPointer<QObject> guard, ResultLoad load);
 
 // The win pop-up: a box of 45 % by 25 % of the screen width over the window, the image
-// `image` and the amount as "₹" with two decimals (an optional heading above it); it blocks
-// taps beneath it and closes itself after 2 s. Completes once it has closed.
-QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading = {});
+// `image` stretched over it and the amount as "₹" with two decimals (an optional heading above
+// it), the texts spread evenly above an empty band of `bottomBand` of the screen width at the
+// box's bottom; it blocks taps beneath it and closes itself after 2 s. Completes once it has
+// closed.
+QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading = {},
+                           double bottomBand = 0);
 
 // "₹" followed by the amount with two decimals: 150 reads ₹150.00.
 QString winAmountText(qint64 amount);
