@@ -96,8 +96,11 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
 
 void InfoTable::clearBody() {
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // Hidden at once: a line waiting for its deferred delete must not paint over the new ones.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_rowTexts.clear();

@@ -1,4 +1,5 @@
 #include "framework/environment.h"
+#include "games/common/info/info_requests.h"
 #include "games/lucky_card_12/repo/lucky12_history_repository.h"
 #include "games/lucky_card_12/repo/unclaimed_lucky12_repository.h"
 #include "helper/network/url_builder.h"
@@ -7,14 +8,8 @@ namespace vg {
 
 QCoro::Task<lucky12::Lucky12HistoryModel>
 Lucky12HistoryRepository::lucky12HistoryApi(QString userId, int offset, QString fromDate, QString toDate) {
-    // Every value is percent-encoded: a date or id can never add query keys of its own.
-    const QString url = apiUrl(env().gameApiUrl, QStringLiteral("/api/lucky12/bet_history"),
-                               {{QStringLiteral("user_id"), userId},
-                                {QStringLiteral("limit"), QString::number(pageSize)},
-                                {QStringLiteral("offset"), QString::number(offset)},
-                                {QStringLiteral("from_date"), fromDate},
-                                {QStringLiteral("to_date"), toDate}});
-    const QJsonValue answer = co_await m_api.getGetApiResponse(url);
+    const QJsonValue answer = co_await m_api.getGetApiResponse(
+        info::betHistoryUrl(QStringLiteral("/api/lucky12/bet_history"), userId, offset, fromDate, toDate));
     co_return lucky12::Lucky12HistoryModel::fromJson(answer);
 }
 

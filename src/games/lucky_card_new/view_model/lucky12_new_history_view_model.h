@@ -1,27 +1,33 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "games/common/info/info_view_models.h"
 #include "games/lucky_card_new/model/lucky_new_models.h"
+#include "games/lucky_card_new/repo/lucky12_new_history_repository.h"
 
-#include <optional>
+#include <QCoro/QCoroTask>
+#include <QString>
 
 namespace vg {
 
-// The terminal's bet history and its report, behind the info dialog's tabs.
-class Lucky12NewHistoryViewModel : public Observable {
+using Lucky12NewHistoryBase =
+    info::BetHistoryViewModel<lucky_new::Lucky12NewHistoryModel, lucky_new::ReportDetailsNewModel>;
+
+// The terminal's Lucky Card New bet history and its report, behind the info dialog's tabs.
+// App-wide: the answers outlive the dialog, so the next opening first shows the old page.
+class Lucky12NewHistoryViewModel : public Lucky12NewHistoryBase {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using Lucky12NewHistoryBase::Lucky12NewHistoryBase;
 
-    // The last answer that came with "success" true; kept while the dialog is closed.
-    const std::optional<lucky_new::Lucky12NewHistoryModel>& historyModel() const { return m_historyModel; }
-    const std::optional<lucky_new::ReportDetailsNewModel>& reportDetails() const { return m_reportDetails; }
-    bool reportLoading() const { return m_reportLoading; }
+    Lucky12NewHistoryRepository repository;
 
-private:
-    std::optional<lucky_new::Lucky12NewHistoryModel> m_historyModel;
-    std::optional<lucky_new::ReportDetailsNewModel> m_reportDetails;
-    bool m_reportLoading = false;
+    // One page of bets (dates "yyyy-MM-dd"). Completes once the answer has been handled;
+    // every failure is dropped silently and leaves historyModel as it was.
+    QCoro::Task<> lucky12HistoryApi(int offset, QString fromDate, QString toDate);
+
+    // The totals from startDate to endDate ("yyyy-MM-dd"). A failure shows nothing and leaves
+    // reportDetails cleared. Callers do not wait for it.
+    QCoro::Task<> lucky12ReportHistoryApi(QString startDate, QString endDate);
 };
 
 } // namespace vg

@@ -1,24 +1,27 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "games/common/info/info_view_models.h"
 #include "games/lucky_card_new/model/lucky_new_models.h"
+#include "games/lucky_card_new/repo/unclaimed_repository.h"
 
-#include <optional>
+#include <QCoro/QCoroTask>
+#include <QString>
 
 namespace vg {
 
-// The terminal's Lucky Card New tickets that still await a claim.
-class UnclaimedViewModel : public Observable {
+using UnclaimedBase = info::UnclaimedTicketsViewModel<lucky_new::UnclaimedModel>;
+
+// The terminal's Lucky Card New tickets that still await a claim. App-wide.
+class UnclaimedViewModel : public UnclaimedBase {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using UnclaimedBase::UnclaimedBase;
 
-    const std::optional<lucky_new::UnclaimedModel>& unclaimedModel() const { return m_unclaimedModel; }
-    bool loading() const { return m_loading; }
+    UnclaimedRepository repository;
 
-private:
-    std::optional<lucky_new::UnclaimedModel> m_unclaimedModel;
-    bool m_loading = false;
+    // One page (dates "yyyy-MM-dd"). Completes after the answer has been stored or the failure
+    // handled (silently); never fails towards the caller.
+    QCoro::Task<> unclaimedHistoryApi(int offset, QString fromDate, QString toDate);
 };
 
 } // namespace vg

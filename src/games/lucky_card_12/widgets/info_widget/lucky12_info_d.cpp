@@ -1,11 +1,6 @@
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_d.h"
 
-#include "framework/async.h"
-#include "framework/registry.h"
 #include "framework/screen_metrics.h"
-#include "games/lucky_card_12/view_model/lucky12_history_view_model.h"
-#include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
-#include "games/lucky_card_12/view_model/unclaimed_lucky12_view_model.h"
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_tabs.h"
 
 namespace vg {
@@ -25,15 +20,7 @@ Route* Lucky12InfoD::open(QWidget* from) {
 }
 
 void Lucky12InfoD::onFirstFrame() {
-    const QString day = info::sendForm(info::today());
-    try {
-        detach(appInstance<Lucky12HistoryViewModel>().lucky12HistoryApi(0, day, day));
-        detach(appInstance<Lucky12HistoryViewModel>().lucky12ReportHistoryApi(day, day));
-        detach(appInstance<UnclaimedLucky12ViewModel>().unclaimedLuckyHistoryApi(0, day, day));
-        detach(appInstance<Lucky12ResultViewModel>().lucky12ResultApi(PageContext(this), day, 0));
-    } catch (const LookupError&) {
-        // Nothing registered to ask: the tabs show what they hold.
-    }
+    info::startOpeningLoads<Lucky12InfoGame>(this);
 }
 
 QWidget* Lucky12InfoD::buildTab(int index) {

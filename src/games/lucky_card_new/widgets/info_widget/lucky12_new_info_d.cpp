@@ -2,6 +2,7 @@
 
 #include "framework/navigator.h"
 #include "framework/screen_metrics.h"
+#include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_tabs.h"
 
 namespace vg {
 
@@ -19,8 +20,22 @@ Route* Lucky12NewInfoD::open(QWidget* from) {
     return nav->showDialog(new Lucky12NewInfoD, QColor(0, 0, 0, 138), false);
 }
 
-QWidget* Lucky12NewInfoD::buildTab(int) {
-    return new QWidget;
+void Lucky12NewInfoD::onFirstFrame() {
+    info::startOpeningLoads<lucky_new::InfoGame>(this);
+}
+
+QWidget* Lucky12NewInfoD::buildTab(int index) {
+    switch (index) {
+    case 0:
+        return new lucky_new::Result;
+    case 1:
+        return new lucky_new::GameNewHistory;
+    case 2:
+        return new lucky_new::ReportNewDetails;
+    case 3:
+        return new lucky_new::UnClaimedTickets;
+    }
+    return nullptr;
 }
 
 double Lucky12NewInfoD::contentHeight() const {

@@ -16,8 +16,12 @@ public:
     // Opens the dialog over `from`'s navigator, modal: a tap outside it does not close it.
     static Route* open(QWidget* from);
 
+    // Starts today's loads of every tab's data, none awaited.
+    void onFirstFrame() override;
+
 protected:
     QWidget* buildTab(int index) override;
+    // 37 % of the screen width.
     double contentHeight() const override;
 };
 
