@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -60,5 +61,28 @@ private:
     QVariantAnimation m_turn;
     bool m_started = false;
 };
+
+// A chip row's source on a card game's controller: its chips (each with an image and a value)
+// and the chosen one; a tap resets the board's chip and chooses the tapped one. Once the
+// controller is gone the row has no chips and a tap does nothing.
+template <class Controller> ChipRow::Source chipRowSource(Controller* controller) {
+    QPointer<Controller> c(controller);
+    return ChipRow::Source{
+        [c] {
+            QList<ChipRow::Chip> chips;
+            if (c)
+                for (const auto& chip : c->chips())
+                    chips.append({chip.image, chip.value});
+            return chips;
+        },
+        [c] { return c ? c->chipIndex() : -1; },
+        [c](int index, int value) {
+            if (!c)
+                return;
+            c->setResetOne();
+            c->chipSelectIndex(index, value);
+        },
+    };
+}
 
 } // namespace vg

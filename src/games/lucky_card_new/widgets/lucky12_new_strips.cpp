@@ -2,8 +2,6 @@
 
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 
-#include <QPointer>
-
 namespace vg {
 
 namespace {
@@ -15,26 +13,6 @@ QStringList badgeImages() {
     return images;
 }
 
-ChipRow::Source sourceFor(LuckyCardNewController* controller) {
-    QPointer<LuckyCardNewController> c(controller);
-    return ChipRow::Source{
-        [c] {
-            QList<ChipRow::Chip> chips;
-            if (c)
-                for (const auto& chip : c->chips())
-                    chips.append({chip.image, chip.value});
-            return chips;
-        },
-        [c] { return c ? c->chipIndex() : -1; },
-        [c](int index, int value) {
-            if (!c)
-                return;
-            c->setResetOne();
-            c->chipSelectIndex(index, value);
-        },
-    };
-}
-
 } // namespace
 
 // Badges 4.5 % by 6 % of the screen width, 5 % margins, in a window of 8 % by 3 %.
@@ -42,7 +20,7 @@ SlidingContainerNewList::SlidingContainerNewList(QWidget* parent)
     : MultiplierStrip(badgeImages(), Geometry{0.08, 0.03, 0.045, 0.06, 0.05}, parent) {}
 
 Lucky12NewCoinList::Lucky12NewCoinList(LuckyCardNewController* controller, QWidget* parent)
-    : ChipRow(sourceFor(controller), look, parent) {
+    : ChipRow(chipRowSource(controller), look, parent) {
     if (controller)
         connect(controller, &Observable::changed, this, qOverload<>(&QWidget::update));
 }
