@@ -2,9 +2,10 @@
 
 #include "framework/registry.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/card_board_view.h"
+#include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
-#include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "shell/model/json_text.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -21,22 +22,9 @@ constexpr int kColumns = 4;
 constexpr int kRows = 3;
 constexpr double kGap = 3;
 
-void drawAsset(QPainter& p, const QRectF& r, const QString& path) {
-    const QPixmap pm(QStringLiteral(":/") + path);
-    if (!pm.isNull())
-        p.drawPixmap(r, pm, QRectF());
-}
-
-int stakeIn(const QList<JsonMap>& entries, const QString& key, int value) {
-    for (const JsonMap& e : entries) {
-        const QJsonValue k = e.value(key).toJsonValue();
-        if (isJsonInteger(k) && k.toInteger() == value)
-            return int(e.value(QStringLiteral("amount")).toJsonValue().toInteger());
-    }
-    return 0;
-}
-
 } // namespace
+
+using card_paint::drawAsset;
 
 Lucky12BoardView::Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultViewModel* results,
                                    QWidget* parent)
@@ -83,22 +71,19 @@ QRectF Lucky12BoardView::ribbonRect(int position) const {
 }
 
 bool Lucky12BoardView::isWinningCard(int cardId) const {
-    if (!m_results || !m_controller || m_results->results().isEmpty() || m_controller->bettingTime())
-        return false;
-    const QJsonValue win = m_results->results().first().winNumber;
-    return isJsonInteger(win) && win.toInteger() == cardId;
+    return card_board::isWinningCard(m_controller.data(), m_results.data(), cardId);
 }
 
 int Lucky12BoardView::cardStake(int cardId) const {
-    return m_controller ? stakeIn(m_controller->cardBets(), QStringLiteral("game_id"), cardId) : 0;
+    return card_board::cardStake(m_controller, cardId);
 }
 
 int Lucky12BoardView::rowStake(int row) const {
-    return m_controller ? stakeIn(m_controller->rowTotals(), QStringLiteral("index"), row) : 0;
+    return card_board::rowStake(m_controller, row);
 }
 
 int Lucky12BoardView::columnStake(int column) const {
-    return m_controller ? stakeIn(m_controller->columnTotals(), QStringLiteral("index"), column) : 0;
+    return card_board::columnStake(m_controller, column);
 }
 
 QString Lucky12BoardView::ribbonPicture(int position) const {
@@ -114,16 +99,8 @@ QString Lucky12BoardView::ribbonPicture(int position) const {
 
 void Lucky12BoardView::drawChip(QPainter& p, const QRectF& where, int amount) const {
     const double d = std::min(where.width(), where.height()) * 0.9;
-    const QRectF circle(where.center().x() - d / 2, where.center().y() - d / 2, d, d);
-    QPainterPath clip;
-    clip.addEllipse(circle);
-    p.save();
-    p.setClipPath(clip);
-    drawAsset(p, circle, getBoxDecoration(amount));
-    p.restore();
-    p.setFont(uiFont(QStringLiteral("dangrek"), d * 0.38, 900));
-    p.setPen(Qt::black);
-    p.drawText(circle, Qt::AlignCenter, QString::number(amount));
+    card_paint::drawStakeChip(p, QRectF(where.center().x() - d / 2, where.center().y() - d / 2, d, d), amount,
+                              d * 0.38);
 }
 
 void Lucky12BoardView::drawPlay(QPainter& p, const QRectF& where, bool withChip) const {
@@ -194,27 +171,8 @@ void Lucky12BoardView::paintEvent(QPaintEvent*) {
 }
 
 void Lucky12BoardView::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_controller)
-        return;
-    const QPointF at = e->position();
-    const PageContext page(this);
-    const auto& cards = m_controller->cards();
-    // Only a card's ribbon takes taps, not its picture.
-    for (int i = 0; i < cards.size(); ++i)
-        if (ribbonRect(i).contains(at)) {
-            m_controller->luckyAddBet(cards[i].id, m_controller->chipValue(), i, page);
-            return;
-        }
-    for (int r = 0; r < kRows; ++r)
-        if (rowRect(r).contains(at)) {
-            m_controller->addRowBet(page, r);
-            return;
-        }
-    for (int c = 0; c < kColumns; ++c)
-        if (columnRect(c).contains(at)) {
-            m_controller->addColumnBet(page, c);
-            return;
-        }
+    if (m_controller)
+        card_board::placeBetAt(*m_controller, *this, e->position(), PageContext(this), kRows, kColumns);
 }
 
 } // namespace vg

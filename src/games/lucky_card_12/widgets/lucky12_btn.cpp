@@ -47,18 +47,4 @@ void Lucky12Btn::mouseReleaseEvent(QMouseEvent* e) {
         m_onTap();
 }
 
-QString getBoxDecoration(int amount) {
-    if (amount >= 5 && amount <= 9)
-        return QStringLiteral("assets/lucky_16/l_c_5.png");
-    if (amount >= 10 && amount <= 19)
-        return QStringLiteral("assets/lucky_16/l_c_10.png");
-    if (amount >= 20 && amount <= 49)
-        return QStringLiteral("assets/lucky_16/l_c_20.png");
-    if (amount >= 50 && amount <= 99)
-        return QStringLiteral("assets/lucky_16/l_c_50.png");
-    if (amount >= 100 && amount <= 499)
-        return QStringLiteral("assets/lucky_16/l_c_100.png");
-    return QStringLiteral("assets/lucky_16/l_c_500.png");
-}
-
 } // namespace vg

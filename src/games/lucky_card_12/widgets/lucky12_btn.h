@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/common/widgets/card_paint.h" // getBoxDecoration, which users of the buttons draw with
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -32,8 +34,5 @@ private:
     QPixmap m_picture;
     bool m_shaded = false;
 };
-
-// The chip picture that stands for a stake.
-QString getBoxDecoration(int amount);
 
 } // namespace vg

@@ -7,24 +7,15 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/widgets/text_widgets.h"
 
-#include <QDateTime>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vg {
 
+using card_paint::drawAsset;
+
 namespace {
-
-QPixmap asset(const QString& path) {
-    return path.isEmpty() ? QPixmap() : QPixmap(QStringLiteral(":/") + path);
-}
-
-void drawAsset(QPainter& p, const QRectF& r, const QString& path) {
-    const QPixmap pm = asset(path);
-    if (!pm.isNull())
-        p.drawPixmap(r, pm, QRectF());
-}
 
 std::optional<int> intOf(const QJsonValue& v) {
     if (!isJsonInteger(v))
@@ -35,21 +26,7 @@ std::optional<int> intOf(const QJsonValue& v) {
 } // namespace
 
 Lucky12ResultPictures picturesOf(const Lucky12Controller& controller, const lucky12::Result16& result) {
-    Lucky12ResultPictures out;
-    if (const auto i = intOf(result.cardIndex); i && *i >= 0 && *i < controller.rankImages().size())
-        out.rank = controller.rankImages().at(*i);
-    if (const auto i = intOf(result.colorIndex); i && *i >= 0 && *i < controller.suitImages().size())
-        out.suit = controller.suitImages().at(*i);
-    if (const auto m = intOf(result.jackpot))
-        out.badge = controller.getJackpotForIndex(*m);
-    if (result.time) {
-        QDateTime t = QDateTime::fromString(*result.time, Qt::ISODate);
-        if (!t.isValid())
-            t = QDateTime::fromString(*result.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (t.isValid())
-            out.time = t.toString(QStringLiteral("HH:mm"));
-    }
-    return out;
+    return cardResultPictures(controller, result);
 }
 
 Lucky12Top::Lucky12Top(Lucky12Controller* controller, Lucky12ResultViewModel* results,
@@ -147,18 +124,8 @@ int Lucky12Result::cellCount() const {
 }
 
 QRectF Lucky12Result::cellRect(int position) const {
-    const int n = cellCount();
-    if (position < 0 || position >= n)
-        return {};
-    const double wide = 0.07 * screenWidth;
-    const double narrow = 0.04 * screenWidth;
-    const double cellH = std::min(0.09 * screenWidth, double(height()));
-    const double used = wide + (n - 1) * narrow;
-    const double gap = std::max(0.0, (width() - used) / (n + 1));
-    double x = gap;
-    for (int i = 0; i < position; ++i)
-        x += (i == 0 ? wide : narrow) + gap;
-    return QRectF(x, (height() - cellH) / 2, position == 0 ? wide : narrow, cellH);
+    return card_paint::resultCellRect(position, cellCount(), width(), height(), 0.07 * screenWidth,
+                                      0.04 * screenWidth, std::min(0.09 * screenWidth, double(height())));
 }
 
 void Lucky12Result::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/common/widgets/card_paint.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -16,12 +18,7 @@ struct Result16;
 }
 
 // The pictures a result stands for; none where an index is missing.
-struct Lucky12ResultPictures {
-    QString rank;
-    QString suit;
-    std::optional<QString> badge;
-    QString time; // "HH:mm", empty when unreadable
-};
+using Lucky12ResultPictures = CardResultPictures;
 Lucky12ResultPictures picturesOf(const Lucky12Controller& controller, const lucky12::Result16& result);
 
 // "LOBBY :" and the coming period, the greeting, the balance, minimize and close.

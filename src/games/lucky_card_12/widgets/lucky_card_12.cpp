@@ -4,6 +4,7 @@
 #include "framework/environment.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
@@ -28,11 +29,7 @@ namespace vg {
 
 namespace {
 
-void drawAsset(QPainter& p, const QRectF& r, const QString& path) {
-    const QPixmap pm(QStringLiteral(":/") + path);
-    if (!pm.isNull())
-        p.drawPixmap(r, pm, QRectF());
-}
+using card_paint::drawAsset;
 
 // A widget that paints itself with a function: the page's small display panels.
 class PaintPanel : public QWidget {

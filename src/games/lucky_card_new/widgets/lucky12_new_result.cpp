@@ -54,19 +54,8 @@ int Lucky12NewResult::cellCount() const {
 }
 
 QRectF Lucky12NewResult::cellRect(int position) const {
-    const int n = cellCount();
-    if (position < 0 || position >= n)
-        return {};
-    const double wide = 0.07 * screenWidth;
-    const double narrow = 0.04 * screenWidth;
-    const double cellH = height() * 0.82;
-    const double used = wide + (n - 1) * narrow;
-    // Spaced evenly; when they do not fit the cells touch.
-    const double gap = std::max(0.0, (width() - used) / (n + 1));
-    double x = gap;
-    for (int i = 0; i < position; ++i)
-        x += (i == 0 ? wide : narrow) + gap;
-    return QRectF(x, (height() - cellH) / 2, position == 0 ? wide : narrow, cellH);
+    return card_paint::resultCellRect(position, cellCount(), width(), height(), 0.07 * screenWidth,
+                                      0.04 * screenWidth, height() * 0.82);
 }
 
 void Lucky12NewResult::paintEvent(QPaintEvent*) {

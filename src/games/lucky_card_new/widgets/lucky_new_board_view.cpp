@@ -4,6 +4,7 @@
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
+#include "games/common/widgets/card_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "shell/model/json_text.h"
 #include "shell/widgets/text_widgets.h"
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
-
-int stakeIn(const QList<JsonMap>& entries, const QString& key, int value) {
-    for (const JsonMap& e : entries) {
-        const QJsonValue k = e.value(key).toJsonValue();
-        if (isJsonInteger(k) && k.toInteger() == value)
-            return int(e.value(QStringLiteral("amount")).toJsonValue().toInteger());
-    }
-    return 0;
-}
 
 // Layout values that switch with the wide-screen flag.
 double frameHeight() { return (isWideScreen ? 0.65 : 0.62) * screenHeight; }
@@ -126,22 +118,19 @@ QRectF LuckyNewBoardView::rowRect(int row) const {
 }
 
 bool LuckyNewBoardView::isWinningCard(int cardId) const {
-    if (!m_results || !m_controller || m_results->results().isEmpty() || m_controller->bettingTime())
-        return false;
-    const QJsonValue win = m_results->results().first().winNumber;
-    return isJsonInteger(win) && win.toInteger() == cardId;
+    return card_board::isWinningCard(m_controller.data(), m_results.data(), cardId);
 }
 
 int LuckyNewBoardView::cardStake(int cardId) const {
-    return m_controller ? stakeIn(m_controller->cardBets(), QStringLiteral("game_id"), cardId) : 0;
+    return card_board::cardStake(m_controller, cardId);
 }
 
 int LuckyNewBoardView::rowStake(int row) const {
-    return m_controller ? stakeIn(m_controller->rowTotals(), QStringLiteral("index"), row) : 0;
+    return card_board::rowStake(m_controller, row);
 }
 
 int LuckyNewBoardView::columnStake(int column) const {
-    return m_controller ? stakeIn(m_controller->columnTotals(), QStringLiteral("index"), column) : 0;
+    return card_board::columnStake(m_controller, column);
 }
 
 QString LuckyNewBoardView::getRibbonImage(int position) const {
@@ -231,27 +220,8 @@ void LuckyNewBoardView::paintEvent(QPaintEvent*) {
 }
 
 void LuckyNewBoardView::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_controller || e->button() != Qt::LeftButton)
-        return;
-    const QPointF at = e->position();
-    const PageContext page(this);
-    const auto cards = m_controller->cards();
-    // Only a card's ribbon takes taps, not the picture above it.
-    for (int i = 0; i < cards.size(); ++i)
-        if (ribbonRect(i).contains(at)) {
-            m_controller->luckyAddBet(cards[i].id, m_controller->chipValue(), i, page);
-            return;
-        }
-    for (int r = 0; r < kRows; ++r)
-        if (rowRect(r).contains(at)) {
-            m_controller->addRowBet(page, r);
-            return;
-        }
-    for (int c = 0; c < kColumns; ++c)
-        if (columnRect(c).contains(at)) {
-            m_controller->addColumnBet(page, c);
-            return;
-        }
+    if (m_controller && e->button() == Qt::LeftButton)
+        card_board::placeBetAt(*m_controller, *this, e->position(), PageContext(this), kRows, kColumns);
 }
 
 } // namespace vg

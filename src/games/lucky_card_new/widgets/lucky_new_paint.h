@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_new/model/lucky_new_models.h"
 
 #include <QPainter>
@@ -14,21 +15,11 @@ class LuckyCardNewController;
 
 namespace lucky_new {
 
-// Draws a bundled picture stretched over `where`; nothing when it is not bundled.
-void drawAsset(QPainter& p, const QRectF& where, const QString& path);
-// Draws a picture scaled to fit inside `where`, centred, keeping its proportions.
-void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path);
-// A circular chip picture for a stake with the amount written over it in "dangrek".
-void drawStakeChip(QPainter& p, const QRectF& circle, int amount, double textSize);
+using card_paint::drawAsset;
+using card_paint::drawAssetFitted;
+using card_paint::drawStakeChip;
 
-// What one draw result shows: its rank, suit and badge pictures, and its time. A picture is
-// empty where the result's index is missing or outside the controller's tables.
-struct ResultPictures {
-    QString rank;
-    QString suit;
-    std::optional<QString> badge;
-    QString time; // "HH:mm", empty when unreadable
-};
+using ResultPictures = CardResultPictures;
 ResultPictures picturesOf(const LuckyCardNewController& controller, const Result16& result);
 
 // The next game's number: the newest result's "period_no" plus 1; none when there is no result

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/registry.h"
+#include "games/common/card_board/card_board_controller.h"
+#include "helper/network/json_map.h"
+#include "shell/model/json_text.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace vg::card_board {
+
+// The "amount" of the entry whose `key` is `value`; 0 when there is none.
+int stakeIn(const QList<JsonMap>& entries, const QString& key, int value);
+
+// The stake on a card, a rank row or a suit column; 0 when none or without a controller.
+int cardStake(const CardBoardController* controller, int cardId);
+int rowStake(const CardBoardController* controller, int row);
+int columnStake(const CardBoardController* controller, int column);
+
+// Betting is closed and the newest result's winning card is `cardId`. `Results` has results(),
+// newest first, each with its winNumber.
+template <class Results>
+bool isWinningCard(const CardBoardController* controller, const Results* results, int cardId) {
+    if (!results || !controller || results->results().isEmpty() || controller->bettingTime())
+        return false;
+    const QJsonValue win = results->results().first().winNumber;
+    return isJsonInteger(win) && win.toInteger() == cardId;
+}
+
+// A tap on a board at `at`: a card's ribbon (not its picture) takes the chosen chip, else a rank
+// row, else a suit column; the controller may refuse it. `View` has ribbonRect(position),
+// rowRect(row) and columnRect(column); `Controller` has cards(), each with its id.
+template <class Controller, class View>
+void placeBetAt(Controller& controller, const View& view, const QPointF& at, const PageContext& page, int rows,
+                int columns) {
+    const auto cards = controller.cards();
+    for (int i = 0; i < cards.size(); ++i)
+        if (view.ribbonRect(i).contains(at)) {
+            controller.luckyAddBet(cards[i].id, controller.chipValue(), i, page);
+            return;
+        }
+    for (int r = 0; r < rows; ++r)
+        if (view.rowRect(r).contains(at)) {
+            controller.addRowBet(page, r);
+            return;
+        }
+    for (int c = 0; c < columns; ++c)
+        if (view.columnRect(c).contains(at)) {
+            controller.addColumnBet(page, c);
+            return;
+        }
+}
+
+} // namespace vg::card_board

@@ -1,0 +1,94 @@
+#include "games/common/widgets/card_paint.h"
+
+#include "shell/widgets/text_widgets.h"
+
+#include <QDateTime>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+namespace vg {
+
+namespace card_paint {
+
+namespace {
+
+QPixmap pixmapOf(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QPixmap pm;
+    const QString key = QStringLiteral(":/") + path;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = QPixmap(key);
+        if (!pm.isNull())
+            QPixmapCache::insert(key, pm);
+    }
+    return pm;
+}
+
+} // namespace
+
+void drawAsset(QPainter& p, const QRectF& where, const QString& path) {
+    const QPixmap pm = pixmapOf(path);
+    if (!pm.isNull())
+        p.drawPixmap(where, pm, QRectF());
+}
+
+void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
+    const QPixmap pm = pixmapOf(path);
+    if (pm.isNull() || pm.width() <= 0 || pm.height() <= 0)
+        return;
+    const double scale = std::min(where.width() / pm.width(), where.height() / pm.height());
+    const QSizeF shown(pm.width() * scale, pm.height() * scale);
+    p.drawPixmap(QRectF(where.center() - QPointF(shown.width() / 2, shown.height() / 2), shown), pm, QRectF());
+}
+
+void drawStakeChip(QPainter& p, const QRectF& circle, int amount, double textSize) {
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    p.save();
+    p.setClipPath(clip);
+    drawAsset(p, circle, getBoxDecoration(amount));
+    p.restore();
+    p.setFont(uiFont(QStringLiteral("dangrek"), textSize, 900));
+    p.setPen(Qt::black);
+    p.drawText(circle, Qt::AlignCenter, QString::number(amount));
+}
+
+QString resultTimeText(const std::optional<QString>& time) {
+    if (!time)
+        return {};
+    QDateTime t = QDateTime::fromString(*time, Qt::ISODate);
+    if (!t.isValid())
+        t = QDateTime::fromString(*time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QRectF resultCellRect(int position, int count, double width, double height, double wide, double narrow,
+                      double cellHeight) {
+    if (position < 0 || position >= count)
+        return {};
+    const double used = wide + (count - 1) * narrow;
+    const double gap = std::max(0.0, (width - used) / (count + 1));
+    double x = gap;
+    for (int i = 0; i < position; ++i)
+        x += (i == 0 ? wide : narrow) + gap;
+    return QRectF(x, (height - cellHeight) / 2, position == 0 ? wide : narrow, cellHeight);
+}
+
+} // namespace card_paint
+
+QString getBoxDecoration(int amount) {
+    if (amount >= 5 && amount <= 9)
+        return QStringLiteral("assets/lucky_16/l_c_5.png");
+    if (amount >= 10 && amount <= 19)
+        return QStringLiteral("assets/lucky_16/l_c_10.png");
+    if (amount >= 20 && amount <= 49)
+        return QStringLiteral("assets/lucky_16/l_c_20.png");
+    if (amount >= 50 && amount <= 99)
+        return QStringLiteral("assets/lucky_16/l_c_50.png");
+    if (amount >= 100 && amount <= 499)
+        return QStringLiteral("assets/lucky_16/l_c_100.png");
+    return QStringLiteral("assets/lucky_16/l_c_500.png");
+}
+
+} // namespace vg
