@@ -65,11 +65,13 @@ void showLeaveDialog(QWidget* page, GameVisitPtr<Controller> visit, ExitPopUpFac
         std::move(makePopUp));
 }
 
-// A game page's teardown: the visit leaves once, then its controller is reset.
+// A game page's teardown: the visit leaves once, then its controller is reset and the page
+// lets go of the keys.
 template <class Controller> void tearDownVisit(QWidget* page, const GameVisitPtr<Controller>& visit) {
     visit->leaveOnce(leaveContext(page));
     if (visit->controller)
         visit->controller->resetWheel();
+    page->clearFocus();
 }
 
 // Backspace closes the page at once (its back handler then runs); true when the key was it.

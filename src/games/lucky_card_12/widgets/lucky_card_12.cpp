@@ -54,8 +54,6 @@ private:
     Painter m_painter;
 };
 
-constexpr auto kSubmitGuard = std::chrono::seconds(1);
-
 } // namespace
 
 LuckyCard12::LuckyCard12(QWidget* parent)
@@ -85,7 +83,6 @@ void LuckyCard12::onFirstFrame() {
         return;
     m_started = true;
     setFocus(Qt::OtherFocusReason);
-    const PageContext page(this);
     try {
         m_visit->controller = &lookup<Lucky12Controller>(this);
         m_results = &lookup<Lucky12ResultViewModel>(this);
@@ -94,21 +91,9 @@ void LuckyCard12::onFirstFrame() {
         return;
     }
     Lucky12Controller* c = m_visit->controller;
-    c->setResultViewModel(m_results);
-    connect(m_results, &Lucky12ResultViewModel::changed, this, &LuckyCard12::refresh);
-    connect(c, &Lucky12Controller::changed, this, &LuckyCard12::refresh);
-    connect(m_profile, &ProfileViewModel::changed, this, &LuckyCard12::refresh);
-
-    detach(m_results->lucky12ResultApi(page, QString(), 0, true));
-    c->initializeWheelCallbacks();
+    beginCardGameVisit(this, c, m_results.data(), m_profile.data(), &LuckyCard12::refresh);
     buildBoard();
-    try {
-        detach(lookup<UsbL12PrintViewModel>(this).scan(page));
-    } catch (const LookupError&) {
-    }
-    c->firstStart();
-    c->secondStart();
-    c->connectToServer(page);
+    startCardGameRound<UsbL12PrintViewModel>(this, c);
     refresh();
 }
 
@@ -317,32 +302,18 @@ void LuckyCard12::paintEvent(QPaintEvent*) {
 
 void LuckyCard12::submitFromButton() {
     Lucky12Controller* c = controller();
-    if (!c || c->cardBets().isEmpty() || m_isSubmitting)
-        return;
-    m_isSubmitting = true;
-    c->betViewModel()->lucky12BetApi(c->cardBets(), PageContext(this));
-    QPointer<LuckyCard12> self(this);
-    env().scheduler->after(kSubmitGuard, this, [self] {
-        if (self)
-            self->m_isSubmitting = false;
-    });
+    m_submit.submitFromButton(this, c, c ? c->betViewModel() : nullptr);
 }
 
 QCoro::Task<> LuckyCard12::submitFromKey() {
-    QPointer<LuckyCard12> self(this);
-    m_isSubmitting = true;
     Lucky12Controller* c = controller();
-    if (c && !c->cardBets().isEmpty() && !c->betViewModel()->loading())
-        co_await c->betViewModel()->lucky12BetApiTask(c->cardBets(), PageContext(this));
-    co_await env().scheduler->sleep(kSubmitGuard);
-    if (self)
-        self->m_isSubmitting = false;
+    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr,
+                                  CardBetSubmitGuard::KeySends::AndWaitsForAnswer);
 }
 
 void LuckyCard12::onDispose() {
     qInfo().noquote() << QStringLiteral("⚠️ LuckyCard12 deactivated");
     tearDownVisit(this, m_visit);
-    clearFocus();
     qInfo().noquote() << QStringLiteral("🧹 LuckyCard12 dispose called");
 }
 
@@ -356,19 +327,8 @@ bool LuckyCard12::onBackRequested() {
 }
 
 bool LuckyCard12::onKey(QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
-        return event->key() == Qt::Key_Backspace;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!m_isSubmitting)
-            detach(submitFromKey());
-        return true;
-    case Qt::Key_Backspace:
-        return closePageOnBackspace(this, event);
-    default:
-        return false;
-    }
+    return handleCardGameKey(
+        this, event, isSubmitting(), [this] { detach(submitFromKey()); }, EnterReleases::PassedOn);
 }
 
 void LuckyCard12::openExitDialog() {

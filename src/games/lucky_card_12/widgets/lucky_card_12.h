@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "games/lucky_card_12/widgets/card_game_page.h"
 #include "games/lucky_card_12/widgets/lobby_game_exit.h"
 
 #include <QCoro/QCoroTask>
@@ -33,7 +34,7 @@ public:
 
     // The controller the page took at its start; none before the first frame.
     Lucky12Controller* controller() const;
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isSubmitting() const { return m_submit.isSubmitting(); }
     const QDateTime& openedAt() const { return m_openedAt; }
     QString openedAtText() const;
     bool showsLoadingScreen() const;
@@ -70,7 +71,7 @@ private:
     QPointer<Lucky12ResultViewModel> m_results;
     QPointer<ProfileViewModel> m_profile;
     QDateTime m_openedAt;
-    bool m_isSubmitting = false;
+    CardBetSubmitGuard m_submit;
     bool m_started = false;
 
     Lucky12Top* m_top = nullptr;

@@ -120,8 +120,6 @@ using lucky_new::PaintPanel;
 
 namespace {
 
-constexpr auto kSubmitGuard = std::chrono::seconds(1);
-
 template <class T> T* tryLookup(QWidget* from) {
     try {
         return &lookup<T>(from);
@@ -213,24 +211,11 @@ void LuckyCardNew::onFirstFrame() {
         refresh();
         return;
     }
-    const PageContext page(this);
-    c->setResultViewModel(m_results);
-    connect(m_results, &Observable::changed, this, &LuckyCardNew::refresh);
-    connect(c, &Observable::changed, this, &LuckyCardNew::refresh);
-    connect(m_profile, &Observable::changed, this, &LuckyCardNew::refresh);
-
-    // 3. The first result load; it sets the loading flag at once.
-    detach(m_results->lucky12ResultApi(page, QString(), 0, true));
-    // 4. Do-nothing wheel hooks until the wheels set theirs.
-    c->initializeWheelCallbacks();
-    // 5. The printer scan.
-    if (auto* printer = tryLookup<UsbL12NewPrintViewModel>(this))
-        detach(printer->scan(page));
-    // 6. No wheel has set its hooks yet: these only notify.
-    c->firstStart();
-    c->secondStart();
-    // 7. The round's connection.
-    c->connectToServer(page);
+    // 3. The first result load, and do-nothing wheel hooks until the wheels set theirs.
+    beginCardGameVisit(this, c, m_results.data(), m_profile.data(), &LuckyCardNew::refresh);
+    // 4. The printer scan; no wheel has set its hooks yet, so the start calls only notify; the
+    // round's connection.
+    startCardGameRound<UsbL12NewPrintViewModel>(this, c);
     refresh();
 }
 
@@ -565,33 +550,19 @@ void LuckyCardNew::paintEvent(QPaintEvent*) {
 
 void LuckyCardNew::submitFromButton() {
     LuckyCardNewController* c = controller();
-    if (!c || c->cardBets().isEmpty() || m_isSubmitting)
-        return;
-    m_isSubmitting = true;
-    c->betViewModel()->lucky12BetApi(c->cardBets(), PageContext(this));
-    QPointer<LuckyCardNew> self(this);
-    env().scheduler->after(kSubmitGuard, this, [self] {
-        if (self)
-            self->m_isSubmitting = false;
-    });
+    m_submit.submitFromButton(this, c, c ? c->betViewModel() : nullptr);
 }
 
 QCoro::Task<> LuckyCardNew::submitFromKey() {
-    QPointer<LuckyCardNew> self(this);
-    m_isSubmitting = true;
     // Started, not waited for: the guard then holds for 1 s.
-    if (LuckyCardNewController* c = controller();
-        c && !c->cardBets().isEmpty() && !c->betViewModel()->loading())
-        c->betViewModel()->lucky12BetApi(c->cardBets(), PageContext(this));
-    co_await env().scheduler->sleep(kSubmitGuard);
-    if (self)
-        self->m_isSubmitting = false;
+    LuckyCardNewController* c = controller();
+    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr,
+                                  CardBetSubmitGuard::KeySends::WithoutWaiting);
 }
 
 void LuckyCardNew::onDispose() {
     detach(AudioController::stopAudio());
     tearDownVisit(this, m_visit);
-    clearFocus();
 }
 
 void LuckyCardNew::onPopped() {
@@ -604,19 +575,8 @@ bool LuckyCardNew::onBackRequested() {
 }
 
 bool LuckyCardNew::onKey(QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
-        return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!m_isSubmitting)
-            detach(submitFromKey());
-        return true;
-    case Qt::Key_Backspace:
-        return closePageOnBackspace(this, event);
-    default:
-        return false;
-    }
+    return handleCardGameKey(
+        this, event, isSubmitting(), [this] { detach(submitFromKey()); }, EnterReleases::Taken);
 }
 
 void LuckyCardNew::backHandler() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "games/lucky_card_12/widgets/card_game_page.h"
 #include "games/lucky_card_12/widgets/lobby_game_exit.h"
 
 #include <QCoro/QCoroTask>
@@ -43,7 +44,7 @@ public:
 
     // The controller the page took at its start; none before the first frame.
     LuckyCardNewController* controller() const;
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isSubmitting() const { return m_submit.isSubmitting(); }
     const QDateTime& openedAt() const { return m_openedAt; }
     // openedAt as "dd-MM-yy HH:mm:ss AP" in the en_US locale.
     QString openedAtText() const;
@@ -102,7 +103,7 @@ private:
     QPointer<Lucky12NewResultViewModel> m_results;
     QPointer<ProfileViewModel> m_profile;
     QDateTime m_openedAt;
-    bool m_isSubmitting = false;
+    CardBetSubmitGuard m_submit;
     bool m_started = false;
 
     lucky_new::LoadingView* m_loading = nullptr;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "framework/async.h"
+#include "framework/observable.h"
+#include "framework/registry.h"
+#include "games/common/card_board/card_board_controller.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace vg {
+
+class CardBetViewModel;
+
+// The first steps of a twelve-card game page's visit, in this order: the controller takes the
+// results; the page redraws with `refresh` on news from the controller, the results and the
+// profile; the first result load starts (it sets the loading flag at once); and the wheels'
+// hooks do nothing until the wheels set theirs.
+template <class Page, class Controller, class Results>
+void beginCardGameVisit(Page* page, Controller* controller, Results* results, ProfileViewModel* profile,
+                        void (Page::*refresh)()) {
+    controller->setResultViewModel(results);
+    QObject::connect(results, &Observable::changed, page, refresh);
+    QObject::connect(controller, &Observable::changed, page, refresh);
+    QObject::connect(profile, &Observable::changed, page, refresh);
+    detach(results->lucky12ResultApi(PageContext(page), QString(), 0, true));
+    controller->initializeWheelCallbacks();
+}
+
+// The last steps: the printer scan where the app has a `Printer` view model, the wheels' start
+// calls (they move only wheels that have set their hooks by then), and the round's connection.
+template <class Printer> void startCardGameRound(QWidget* page, CardBoardController* controller) {
+    const PageContext context(page);
+    try {
+        detach(lookup<Printer>(page).scan(context));
+    } catch (const LookupError&) {
+    }
+    controller->firstStart();
+    controller->secondStart();
+    controller->connectToServer(context);
+}
+
+// The bet submission of a twelve-card game page: the Bet control and the Enter key both send
+// the round's card bets, and then neither sends again for 1 s. It is a member of the page it
+// serves, so it lives exactly as long as the page.
+class CardBetSubmitGuard {
+public:
+    static constexpr auto holdTime = std::chrono::seconds(1);
+    // How the Enter key sends: waiting for the answer before the second starts, or not.
+    enum class KeySends { AndWaitsForAnswer, WithoutWaiting };
+
+    bool isSubmitting() const { return m_submitting; }
+
+    // The Bet control: nothing without bets or while the guard holds; otherwise sends and holds.
+    void submitFromButton(QWidget* page, CardBoardController* board, CardBetViewModel* bets);
+    // The Enter key: holds at once, sends unless there are no bets or a submission is being
+    // handled, and lets go a second after sending (or not sending).
+    QCoro::Task<> submitFromKey(QWidget* page, CardBoardController* board, CardBetViewModel* bets,
+                                KeySends how);
+
+private:
+    bool m_submitting = false;
+};
+
+// Whether a page takes the repeats and releases of Enter and Return (they do nothing either way).
+enum class EnterReleases { PassedOn, Taken };
+
+// A twelve-card game page's keys: a press of Enter or Return runs `submit` unless `submitting`;
+// Backspace closes the page. Repeats and releases do nothing; of them Backspace is taken, and
+// Enter and Return as `enterReleases` says. Returns whether the key was taken.
+bool handleCardGameKey(QWidget* page, QKeyEvent* event, bool submitting, const std::function<void()>& submit,
+                       EnterReleases enterReleases);
+
+} // namespace vg
