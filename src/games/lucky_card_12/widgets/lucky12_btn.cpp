@@ -3,7 +3,6 @@
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -12,9 +11,8 @@ namespace vg {
 
 Lucky12Btn::Lucky12Btn(QString title, std::function<void()> onTap, std::optional<double> height,
                        QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_height(height),
-      m_picture(QStringLiteral(":/assets/lucky_12/bet_box.png")) {
-    setCursor(Qt::PointingHandCursor);
+    : PictureButton(std::move(title), std::move(onTap), QStringLiteral("assets/lucky_12/bet_box.png"), parent),
+      m_height(height) {
     relayout();
 }
 
@@ -33,18 +31,13 @@ void Lucky12Btn::relayout() {
 void Lucky12Btn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_picture.isNull())
-        p.drawPixmap(rect(), m_picture);
+    if (!picture().isNull())
+        p.drawPixmap(rect(), picture());
     p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.03, 10), 700));
     p.setPen(Qt::black);
-    p.drawText(rect(), Qt::AlignCenter, m_title);
+    p.drawText(rect(), Qt::AlignCenter, title());
     if (m_shaded)
         p.fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void Lucky12Btn::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_shaded && rect().contains(e->position().toPoint()) && m_onTap)
-        m_onTap();
 }
 
 } // namespace vg

@@ -37,9 +37,8 @@ void ControlVeil::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 LuckyNewBtn::LuckyNewBtn(QString title, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)),
-      m_picture(QStringLiteral(":/assets/lucky_new/red_button.png")), m_veil(new ControlVeil(this)) {
-    setCursor(Qt::PointingHandCursor);
+    : PictureButton(std::move(title), std::move(onTap), QStringLiteral("assets/lucky_new/red_button.png"), parent),
+      m_veil(new ControlVeil(this)) {
     relayout();
 }
 
@@ -66,18 +65,13 @@ void LuckyNewBtn::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double margin = 0.003 * screenWidth;
     const QRectF face = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    if (!m_picture.isNull())
-        p.drawPixmap(face, m_picture, QRectF());
+    if (!picture().isNull())
+        p.drawPixmap(face, picture(), QRectF());
     else
         p.fillRect(face, QColor(0xB7, 0x1C, 0x1C));
     p.setFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));
     p.setPen(Qt::white);
-    p.drawText(face, Qt::AlignCenter, m_title);
-}
-
-void LuckyNewBtn::mouseReleaseEvent(QMouseEvent* e) {
-    if (!veiled() && rect().contains(e->position().toPoint()) && m_onTap)
-        m_onTap();
+    p.drawText(face, Qt::AlignCenter, title());
 }
 
 } // namespace vg

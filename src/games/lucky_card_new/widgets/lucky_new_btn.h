@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "games/common/widgets/picture_button.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -22,24 +23,20 @@ protected:
 };
 
 // Lucky Card New's red picture button with its title in white.
-class LuckyNewBtn : public QWidget {
+class LuckyNewBtn : public PictureButton {
     Q_OBJECT
 public:
     LuckyNewBtn(QString title, std::function<void()> onTap, QWidget* parent = nullptr);
 
-    const QString& title() const { return m_title; }
     void setVeiled(bool veiled);
     bool veiled() const;
     void relayout();
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
+    bool tapsBlocked() const override { return veiled(); }
 
 private:
-    QString m_title;
-    std::function<void()> m_onTap;
-    QPixmap m_picture;
     ControlVeil* m_veil;
 };
 
