@@ -5,6 +5,7 @@
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "games/common/widgets/card_paint.h"
+#include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
@@ -31,28 +32,7 @@ namespace {
 
 using card_paint::drawAsset;
 
-// A widget that paints itself with a function: the page's small display panels.
-class PaintPanel : public QWidget {
-public:
-    using Painter = std::function<void(QPainter&, const QRect&)>;
-    PaintPanel(Painter painter, QWidget* parent) : QWidget(parent), m_painter(std::move(painter)) {}
-    std::function<void()> onTap;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter(p, rect());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (onTap && rect().contains(e->position().toPoint()))
-            onTap();
-    }
-
-private:
-    Painter m_painter;
-};
+using PaintPanel = PaintedPanel;
 
 } // namespace
 

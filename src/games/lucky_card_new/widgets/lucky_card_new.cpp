@@ -4,6 +4,7 @@
 #include "framework/environment.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/claim_lucky12_new_view_model.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
@@ -42,27 +43,10 @@ using lucky_new::drawAssetFitted;
 
 namespace lucky_new {
 
-// A widget that paints itself with a function; a tap runs onTap when set.
-class PaintPanel : public QWidget {
+// A panel painted by a function; only the left button taps it.
+class PaintPanel : public PaintedPanel {
 public:
-    using Painter = std::function<void(QPainter&, const QRect&)>;
-    PaintPanel(Painter painter, QWidget* parent) : QWidget(parent), m_painter(std::move(painter)) {}
-    std::function<void()> onTap;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter(p, rect());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            onTap();
-    }
-
-private:
-    Painter m_painter;
+    PaintPanel(Painter painter, QWidget* parent) : PaintedPanel(std::move(painter), parent, Taps::LeftButton) {}
 };
 
 // The disc on the wheels' hub.
