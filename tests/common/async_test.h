@@ -71,4 +71,24 @@ inline void advance(ManualScheduler& s, std::chrono::milliseconds by,
     }
 }
 
+// Runs the event loop, and virtual time in steps of `step` up to `virtualLimit`, until `done`
+// holds; false once 15 s of real time have passed.
+inline bool runUntil(ManualScheduler& s, const std::function<bool()>& done,
+                     std::chrono::milliseconds virtualLimit, std::chrono::milliseconds step) {
+    std::chrono::milliseconds spent{0};
+    QElapsedTimer real;
+    real.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(2);
+        if (spent < virtualLimit) {
+            s.advance(step);
+            spent += step;
+        }
+        if (real.elapsed() > 15000)
+            return false;
+    }
+    return true;
+}
+
 } // namespace vg::test

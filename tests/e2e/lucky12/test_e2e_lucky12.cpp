@@ -1,29 +1,12 @@
-#include "app/my_app.h"
-#include "common/async_test.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "games/common/ticket/available_printers_dialog.h"
-#include "games/lucky_card_12/view_model/usb_l12_print_view_model.h"
-#include "platform/audio/audio_controller.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/printing/cups_printer_port.h"
-#include "platform/settings_store.h"
-#include "shell/dash_board_screen.h"
-#include "shell/view_model/profile_view_model.h"
-#include "shell/view_model/user_view_model.h"
-#include "shell/widgets/confirmation_pop_up.h"
-#include "support/cups_queue.h"
-#include "support/stand_in_server.h"
-
+#include "common/app_stage.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "games/lucky_card_12/view_model/usb_l12_print_view_model.h"
 #include "games/lucky_card_12/widgets/lucky12_board_view.h"
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
+#include "shell/widgets/confirmation_pop_up.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
@@ -32,81 +15,31 @@ using namespace vg;
 using namespace std::chrono_literals;
 
 // A Lucky 12 visit from the lobby against the stand-in server, with ticks sent by hand.
-class E2ELucky12Test : public QObject {
+class E2ELucky12Test : public QObject, test::AppRunStage {
     Q_OBJECT
-    StandInServer server;
-    TimerScheduler scheduler;
-    SystemClock clock;
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
-    test::CupsQueue cups;
-    std::unique_ptr<CupsPrinterPort> printers;
-    MyApp* app = nullptr;
 
-    Navigator* nav() const { return app->navigator(); }
-    template <class T> T* topContent() const {
-        return nav()->top() ? qobject_cast<T*>(nav()->top()->content()) : nullptr;
-    }
+public:
+    E2ELucky12Test() : AppRunStage(QStringLiteral("lucky12")) {}
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString().startsWith(path))
-                out.append(r);
-        return out;
-    }
-
+private:
     void tick(int seconds, int status) {
         server.control("POST", "/control/lucky12/tick",
                        QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
-    }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12"));
-        QCoreApplication::processEvents();
-        app->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12/%1.png").arg(name));
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(server.start());
         server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", true}});
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-        QVERIFY(cups.addQueue("L12"));
-        printers = std::make_unique<CupsPrinterPort>();
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.printers = printers.get();
-        e.gameApiUrl = server.mainUrl();
-        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
-        installEnvironment(e);
-        AudioController::resetForTesting();
+        prepare("L12");
     }
 
-    void cleanupTestCase() {
-        delete app;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { closeApp(); }
 
     void aRoundFromTheLobby() {
-        const QString deviceId = test::runTask(UserViewModel::getDeviceId());
-        settings.setValue("token", "1");
-        server.loginElsewhere("demo", deviceId);
-        app = new MyApp;
-        app->resize(1920, 1080);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app));
-
-        QVERIFY(test::spinUntil([&] {
-            auto* d = topContent<DashBoardScreen>();
-            return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == "demo";
-        }));
-        QTest::mouseClick(topContent<DashBoardScreen>()->tileWidget(0), Qt::LeftButton);
-        QVERIFY(test::spinUntil([&] { return topContent<LuckyCard12>() != nullptr; }));
-        auto* page = topContent<LuckyCard12>();
+        QVERIFY(openLobby());
+        auto* page = openGame<LuckyCard12>(0);
+        QVERIFY(page);
         // The loading screen gives way to the board once the first result load succeeds.
         QVERIFY(test::spinUntil([&] { return page->controller() && !page->showsLoadingScreen(); }));
         Lucky12Controller* c = page->controller();
@@ -117,10 +50,7 @@ private slots:
         QVERIFY(c != &appInstance<Lucky12Controller>()); // the visit's own
         QVERIFY(test::spinUntil([&] { return c->socket() && c->socket()->connected(); }));
 
-        // 2 s after the start the scan offers the printers found; the operator picks the queue.
-        QVERIFY(test::spinUntil([&] { return topContent<AvailablePrintersDialog>() != nullptr; }, 8000));
-        emit topContent<AvailablePrintersDialog>()->printerTicked("L12");
-        QVERIFY(test::spinUntil([&] { return topContent<LuckyCard12>() == page; }));
+        QVERIFY(pickPrinter("L12", page));
         QCOMPARE(appInstance<UsbL12PrintViewModel>().selectedPrinter().value().deviceName, QString("L12"));
 
         tick(60, 1);

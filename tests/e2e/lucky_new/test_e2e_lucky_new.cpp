@@ -1,10 +1,4 @@
-#include "app/my_app.h"
-#include "common/async_test.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "games/common/ticket/available_printers_dialog.h"
+#include "common/app_stage.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
 #include "games/lucky_card_new/view_model/usb_l12_new_print_view_model.h"
@@ -13,18 +7,8 @@
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 #include "games/lucky_card_new/widgets/lucky_new_random_picks.h"
-#include "platform/audio/audio_controller.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/printing/cups_printer_port.h"
-#include "platform/settings_store.h"
-#include "shell/dash_board_screen.h"
-#include "shell/view_model/profile_view_model.h"
-#include "shell/view_model/user_view_model.h"
-#include "support/cups_queue.h"
-#include "support/stand_in_server.h"
 #include "support/test_certificates.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -36,35 +20,16 @@ using namespace std::chrono_literals;
 // A Lucky Card New visit from the lobby against the stand-in server reached over TLS (https and
 // wss, its certificate from a test authority this process trusts), tickets printed through a
 // private CUPS queue, ticks sent by hand.
-class E2ELuckyNewTest : public QObject {
+class E2ELuckyNewTest : public QObject, test::AppRunStage {
     Q_OBJECT
     TestCertificates certificates;
     std::unique_ptr<TrustedAuthorities> trust;
-    StandInServer server;
-    TimerScheduler scheduler;
-    SystemClock clock;
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
-    test::CupsQueue cups;
-    std::unique_ptr<CupsPrinterPort> printers;
-    MyApp* app = nullptr;
 
-    Navigator* nav() const { return app->navigator(); }
-    template <class T> T* topContent() const {
-        return nav()->top() ? qobject_cast<T*>(nav()->top()->content()) : nullptr;
-    }
+public:
+    E2ELuckyNewTest() : AppRunStage(QStringLiteral("lucky_new")) {}
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString().startsWith(path))
-                out.append(r);
-        return out;
-    }
-
-    static QJsonObject bodyOf(const QJsonValue& request) {
-        return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
-    }
+private:
+    static QJsonObject bodyOf(const QJsonValue& request) { return test::bodyOf(request); }
 
     void tick(int seconds, int status) {
         server.control("POST", "/control/luckycard/tick",
@@ -72,12 +37,6 @@ class E2ELuckyNewTest : public QObject {
     }
 
     double balance() const { return appInstance<ProfileViewModel>().balance().toDouble(); }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new"));
-        QCoreApplication::processEvents();
-        app->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new/%1.png").arg(name));
-    }
 
     // Sends the board with the Bet control and waits for the ticket's bytes at the printer.
     void sendAndPrint(LuckyCardNew* page, int ticketsBefore) {
@@ -98,52 +57,22 @@ private slots:
         QVERIFY(server.mainUrl().startsWith("https://"));
         QVERIFY(server.realtimeLobbyUrl().startsWith("wss://"));
         server.control("POST", "/control/luckycard/manual", QJsonObject{{"manual", true}});
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-        QVERIFY(cups.addQueue("LCN"));
-        printers = std::make_unique<CupsPrinterPort>();
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.printers = printers.get();
-        e.gameApiUrl = server.mainUrl();
-        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
-        installEnvironment(e);
-        AudioController::resetForTesting();
+        prepare("LCN");
     }
 
-    void cleanupTestCase() {
-        delete app;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { closeApp(); }
 
     void randomPicksThenRepeat() {
-        const QString deviceId = test::runTask(UserViewModel::getDeviceId());
-        settings.setValue("token", "1");
-        server.loginElsewhere("demo", deviceId);
-        app = new MyApp;
-        app->resize(1920, 1080);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app));
-
-        QVERIFY(test::spinUntil([&] {
-            auto* d = topContent<DashBoardScreen>();
-            return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == "demo";
-        }));
-        QTest::mouseClick(topContent<DashBoardScreen>()->tileWidget(1), Qt::LeftButton);
-        QVERIFY(test::spinUntil([&] { return topContent<LuckyCardNew>() != nullptr; }));
-        auto* page = topContent<LuckyCardNew>();
+        QVERIFY(openLobby());
+        auto* page = openGame<LuckyCardNew>(1);
+        QVERIFY(page);
         QVERIFY(test::spinUntil([&] { return page->controller() && !page->showsLoadingView(); }));
         LuckyCardNewController* c = page->controller();
         QVERIFY(c != &appInstance<LuckyCardNewController>()); // the visit's own
         QVERIFY(test::spinUntil([&] { return c->socket() && c->socket()->connected(); }));
         QCOMPARE(c->chipValue(), 1);
 
-        // 2 s after the start the scan offers the printers found; the operator picks the queue.
-        QVERIFY(test::spinUntil([&] { return topContent<AvailablePrintersDialog>() != nullptr; }, 8000));
-        emit topContent<AvailablePrintersDialog>()->printerTicked("LCN");
-        QVERIFY(test::spinUntil([&] { return topContent<LuckyCardNew>() == page; }));
+        QVERIFY(pickPrinter("LCN", page));
         QCOMPARE(appInstance<UsbL12NewPrintViewModel>().selectedPrinter().value().deviceName, QString("LCN"));
 
         // Round one: eight random cards with the first chip, sent and printed.

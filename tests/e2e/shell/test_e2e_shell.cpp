@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "common/app_stage.h"
 #include "common/async_test.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
@@ -47,9 +48,7 @@ class E2EShellTest : public QObject {
 
     Navigator* nav() const { return app->navigator(); }
     QString topName() const { return nav()->top() ? nav()->top()->name() : QString(); }
-    template <class T> T* topContent() const {
-        return nav()->top() ? qobject_cast<T*>(nav()->top()->content()) : nullptr;
-    }
+    template <class T> T* topContent() const { return test::topContent<T>(nav()); }
 
     void installEnv() {
         Environment e;
@@ -69,31 +68,12 @@ class E2EShellTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(app));
     }
 
-    // Lets the event loop and the virtual clock run until `done` holds.
+    // Lets the event loop and the virtual clock (in 50 ms steps) run until `done` holds.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 10s) {
-        std::chrono::milliseconds spent{0};
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QTest::qWait(2);
-            if (spent < virtualLimit) {
-                scheduler.advance(50ms);
-                spent += 50ms;
-            } else if (real.elapsed() > 15000) {
-                return false;
-            }
-        }
-        return true;
+        return test::runUntil(scheduler, done, virtualLimit, 50ms);
     }
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString().startsWith(path))
-                out.append(r);
-        return out;
-    }
+    QJsonArray requestsTo(const QString& prefix) { return test::requestsUnder(server, prefix); }
 
     void screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/shell"));
@@ -112,10 +92,7 @@ class E2EShellTest : public QObject {
     }
 
     DashBoardScreen* waitForLobbyWithBalance() {
-        if (!runUntil([&] {
-                auto* d = topContent<DashBoardScreen>();
-                return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == "demo";
-            }))
+        if (!runUntil([&] { return test::lobbyReady(nav()) != nullptr; }))
             return nullptr;
         return topContent<DashBoardScreen>();
     }

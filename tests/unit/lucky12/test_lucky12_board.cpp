@@ -16,12 +16,7 @@ int amountOn(const Lucky12Controller& c, int gameId) {
     return 0;
 }
 
-QList<QPair<int, int>> betsOf(const Lucky12Controller& c) {
-    QList<QPair<int, int>> out;
-    for (const JsonMap& b : c.cardBets())
-        out.append({int(b.value("game_id").json().toInteger()), int(b.value("amount").json().toInteger())});
-    return out;
-}
+QList<QPair<int, int>> betsOf(const Lucky12Controller& c) { return test::pairsOf(c.cardBets()); }
 
 const QString kTicTic = "assets/sound/tic_tic.mp3";
 
@@ -362,17 +357,7 @@ private slots:
         QCOMPARE(claim.count(), 0);
         QVERIFY(s.results().canShowDialogue());
 
-        test::advance(s.manual, std::chrono::milliseconds(1), std::chrono::milliseconds(1));
-        QCOMPARE(s.audio.played, sounds);
-        QCOMPARE(claim.count() > 0, claims);
-        QCOMPARE(!s.results().canShowDialogue(), fetchesResult);
-        QCOMPARE(c.resultShowTime(), fetchesResult);
-
-        // Let the claim, the result load and the sounds run to their ends.
-        QVERIFY(test::spinUntil([&] { return !claims || claim.count() >= 2; }));
-        QVERIFY(test::spinUntil(
-            [&] { return !fetchesResult || Lucky12Stage::toastText() == "An error occurred"; }));
-        test::advance(s.manual, std::chrono::seconds(40), std::chrono::seconds(1));
+        test::checkEndOfFrame(s, claim, sounds, claims, fetchesResult);
     }
 
     // The frame's claim and result fetch are skipped once the page has been taken down.

@@ -1,4 +1,5 @@
 #include "common/async_test.h"
+#include "common/stand_in_log.h"
 #include "games/lucky_card_12/view_model/lucky12_bet_view_model.h"
 #include "lucky12_fixture.h"
 #include "support/stand_in_server.h"
@@ -15,13 +16,9 @@ using vg::test::Lucky12Stage;
 
 namespace {
 
-QWidget* winPopUp(QWidget* window) {
-    QWidget* w = window->findChild<QWidget*>("winPopUp");
-    return w && !w->isHidden() ? w : nullptr;
-}
+using test::winPopUp;
 
-const QString kRow = "{\"id\":1,\"period_no\":5,\"win_number\":9,\"card_index\":2,\"color_index\":3,"
-                     "\"jackpot\":1,\"status\":1,\"time\":\"2024-05-01 14:00:00\"}";
+const QString& kRow = test::kDrawRow;
 
 } // namespace
 
@@ -32,21 +29,10 @@ class Lucky12ServerTest : public QObject {
     QString deviceId;
 
     std::unique_ptr<Lucky12Stage> stage(bool realTime = false) {
-        auto s = std::make_unique<Lucky12Stage>(server.mainUrl(), realTime, server.realtimeLobbyUrl());
-        deviceId = test::runTask(UserViewModel::getDeviceId());
-        server.control("POST", "/control/login-elsewhere",
-                       QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
-        s->profile().setBalance(Points::integer(1250));
-        return s;
+        return test::stageOn<test::Lucky12Game>(server, realTime, deviceId);
     }
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString() == path)
-                out.append(r);
-        return out;
-    }
+    QJsonArray requestsTo(const QString& path) { return test::requestsTo(server, path); }
 
     // Runs one result load to its end, moving virtual time only where the load waits for it.
     void driveLoad(Lucky12Stage& s, QCoro::Task<> task, const std::function<bool()>& answered) {

@@ -271,17 +271,7 @@ private slots:
         QCOMPARE(s.profile().balance().toDouble(), 84.0);
         QCOMPARE(claim.count(), 0);
 
-        test::advance(s.manual, std::chrono::milliseconds(1), std::chrono::milliseconds(1));
-        QCOMPARE(s.audio.played, sounds);
-        QCOMPARE(claim.count() > 0, claims);
-        QCOMPARE(!s.results().canShowDialogue(), fetchesResult);
-        QCOMPARE(c.resultShowTime(), fetchesResult);
-
-        // Let the claim and the result load run to their ends against the closed port.
-        QVERIFY(test::spinUntil([&] { return !claims || claim.count() >= 2; }));
-        QVERIFY(test::spinUntil(
-            [&] { return !fetchesResult || LuckyNewStage::toastText() == "An error occurred"; }));
-        test::advance(s.manual, std::chrono::seconds(40), std::chrono::seconds(1));
+        test::checkEndOfFrame(s, claim, sounds, claims, fetchesResult);
     }
 
     // The win pop-up's texts: the heading follows the width, the amount the height from a

@@ -1,4 +1,5 @@
 #include "common/async_test.h"
+#include "common/stand_in_log.h"
 #include "framework/async.h"
 #include "lucky_new_fixture.h"
 #include "support/stand_in_server.h"
@@ -24,13 +25,9 @@ const QString kBetPath = "/api/luckycard/bet";
 const QString kResultPath = "/api/luckycard/result";
 const QString kAccepted = "{\"success\":true,\"message\":\"Bet placed successfully\",\"period_no\":812,"
                           "\"ticket_id\":\"0045\",\"ticket_time\":\"2024-05-01 14:05:50\"}";
-const QString kRow = "{\"id\":1,\"period_no\":5,\"win_number\":9,\"card_index\":2,\"color_index\":3,"
-                     "\"jackpot\":1,\"status\":1,\"time\":\"2024-05-01 14:00:00\"}";
+const QString& kRow = test::kDrawRow;
 
-QWidget* winPopUp(QWidget* window) {
-    QWidget* w = window->findChild<QWidget*>("winPopUp");
-    return w && !w->isHidden() ? w : nullptr;
-}
+using test::winPopUp;
 
 } // namespace
 
@@ -42,21 +39,10 @@ class LuckyNewServerTest : public QObject {
     QString deviceId;
 
     std::unique_ptr<LuckyNewStage> stage(bool realTime = false) {
-        auto s = std::make_unique<LuckyNewStage>(server.mainUrl(), realTime, true, server.realtimeLobbyUrl());
-        deviceId = test::runTask(UserViewModel::getDeviceId());
-        server.control("POST", "/control/login-elsewhere",
-                       QJsonObject{{"username", "demo"}, {"device_id", deviceId}});
-        s->profile().setBalance(Points::integer(1250));
-        return s;
+        return test::stageOn<test::LuckyNewGame>(server, realTime, deviceId);
     }
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString() == path)
-                out.append(r);
-        return out;
-    }
+    QJsonArray requestsTo(const QString& path) { return test::requestsTo(server, path); }
 
     void answerBets(const QString& body, int delayMs = 0) {
         QJsonObject f{{"path", kBetPath}, {"body", body}};

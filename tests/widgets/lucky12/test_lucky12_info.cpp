@@ -1,11 +1,5 @@
 #include "common/async_test.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/overlay.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "framework/screen_metrics.h"
-#include "games/common/info/info_kit.h"
+#include "common/info_dialog_stage.h"
 #include "games/common/info/info_tabs.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_history_view_model.h"
@@ -13,11 +7,6 @@
 #include "games/lucky_card_12/view_model/unclaimed_lucky12_view_model.h"
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_d.h"
 #include "games/lucky_card_12/widgets/info_widget/lucky12_info_tabs.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/settings_store.h"
-#include "shell/utils.h"
-#include "shell/view_model/profile_view_model.h"
-#include "support/stand_in_server.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -33,116 +22,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDate kToday(2024, 6, 15);
-const QString kTodayText = QStringLiteral("2024-06-15");
-
-QJsonObject row(std::initializer_list<std::pair<QString, QJsonValue>> entries) {
-    QJsonObject o;
-    for (const auto& [k, v] : entries)
-        o.insert(k, v);
-    return o;
-}
-
-QString text(const QJsonObject& o) {
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
+using test::row;
 
 } // namespace
 
 // The Lucky 12 info dialog against the stand-in server, offscreen, in virtual time.
-class Lucky12InfoTest : public QObject {
+class Lucky12InfoTest : public QObject, test::InfoDialogStage<Lucky12InfoD> {
     Q_OBJECT
-    StandInServer server;
-    ManualScheduler scheduler;
-    FixedClock clock{QDateTime(kToday, QTime(12, 0))};
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
-    Scope* root = nullptr;
-    Navigator* nav = nullptr;
-    QPointer<Lucky12InfoD> dialog;
 
-    void installEnv() {
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.gameApiUrl = server.mainUrl();
-        installEnvironment(e);
-    }
+public:
+    Lucky12InfoTest() : InfoDialogStage(QStringLiteral("lucky12")) {}
 
-    void makeWindow(QSize size) {
-        updateScreenMetrics(size.width(), size.height());
-        nav = new Navigator;
-        nav->resize(size);
-        Overlay::setDefaultHost(nav);
-        nav->show();
-        QVERIFY(QTest::qWaitForWindowExposed(nav));
-    }
-
-    // Runs the event loop, and virtual time in small steps, until `done` holds.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 8s) {
-        std::chrono::milliseconds spent{0};
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QTest::qWait(2);
-            if (spent < virtualLimit) {
-                scheduler.advance(20ms);
-                spent += 20ms;
-            }
-            if (real.elapsed() > 15000)
-                return false;
-        }
-        return true;
-    }
-
-    // Lets queued work run without moving virtual time past a toast's life.
-    void settle(int rounds = 5) {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            scheduler.advance(0ms);
-        }
-    }
-
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString() == path)
-                out.append(r);
-        return out;
-    }
-    // The query of a GET as sent, keys in order.
-    static QString rawQuery(const QJsonValue& request) {
-        const QString url = request.toObject().value("url").toString();
-        return url.mid(url.indexOf('?') + 1);
-    }
-    static QJsonObject body(const QJsonValue& request) {
-        return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
-    }
-
-    QString toast() const {
-        auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
-        return label ? label->text() : QString();
-    }
-    void clearToast() {
-        if (Utils::toastEntry)
-            Overlay::remove(Utils::toastEntry);
-        Utils::toastEntry = nullptr;
-        Utils::isToastShown = false;
-    }
-
-    void answerWith(const QString& path, const QJsonObject& answer, int times = 1, int delayMs = 0) {
-        QJsonObject f{
-            {"path", path}, {"body", text(answer)}, {"contentType", "application/json"}, {"times", times}};
-        if (delayMs)
-            f.insert("delayMs", delayMs);
-        server.fault(f);
-    }
-    void failWith(const QString& path, int status, int times = 1) {
-        server.fault(QJsonObject{{"path", path}, {"status", status}, {"body", "{}"}, {"times", times}});
-    }
+private:
     void seedTickets(int count, int status = 2, const QString& day = kTodayText, bool claimed = false) {
         server.control("POST", "/control/lucky12/seed-tickets",
                        QJsonObject{{"username", "demo"},
@@ -152,12 +43,6 @@ class Lucky12InfoTest : public QObject {
                                    {"claimed", claimed}});
     }
 
-    void openDialog() {
-        Lucky12InfoD::open(nav);
-        dialog = qobject_cast<Lucky12InfoD*>(nav->top()->content());
-        QVERIFY(dialog);
-        settle();
-    }
     // Opens the dialog, lets its opening loads finish and clears the log.
     void openDialogQuietly() {
         openDialog();
@@ -172,61 +57,16 @@ class Lucky12InfoTest : public QObject {
         server.clearRequests();
         clearToast();
     }
-    template <class Tab> Tab* showTab(int index) {
-        dialog->selectTab(index);
-        settle();
-        return qobject_cast<Tab*>(dialog->currentTab());
-    }
-
-    info::DatePickerDialog* picker() const {
-        return nav->top() ? qobject_cast<info::DatePickerDialog*>(nav->top()->content()) : nullptr;
-    }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12"));
-        settle();
-        nav->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12/%1.png").arg(name));
-    }
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
 
     void init() {
-        server.reset();
-        server.clearFaults();
-        server.clearRequests();
-        settings = MemorySettingsStore();
-        settings.setValue("token", "1");
-        installEnv();
-        root = new Scope;
-        root->provide<ProfileViewModel>();
-        root->provide<Lucky12Controller>();
-        root->provide<Lucky12ResultViewModel>();
-        root->provide<Lucky12HistoryViewModel>();
-        root->provide<UnclaimedLucky12ViewModel>();
-        Scope::setRoot(root);
-        appInstance<ProfileViewModel>().setUserName("demo");
-        makeWindow(QSize(1920, 1080));
+        beginCase<Lucky12Controller, Lucky12ResultViewModel, Lucky12HistoryViewModel,
+                  UnclaimedLucky12ViewModel>(QStringLiteral("lucky12-info-terminal"));
     }
 
-    void cleanup() {
-        clearToast();
-        delete nav;
-        nav = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Let whatever still runs finish against the stand-in server before the scope goes.
-        QElapsedTimer real;
-        real.start();
-        while (real.elapsed() < 200) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            scheduler.advance(100ms);
-        }
-        scheduler.advance(60s);
-        Scope::setRoot(nullptr);
-        delete root;
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { endCase(); }
 
     void openingSelectsResultAndLoadsTodayOnce() {
         openDialog();
@@ -773,6 +613,13 @@ private slots:
         QCOMPARE(got[0], QStringList({"900", "assets/card_icons/HEART_J.png", "assets/jackpot/3x.png"}));
         QCOMPARE(got[1], QStringList({"899", "assets/card_icons/SPADE_J.png", ""}));
         QVERIFY(toast().isEmpty());
+        // The balance re-read after the page found this terminal's session in order: no session
+        // dialog over the tabs, and the RESULT tab still shown.
+        QVERIFY(runUntil([&] { return !test::requestsUnder(server, "/api/profile").isEmpty(); }));
+        QTest::qWait(50);
+        settle();
+        QCOMPARE(nav->top()->content(), dialog.data());
+        QCOMPARE(dialog->currentTab(), tab);
         screenshot("info_result_1920x1080");
     }
 

@@ -1,3 +1,4 @@
+#include "common/wheel_stage.h"
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/registry.h"
@@ -22,10 +23,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
-bool sameAngle(double a, double b, double tolerance = 1e-6) {
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return std::min(d, 360.0 - d) <= tolerance;
-}
+using test::sameAngle;
+using Hooks = test::WheelHooks;
 
 std::unique_ptr<LuckyNewWheel> makeWheel(bool first, LuckyCardNewController* c, int index) {
     if (first)
@@ -33,10 +32,6 @@ std::unique_ptr<LuckyNewWheel> makeWheel(bool first, LuckyCardNewController* c, 
     return std::make_unique<LuckyNewSecondWheel>(c, 0.165 * screenWidth, index);
 }
 
-struct Hooks {
-    std::function<void()> start;
-    std::function<void(int)> stop;
-};
 Hooks hooksOf(const LuckyCardNewController& c, bool first) {
     if (first)
         return {c.lucky12NewStartWheel(), c.lucky12NewStopWheel()};
@@ -49,38 +44,14 @@ Hooks hooksOf(const LuckyCardNewController& c, bool first) {
 class TestLuckyNewWheels : public QObject {
     Q_OBJECT
 
-    ManualScheduler* m_scheduler = nullptr;
-    FakeAudioBackend* m_audio = nullptr;
-    MemorySettingsStore* m_settings = nullptr;
-    std::unique_ptr<LuckyCardNewController> m_controller;
+    std::unique_ptr<test::WheelStage<LuckyCardNewController>> m_stage;
 
-    void advance(qint64 ms) { m_scheduler->advance(milliseconds(ms)); }
+    LuckyCardNewController* controller() const { return m_stage->controller.get(); }
+    void advance(qint64 ms) { m_stage->advance(ms); }
 
 private slots:
-    void init() {
-        updateScreenMetrics(1920, 1080);
-        m_scheduler = new ManualScheduler;
-        m_audio = new FakeAudioBackend;
-        m_audio->clipLength = std::nullopt;
-        m_settings = new MemorySettingsStore;
-        Environment e;
-        e.scheduler = m_scheduler;
-        e.audio = m_audio;
-        e.settings = m_settings;
-        installEnvironment(e);
-        AudioController::resetForTesting();
-        m_controller = std::make_unique<LuckyCardNewController>();
-        m_controller->initializeWheelCallbacks();
-    }
-    void cleanup() {
-        m_controller.reset();
-        AudioController::resetForTesting();
-        m_scheduler->advance(milliseconds(60000));
-        installEnvironment({});
-        delete m_settings;
-        delete m_audio;
-        delete m_scheduler;
-    }
+    void init() { m_stage = std::make_unique<test::WheelStage<LuckyCardNewController>>(1920, 1080); }
+    void cleanup() { m_stage.reset(); }
 
     void wheels_data() {
         QTest::addColumn<bool>("first");
@@ -89,8 +60,8 @@ private slots:
     }
 
     void drawTheTwelveCardImages() {
-        LuckyCardWheelFirst rank(m_controller.get(), 100, 0);
-        LuckyNewSecondWheel suit(m_controller.get(), 100, 0);
+        LuckyCardWheelFirst rank(controller(), 100, 0);
+        LuckyNewSecondWheel suit(controller(), 100, 0);
         QCOMPARE(rank.look().image, QString("assets/lucky_12/12_first_wheel.png"));
         QCOMPARE(suit.look().image, QString("assets/lucky_12/second_wheel.png"));
         QCOMPARE(rank.machine().segmentCount(), 12);
@@ -102,14 +73,14 @@ private slots:
     void hooksAttachAfterTheFirstFrame_data() { wheels_data(); }
     void hooksAttachAfterTheFirstFrame() {
         QFETCH(bool, first);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
-        first ? m_controller->firstStart() : m_controller->secondStart();
+        auto wheel = makeWheel(first, controller(), 0);
+        first ? controller()->firstStart() : controller()->secondStart();
         QVERIFY(!wheel->machine().isSpinning()); // the page's start calls come before the hooks
         advance(0);
-        QVERIFY(wheel->ownsHooksOf(m_controller.get()));
-        first ? m_controller->firstStart() : m_controller->secondStart();
+        QVERIFY(wheel->ownsHooksOf(controller()));
+        first ? controller()->firstStart() : controller()->secondStart();
         QVERIFY(wheel->machine().isSpinning());
-        first ? m_controller->firstStop(3) : m_controller->secondStop(3);
+        first ? controller()->firstStop(3) : controller()->secondStop(3);
         advance(5000);
         QVERIFY(!wheel->machine().isSpinning());
         wheel->grab();
@@ -128,14 +99,14 @@ private slots:
         QFETCH(bool, first);
         QFETCH(int, index);
         QFETCH(int, delayMs);
-        auto wheel = makeWheel(first, m_controller.get(), index);
+        auto wheel = makeWheel(first, controller(), index);
         advance(delayMs - 1);
         wheel->grab();
         QCOMPARE(wheel->paintedRotation(), 0.0);
         advance(1);
         wheel->grab();
         QVERIFY(sameAngle(wheel->paintedRotation(), index * 30.0));
-        QVERIFY(m_audio->played.isEmpty());
+        QVERIFY(m_stage->audio.played.isEmpty());
     }
 
     // Both games' wheels given the same index rest at the same angle.
@@ -152,7 +123,7 @@ private slots:
         QFETCH(int, index);
         Lucky12Controller lucky12;
         lucky12.initializeWheelCallbacks();
-        auto mine = makeWheel(first, m_controller.get(), 0);
+        auto mine = makeWheel(first, controller(), 0);
         std::unique_ptr<Lucky12Wheel> theirs;
         if (first)
             theirs = std::make_unique<Lucky12WheelFirst>(&lucky12, 0.30 * screenWidth, 0);
@@ -160,9 +131,9 @@ private slots:
             theirs = std::make_unique<Lucky12SecondWheel>(&lucky12, 0.18 * screenWidth, 0);
         advance(0);
         // Stopped from rest, and made resting on the index.
-        first ? m_controller->firstStop(index) : m_controller->secondStop(index);
+        first ? controller()->firstStop(index) : controller()->secondStop(index);
         first ? lucky12.firstStop(index) : lucky12.secondStop(index);
-        auto madeMine = makeWheel(first, m_controller.get(), index);
+        auto madeMine = makeWheel(first, controller(), index);
         advance(6000);
         mine->grab();
         theirs->grab();
@@ -177,9 +148,9 @@ private slots:
     void startWhileSpinning_data() { wheels_data(); }
     void startWhileSpinning() {
         QFETCH(bool, first);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        const Hooks hooks = hooksOf(*m_controller, first);
+        const Hooks hooks = hooksOf(*controller(), first);
         hooks.start();
         hooks.stop(2);
         advance(400); // accepted after 300 ms
@@ -207,26 +178,26 @@ private slots:
         if (loading) // a first load through a page already gone: the flag stays set
             detach(results.lucky12ResultApi(PageContext(), QString(), 0, true));
         QCOMPARE(results.loading(), loading);
-        m_controller->setResultViewModel(&results);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        controller()->setResultViewModel(&results);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        hooksOf(*m_controller, first).start();
+        hooksOf(*controller(), first).start();
         QCoreApplication::processEvents();
-        QCOMPARE(m_audio->played, plays ? QStringList{CardGameWheel::spinMusic} : QStringList{});
+        QCOMPARE(m_stage->audio.played, plays ? QStringList{CardGameWheel::spinMusic} : QStringList{});
         wheel.reset();
-        m_controller->setResultViewModel(nullptr);
+        controller()->setResultViewModel(nullptr);
     }
 
     // Taken down, a wheel leaves do-nothing hooks that stay safe to call.
     void teardownLeavesSafeHooks_data() { wheels_data(); }
     void teardownLeavesSafeHooks() {
         QFETCH(bool, first);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        const Hooks copied = hooksOf(*m_controller, first);
+        const Hooks copied = hooksOf(*controller(), first);
         wheel->stopWheel(1);
         wheel.reset();
-        const Hooks now = hooksOf(*m_controller, first);
+        const Hooks now = hooksOf(*controller(), first);
         QVERIFY(now.start && now.stop);
         QVERIFY(!now.start.target<CardGameWheel::StartHook>());
         now.start();
@@ -238,11 +209,11 @@ private slots:
 
     // The leave operation empties the hooks; the wheel's later teardown leaves them alone.
     void leaveOperationDetachesTheWheels() {
-        LuckyCardWheelFirst wheel(m_controller.get(), 100, 0);
+        LuckyCardWheelFirst wheel(controller(), 100, 0);
         advance(0);
-        m_controller->disConnectToServer(PageContext());
-        QVERIFY(!wheel.ownsHooksOf(m_controller.get()));
-        m_controller->firstStart();
+        controller()->disConnectToServer(PageContext());
+        QVERIFY(!wheel.ownsHooksOf(controller()));
+        controller()->firstStart();
         QVERIFY(!wheel.machine().isSpinning());
     }
 };

@@ -1,11 +1,5 @@
 #include "common/async_test.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/overlay.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "framework/screen_metrics.h"
-#include "games/common/info/info_kit.h"
+#include "common/info_dialog_stage.h"
 #include "games/common/info/info_tabs.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_history_view_model.h"
@@ -13,11 +7,6 @@
 #include "games/lucky_card_new/view_model/unclaimed_view_model.h"
 #include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_d.h"
 #include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_tabs.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/settings_store.h"
-#include "shell/utils.h"
-#include "shell/view_model/profile_view_model.h"
-#include "support/stand_in_server.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -32,24 +21,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDate kToday(2024, 6, 15);
-const QString kTodayText = QStringLiteral("2024-06-15");
-
 const QString kHistoryPath = QStringLiteral("/api/luckycard/bet_history");
 const QString kReportPath = QStringLiteral("/api/luckycard/user-bets");
 const QString kUnclaimedPath = QStringLiteral("/api/luckycard/unclaimd_history");
 const QString kResultPath = QStringLiteral("/api/luckycard/result");
 
-QJsonObject row(std::initializer_list<std::pair<QString, QJsonValue>> entries) {
-    QJsonObject o;
-    for (const auto& [k, v] : entries)
-        o.insert(k, v);
-    return o;
-}
-
-QString text(const QJsonObject& o) {
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
+using test::row;
 
 // A page of draws for the result answer, newest first.
 QJsonArray draws(int count, int firstPeriod) {
@@ -88,116 +65,13 @@ QJsonArray tickets(int count, int firstPeriod = 100) {
 // The Lucky Card New info dialog against the stand-in server, offscreen, in virtual time.
 // Answers are given through the server's fault injection, so every test says exactly what the
 // server sent.
-class LuckyNewInfoTest : public QObject {
+class LuckyNewInfoTest : public QObject, test::InfoDialogStage<Lucky12NewInfoD> {
     Q_OBJECT
-    StandInServer server;
-    ManualScheduler scheduler;
-    FixedClock clock{QDateTime(kToday, QTime(12, 0))};
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
-    Scope* root = nullptr;
-    Navigator* nav = nullptr;
-    QPointer<Lucky12NewInfoD> dialog;
 
-    void installEnv() {
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.gameApiUrl = server.mainUrl();
-        installEnvironment(e);
-    }
+public:
+    LuckyNewInfoTest() : InfoDialogStage(QStringLiteral("lucky_new_info")) {}
 
-    void makeWindow(QSize size) {
-        updateScreenMetrics(size.width(), size.height());
-        nav = new Navigator;
-        nav->resize(size);
-        Overlay::setDefaultHost(nav);
-        nav->show();
-        QVERIFY(QTest::qWaitForWindowExposed(nav));
-    }
-
-    // Runs the event loop, and virtual time in small steps, until `done` holds.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds virtualLimit = 8s) {
-        std::chrono::milliseconds spent{0};
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QTest::qWait(2);
-            if (spent < virtualLimit) {
-                scheduler.advance(20ms);
-                spent += 20ms;
-            }
-            if (real.elapsed() > 15000)
-                return false;
-        }
-        return true;
-    }
-
-    // Lets queued work run without moving virtual time past a toast's life.
-    void settle(int rounds = 5) {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            scheduler.advance(0ms);
-        }
-    }
-
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString() == path)
-                out.append(r);
-        return out;
-    }
-    QStringList pathsRequested() {
-        QStringList out;
-        for (const auto& r : server.requests())
-            out.append(r.toObject().value("path").toString());
-        return out;
-    }
-    // The query of a GET as sent, keys in order.
-    static QString rawQuery(const QJsonValue& request) {
-        const QString url = request.toObject().value("url").toString();
-        return url.mid(url.indexOf('?') + 1);
-    }
-    static QString rawBody(const QJsonValue& request) { return request.toObject().value("body").toString(); }
-    static QJsonObject body(const QJsonValue& request) {
-        return QJsonDocument::fromJson(rawBody(request).toUtf8()).object();
-    }
-
-    QString toast() const {
-        auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
-        return label ? label->text() : QString();
-    }
-    void clearToast() {
-        if (Utils::toastEntry)
-            Overlay::remove(Utils::toastEntry);
-        Utils::toastEntry = nullptr;
-        Utils::isToastShown = false;
-    }
-
-    // The next `times` requests to `path` get `answer` (status 200), whatever the endpoint
-    // would have said.
-    void answerWith(const QString& path, const QJsonObject& answer, int times = 1, int delayMs = 0) {
-        QJsonObject f{
-            {"path", path}, {"body", text(answer)}, {"contentType", "application/json"}, {"times", times}};
-        if (delayMs)
-            f.insert("delayMs", delayMs);
-        server.fault(f);
-    }
-    void answerWithRaw(const QString& path, const QString& answer, int times = 1) {
-        server.fault(QJsonObject{
-            {"path", path}, {"body", answer}, {"contentType", "application/json"}, {"times", times}});
-    }
-
-    void openDialog() {
-        Lucky12NewInfoD::open(nav);
-        dialog = qobject_cast<Lucky12NewInfoD*>(nav->top()->content());
-        QVERIFY(dialog);
-        settle();
-    }
+private:
     // Opens the dialog, lets its opening loads finish and clears the log and the toast. The
     // opening's history and result loads are refused, so they store nothing.
     void openDialogQuietly() {
@@ -216,22 +90,6 @@ class LuckyNewInfoTest : public QObject {
         server.clearRequests();
         clearToast();
     }
-    template <class Tab> Tab* showTab(int index) {
-        dialog->selectTab(index);
-        settle();
-        return qobject_cast<Tab*>(dialog->currentTab());
-    }
-
-    info::DatePickerDialog* picker() const {
-        return nav->top() ? qobject_cast<info::DatePickerDialog*>(nav->top()->content()) : nullptr;
-    }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new_info"));
-        settle();
-        nav->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new_info/%1.png").arg(name));
-    }
-
     // Loads a page of `count` draws into the RESULT tab through "View".
     void loadDraws(lucky_new::Result* tab, int count) {
         answerWith(kResultPath,
@@ -245,46 +103,11 @@ private slots:
     void initTestCase() { QVERIFY(server.start()); }
 
     void init() {
-        server.reset();
-        server.clearFaults();
-        server.clearRequests();
-        settings = MemorySettingsStore();
-        settings.setValue("token", "1");
-        // This terminal holds the account's session, so the balance re-read after a result
-        // page raises no session dialog over the tabs.
-        settings.setValue("device_id", "lucky-new-info-terminal");
-        server.control("POST", "/control/login-elsewhere",
-                       QJsonObject{{"username", "demo"}, {"device_id", "lucky-new-info-terminal"}});
-        installEnv();
-        root = new Scope;
-        root->provide<ProfileViewModel>();
-        root->provide<LuckyCardNewController>();
-        root->provide<Lucky12NewResultViewModel>();
-        root->provide<Lucky12NewHistoryViewModel>();
-        root->provide<UnclaimedViewModel>();
-        Scope::setRoot(root);
-        appInstance<ProfileViewModel>().setUserName("demo");
-        makeWindow(QSize(1920, 1080));
+        beginCase<LuckyCardNewController, Lucky12NewResultViewModel, Lucky12NewHistoryViewModel,
+                  UnclaimedViewModel>(QStringLiteral("lucky-new-info-terminal"));
     }
 
-    void cleanup() {
-        clearToast();
-        delete nav;
-        nav = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Let whatever still runs finish against the stand-in server before the scope goes.
-        QElapsedTimer real;
-        real.start();
-        while (real.elapsed() < 200) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            scheduler.advance(100ms);
-        }
-        scheduler.advance(60s);
-        Scope::setRoot(nullptr);
-        delete root;
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { endCase(); }
 
     void openingLoadsThisGamesPathsForToday() {
         openDialog();

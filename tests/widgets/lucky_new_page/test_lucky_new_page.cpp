@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 #include "common/async_test.h"
+#include "common/stand_in_log.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
@@ -78,20 +79,11 @@ class LuckyNewPageTest : public QObject {
     QPointer<LuckyCardNew> page;
     QPointer<Route> pageRoute;
 
-    QJsonArray requestsTo(const QString& path) {
-        QJsonArray out;
-        for (const auto& r : server.requests())
-            if (r.toObject().value("path").toString().startsWith(path))
-                out.append(r);
-        return out;
-    }
+    QJsonArray requestsTo(const QString& prefix) { return test::requestsUnder(server, prefix); }
     int statusPosts(const QString& status) {
         int n = 0;
         for (const auto& r : requestsTo("/api/logout"))
-            n += QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8())
-                     .object()
-                     .value("status")
-                     .toString() == status;
+            n += test::bodyOf(r).value("status").toString() == status;
         return n;
     }
     bool stopped() const {

@@ -1,3 +1,4 @@
+#include "common/wheel_stage.h"
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/registry.h"
@@ -22,10 +23,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
-bool sameAngle(double a, double b, double tolerance = 1e-6) {
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return std::min(d, 360.0 - d) <= tolerance;
-}
+using test::sameAngle;
+using Hooks = test::WheelHooks;
 
 std::unique_ptr<Lucky12Wheel> makeWheel(bool first, Lucky12Controller* c, int index,
                                         QWidget* parent = nullptr) {
@@ -34,11 +33,6 @@ std::unique_ptr<Lucky12Wheel> makeWheel(bool first, Lucky12Controller* c, int in
     return std::make_unique<Lucky12SecondWheel>(c, 0.18 * screenWidth, index, parent);
 }
 
-// The controller's start and stop hooks for one wheel.
-struct Hooks {
-    std::function<void()> start;
-    std::function<void(int)> stop;
-};
 Hooks hooksOf(const Lucky12Controller& c, bool first) {
     if (first)
         return {c.lucky12StartWheel(), c.lucky12StopWheel()};
@@ -56,45 +50,21 @@ QString screenshotDir() {
 class TestLucky12Wheels : public QObject {
     Q_OBJECT
 
-    ManualScheduler* m_scheduler = nullptr;
-    FakeAudioBackend* m_audio = nullptr;
-    MemorySettingsStore* m_settings = nullptr;
-    std::unique_ptr<Lucky12Controller> m_controller;
+    std::unique_ptr<test::WheelStage<Lucky12Controller>> m_stage;
 
-    void advance(qint64 ms) { m_scheduler->advance(milliseconds(ms)); }
-    int count(const QString& line) const { return int(m_audio->log.count(line)); }
+    Lucky12Controller* controller() const { return m_stage->controller.get(); }
+    void advance(qint64 ms) { m_stage->advance(ms); }
+    int count(const QString& line) const { return int(m_stage->audio.log.count(line)); }
     int stops() const {
         int n = 0;
-        for (const QString& l : m_audio->log)
+        for (const QString& l : m_stage->audio.log)
             n += l.startsWith(QLatin1String("stop "));
         return n;
     }
 
 private slots:
-    void init() {
-        updateScreenMetrics(1280, 720);
-        m_scheduler = new ManualScheduler;
-        m_audio = new FakeAudioBackend;
-        m_audio->clipLength = std::nullopt;
-        m_settings = new MemorySettingsStore;
-        Environment e;
-        e.scheduler = m_scheduler;
-        e.audio = m_audio;
-        e.settings = m_settings;
-        installEnvironment(e);
-        AudioController::resetForTesting();
-        m_controller = std::make_unique<Lucky12Controller>();
-        m_controller->initializeWheelCallbacks(); // the page's start
-    }
-    void cleanup() {
-        m_controller.reset();
-        AudioController::resetForTesting();
-        m_scheduler->advance(milliseconds(60000));
-        installEnvironment({});
-        delete m_settings;
-        delete m_audio;
-        delete m_scheduler;
-    }
+    void init() { m_stage = std::make_unique<test::WheelStage<Lucky12Controller>>(1280, 720); }
+    void cleanup() { m_stage.reset(); }
 
     void wheels_data() {
         QTest::addColumn<bool>("first");
@@ -106,13 +76,13 @@ private slots:
     void hooksAttachAfterTheFirstFrame_data() { wheels_data(); }
     void hooksAttachAfterTheFirstFrame() {
         QFETCH(bool, first);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
-        QVERIFY(!wheel->ownsHooksOf(m_controller.get()));
+        auto wheel = makeWheel(first, controller(), 0);
+        QVERIFY(!wheel->ownsHooksOf(controller()));
         advance(0);
-        QVERIFY(wheel->ownsHooksOf(m_controller.get()));
-        hooksOf(*m_controller, first).start();
+        QVERIFY(wheel->ownsHooksOf(controller()));
+        hooksOf(*controller(), first).start();
         QVERIFY(wheel->machine().isSpinning());
-        hooksOf(*m_controller, first).stop(2);
+        hooksOf(*controller(), first).stop(2);
         advance(5000);
         QVERIFY(!wheel->machine().isSpinning());
         QCOMPARE(wheel->machine().targetIndex(), 2);
@@ -120,24 +90,24 @@ private slots:
 
     // The controller's own operations reach the attached wheels.
     void controllerDrivesTheAttachedWheels() {
-        Lucky12WheelFirst rank(m_controller.get(), 0.30 * screenWidth, 0);
-        Lucky12SecondWheel suit(m_controller.get(), 0.18 * screenWidth, 0);
-        m_controller->firstStart();
-        m_controller->secondStart();
+        Lucky12WheelFirst rank(controller(), 0.30 * screenWidth, 0);
+        Lucky12SecondWheel suit(controller(), 0.18 * screenWidth, 0);
+        controller()->firstStart();
+        controller()->secondStart();
         QVERIFY(!rank.machine().isSpinning()); // not attached before the first frame
         advance(0);
-        m_controller->firstStart();
-        m_controller->secondStart();
+        controller()->firstStart();
+        controller()->secondStart();
         QVERIFY(rank.machine().isSpinning());
         QVERIFY(suit.machine().isSpinning());
-        m_controller->firstStop(1);
-        m_controller->secondStop(3);
+        controller()->firstStop(1);
+        controller()->secondStop(3);
         advance(5000);
         rank.grab();
         suit.grab();
         QVERIFY(sameAngle(rank.paintedRotation(), 30.0));
         QVERIFY(sameAngle(suit.paintedRotation(), 90.0));
-        QCOMPARE(m_controller->colorIndex(), 3);
+        QCOMPARE(controller()->colorIndex(), 3);
     }
 
     // After landing at i the painted turn is the rest angle of i.
@@ -152,11 +122,11 @@ private slots:
     void paintsTheRestAngleOfTheResult() {
         QFETCH(bool, first);
         QFETCH(int, index);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        hooksOf(*m_controller, first).start();
+        hooksOf(*controller(), first).start();
         advance(1234);
-        hooksOf(*m_controller, first).stop(index);
+        hooksOf(*controller(), first).stop(index);
         advance(5000);
         wheel->grab();
         QVERIFY2(sameAngle(wheel->paintedRotation(), wheelRestAngleDegrees(index, 12)),
@@ -177,7 +147,7 @@ private slots:
         QFETCH(bool, first);
         QFETCH(int, index);
         QFETCH(int, delayMs);
-        auto wheel = makeWheel(first, m_controller.get(), index);
+        auto wheel = makeWheel(first, controller(), index);
         advance(delayMs - 1);
         wheel->grab();
         QCOMPARE(wheel->paintedRotation(), 0.0);
@@ -185,19 +155,19 @@ private slots:
         wheel->grab();
         QVERIFY(sameAngle(wheel->paintedRotation(), wheelRestAngleDegrees(index, 12)));
         QVERIFY(!wheel->machine().isSpinning());
-        QVERIFY(m_audio->played.isEmpty());
+        QVERIFY(m_stage->audio.played.isEmpty());
     }
 
     // Taking a wheel down puts do-nothing hooks in place of its own.
     void teardownLeavesDoNothingHooks_data() { wheels_data(); }
     void teardownLeavesDoNothingHooks() {
         QFETCH(bool, first);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        const Hooks copied = hooksOf(*m_controller, first); // e.g. held by a call in flight
+        const Hooks copied = hooksOf(*controller(), first); // e.g. held by a call in flight
         wheel->stopWheel(1);                                // a step pending when the wheel goes
         wheel.reset();
-        const Hooks now = hooksOf(*m_controller, first);
+        const Hooks now = hooksOf(*controller(), first);
         QVERIFY(now.start && now.stop);
         QVERIFY(!now.start.target<Lucky12Wheel::StartHook>());
         QVERIFY(!now.stop.target<Lucky12Wheel::StopHook>());
@@ -210,11 +180,11 @@ private slots:
 
     // Teardown by dispose() alone (the widget still exists) also stops the wheel and its hooks.
     void disposedWheelIgnoresItsHooks() {
-        Lucky12WheelFirst wheel(m_controller.get(), 100, 0);
+        Lucky12WheelFirst wheel(controller(), 100, 0);
         advance(0);
-        const Hooks hooks = hooksOf(*m_controller, true);
+        const Hooks hooks = hooksOf(*controller(), true);
         wheel.dispose();
-        QVERIFY(!wheel.ownsHooksOf(m_controller.get()));
+        QVERIFY(!wheel.ownsHooksOf(controller()));
         hooks.start();
         QVERIFY(!wheel.machine().isSpinning());
         hooks.stop(2);
@@ -227,50 +197,50 @@ private slots:
     void olderWheelLeavesANewerWheelsHooks_data() { wheels_data(); }
     void olderWheelLeavesANewerWheelsHooks() {
         QFETCH(bool, first);
-        auto older = makeWheel(first, m_controller.get(), 0);
+        auto older = makeWheel(first, controller(), 0);
         advance(0);
-        auto newer = makeWheel(first, m_controller.get(), 0);
+        auto newer = makeWheel(first, controller(), 0);
         advance(0);
         older.reset();
-        QVERIFY(newer->ownsHooksOf(m_controller.get()));
-        hooksOf(*m_controller, first).start();
+        QVERIFY(newer->ownsHooksOf(controller()));
+        hooksOf(*controller(), first).start();
         QVERIFY(newer->machine().isSpinning());
     }
 
     // The controller's leave operation replaces the wheel's hooks; the wheel's later teardown
     // leaves the controller's do-nothing hooks alone.
     void leaveOperationDetachesTheWheels() {
-        Lucky12WheelFirst wheel(m_controller.get(), 100, 0);
+        Lucky12WheelFirst wheel(controller(), 100, 0);
         advance(0);
-        m_controller->resetWheel();
-        QVERIFY(!wheel.ownsHooksOf(m_controller.get()));
-        m_controller->firstStart();
+        controller()->resetWheel();
+        QVERIFY(!wheel.ownsHooksOf(controller()));
+        controller()->firstStart();
         QVERIFY(!wheel.machine().isSpinning());
     }
 
     // Wheels outliving their controller, and a controller outliving its wheels.
     void controllerGoneBeforeTheWheel() {
-        auto wheel = makeWheel(true, m_controller.get(), 1);
+        auto wheel = makeWheel(true, controller(), 1);
         advance(0);
-        m_controller.reset();
+        m_stage->controller.reset();
         wheel->startWheel();
         advance(5000);
         wheel.reset();
-        m_controller = std::make_unique<Lucky12Controller>();
+        m_stage->controller = std::make_unique<Lucky12Controller>();
     }
 
     // Rebuilt for another controller: the hooks move there after that frame.
     void hooksFollowANewController() {
         Lucky12Controller other;
         other.initializeWheelCallbacks();
-        Lucky12SecondWheel wheel(m_controller.get(), 100, 0);
+        Lucky12SecondWheel wheel(controller(), 100, 0);
         advance(0);
         wheel.setController(&other);
-        QVERIFY(!wheel.ownsHooksOf(m_controller.get()));
+        QVERIFY(!wheel.ownsHooksOf(controller()));
         QVERIFY(!wheel.ownsHooksOf(&other));
         advance(0);
         QVERIFY(wheel.ownsHooksOf(&other));
-        m_controller->secondStart();
+        controller()->secondStart();
         QVERIFY(!wheel.machine().isSpinning());
         other.secondStart();
         QVERIFY(wheel.machine().isSpinning());
@@ -295,21 +265,21 @@ private slots:
         if (loading) // a first load through a page already gone: the loading flag stays set
             detach(results.lucky12ResultApi(PageContext(), QString(), 0, true));
         QCOMPARE(results.loading(), loading);
-        m_controller->setResultViewModel(&results);
-        auto wheel = makeWheel(first, m_controller.get(), 0);
+        controller()->setResultViewModel(&results);
+        auto wheel = makeWheel(first, controller(), 0);
         advance(0);
-        hooksOf(*m_controller, first).start();
+        hooksOf(*controller(), first).start();
         QCoreApplication::processEvents();
-        QCOMPARE(m_audio->played, plays ? QStringList{Lucky12Wheel::spinMusic} : QStringList{});
+        QCOMPARE(m_stage->audio.played, plays ? QStringList{Lucky12Wheel::spinMusic} : QStringList{});
         const int stopsBefore = stops();
-        hooksOf(*m_controller, first).stop(1);
+        hooksOf(*controller(), first).stop(1);
         advance(5000);
         QCoreApplication::processEvents();
         QCOMPARE(stops(), stopsBefore + 1);
         wheel.reset();
         QCoreApplication::processEvents();
         QCOMPARE(stops(), stopsBefore + 2);
-        m_controller->setResultViewModel(nullptr);
+        controller()->setResultViewModel(nullptr);
     }
 
     // Screenshots of the two wheels as the page stacks them: spinning, then at rest.
@@ -319,16 +289,16 @@ private slots:
         area.setStyleSheet(QStringLiteral("background: black"));
         const int side = int(std::ceil(0.30 * screenWidth)) + 20;
         area.resize(side, side);
-        Lucky12WheelFirst rank(m_controller.get(), 0.30 * screenWidth, 0, &area);
-        Lucky12SecondWheel suit(m_controller.get(), 0.18 * screenWidth, 0, &area);
+        Lucky12WheelFirst rank(controller(), 0.30 * screenWidth, 0, &area);
+        Lucky12SecondWheel suit(controller(), 0.18 * screenWidth, 0, &area);
         rank.move((side - rank.width()) / 2, (side - rank.height()) / 2);
         suit.move((side - suit.width()) / 2, (side - suit.height()) / 2);
         advance(0);
-        m_controller->firstStart();
-        m_controller->secondStart();
+        controller()->firstStart();
+        controller()->secondStart();
         advance(900 + 300);
-        m_controller->firstStop(2);
-        m_controller->secondStop(3);
+        controller()->firstStop(2);
+        controller()->secondStop(3);
         advance(400);
         const QString dir = screenshotDir();
         QVERIFY(area.grab().save(dir + "/wheels_spinning.png"));

@@ -1,3 +1,4 @@
+#include "common/wheel_stage.h"
 #include "framework/environment.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -13,10 +14,7 @@ using namespace vg;
 using std::chrono::milliseconds;
 
 namespace {
-bool sameAngle(double a, double b, double tolerance = 1e-6) {
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return std::min(d, 360.0 - d) <= tolerance;
-}
+using test::sameAngle;
 
 WheelWidget::Look standIn() {
     return {QStringLiteral("assets/none/no_such_wheel.png"), {"A", "B", "C", "D"}};

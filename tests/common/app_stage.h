@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/my_app.h"
+#include "common/async_test.h"
+#include "common/stand_in_log.h"
+#include "framework/environment.h"
+#include "framework/navigator.h"
+#include "framework/registry.h"
+#include "framework/scheduler.h"
+#include "games/common/ticket/available_printers_dialog.h"
+#include "platform/audio/audio_controller.h"
+#include "platform/audio/fake_audio_backend.h"
+#include "platform/printing/cups_printer_port.h"
+#include "platform/settings_store.h"
+#include "shell/dash_board_screen.h"
+#include "shell/view_model/profile_view_model.h"
+#include "shell/view_model/user_view_model.h"
+#include "support/cups_queue.h"
+#include "support/stand_in_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+namespace vg::test {
+
+// The topmost route's content as T, or null.
+template <class T> T* topContent(Navigator* nav) {
+    return nav->top() ? qobject_cast<T*>(nav->top()->content()) : nullptr;
+}
+
+// The lobby once it is on top with user `user`'s profile read and its device id known, or null.
+inline DashBoardScreen* lobbyReady(Navigator* nav, const QString& user = QStringLiteral("demo")) {
+    auto* d = topContent<DashBoardScreen>(nav);
+    return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == user ? d : nullptr;
+}
+
+// The real root against the stand-in server on real timers, receipts printed through a private
+// CUPS queue: a visit to one game from the lobby, as an operator makes it. A test class derives
+// from QObject and from this, starts the server in initTestCase(), then calls prepare().
+class AppRunStage {
+protected:
+    StandInServer server;
+    TimerScheduler scheduler;
+    SystemClock clock;
+    MemorySettingsStore settings;
+    FakeAudioBackend audio;
+    CupsQueue cups;
+    std::unique_ptr<CupsPrinterPort> printers;
+    MyApp* app = nullptr;
+
+    explicit AppRunStage(QString screenshotFolder) : m_screenshotFolder(std::move(screenshotFolder)) {}
+    ~AppRunStage() { closeApp(); }
+
+    void closeApp() {
+        delete app;
+        app = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A CUPS queue named `queue` and the environment on the running server's addresses.
+    void prepare(const QString& queue) {
+        QVERIFY2(cups.start(), qPrintable(cups.error()));
+        QVERIFY(cups.addQueue(queue));
+        printers = std::make_unique<CupsPrinterPort>();
+        Environment e;
+        e.scheduler = &scheduler;
+        e.clock = &clock;
+        e.settings = &settings;
+        e.audio = &audio;
+        e.printers = printers.get();
+        e.gameApiUrl = server.mainUrl();
+        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
+        installEnvironment(e);
+        AudioController::resetForTesting();
+    }
+
+    Navigator* nav() const { return app->navigator(); }
+    template <class T> T* topContent() const { return test::topContent<T>(nav()); }
+    QJsonArray requestsTo(const QString& prefix) { return requestsUnder(server, prefix); }
+
+    // User "demo", signed in on this terminal (its session bound on the server), starts the app
+    // and waits for the lobby.
+    bool openLobby() {
+        const QString deviceId = runTask(UserViewModel::getDeviceId());
+        settings.setValue("token", "1");
+        server.loginElsewhere("demo", deviceId);
+        app = new MyApp;
+        app->resize(1920, 1080);
+        app->show();
+        return QTest::qWaitForWindowExposed(app) && spinUntil([&] { return lobbyReady(nav()) != nullptr; });
+    }
+
+    // Taps the lobby's tile `index` and waits for the game page `Page` it opens.
+    template <class Page> Page* openGame(int tile) {
+        QTest::mouseClick(topContent<DashBoardScreen>()->tileWidget(tile), Qt::LeftButton);
+        if (!spinUntil([&] { return topContent<Page>() != nullptr; }))
+            return nullptr;
+        return topContent<Page>();
+    }
+
+    // 2 s after the page's start the scan offers the printers found; the operator picks `queue`
+    // and is back on `page`.
+    template <class Page> bool pickPrinter(const QString& queue, Page* page) {
+        if (!spinUntil([&] { return topContent<AvailablePrintersDialog>() != nullptr; }, 8000))
+            return false;
+        emit topContent<AvailablePrintersDialog>()->printerTicked(queue);
+        return spinUntil([&] { return topContent<Page>() == page; });
+    }
+
+    // Saves the window under screenshots/<folder>/<name>.png in the build tree.
+    void screenshot(const QString& name) {
+        const QString folder = QStringLiteral(VG_BINARY_DIR "/screenshots/") + m_screenshotFolder;
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        app->grab().save(folder + QStringLiteral("/%1.png").arg(name));
+    }
+
+private:
+    QString m_screenshotFolder;
+};
+
+} // namespace vg::test
