@@ -117,25 +117,33 @@ private slots:
         const int loads = requestsTo("/api/luckycard/result").size();
         tick(8, 2);
         QVERIFY(test::spinUntil([&] { return requestsTo("/api/luckycard/result").size() > loads; }));
-        auto& results = appInstance<Lucky12NewResultViewModel>();
+        // 4 s after the answer the board reopens, the list and the win are stored and the win
+        // pop-up opens for 2 s: watched from here on so that a slow machine cannot miss it.
+        bool popUpSeen = false;
         QVERIFY(test::spinUntil(
             [&] {
-                return !c->sliderTime() && !results.results().isEmpty() &&
-                       results.results().first().winNumber.toInteger() == wonCard;
+                auto* notice = app->findChild<QWidget*>("winPopUp");
+                if (notice && notice->isVisible() && !popUpSeen) {
+                    popUpSeen = true;
+                    screenshot("page_win_pop_up_1920x1080");
+                }
+                return popUpSeen;
             },
-            10000));
+            20000));
+        auto& results = appInstance<Lucky12NewResultViewModel>();
+        QVERIFY(!c->sliderTime());
+        QVERIFY(!results.results().isEmpty());
         const auto& newest = results.results().first();
+        QCOMPARE(newest.winNumber.toInteger(), qint64(wonCard));
         QCOMPARE(qint64(c->cardIndex()), newest.cardIndex.toInteger());
         QCOMPARE(qint64(c->colorIndex()), newest.colorIndex.toInteger());
-        QVERIFY(test::spinUntil([&] { return results.winAmount() > 0; }, 8000));
-        QVERIFY(test::spinUntil([&] { return app->findChild<QWidget*>("winPopUp") != nullptr; }, 5000));
-        screenshot("page_win_pop_up_1920x1080");
+        QVERIFY(results.winAmount() > 0);
         QVERIFY(test::spinUntil(
             [&] {
                 auto* notice = app->findChild<QWidget*>("winPopUp");
                 return !notice || notice->isHidden();
             },
-            5000));
+            10000));
 
         // Round two: the claim; the previous round's log went at the close, so REPEAT has
         // nothing until this round's own bets have been sent.
@@ -144,7 +152,7 @@ private slots:
         tick(120, 1);
         QVERIFY(test::spinUntil([&] { return requestsTo("/api/luckycard/claim_winning").size() == 1; }));
         QCOMPARE(requestsTo("/api/claim_winning").size(), 0);
-        QVERIFY(test::spinUntil([&] { return balance() > beforeClaim; }, 10000));
+        QVERIFY(test::spinUntil([&] { return balance() > beforeClaim; }, 20000));
         tick(90, 1);
         QVERIFY(test::spinUntil([&] { return c->timerBetTime() == 90; }));
         QVERIFY(page->repeatButton()->veiled());
