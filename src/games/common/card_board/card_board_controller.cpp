@@ -3,6 +3,7 @@
 #include "framework/environment.h"
 #include "framework/scheduler.h"
 #include "games/common/round/round_connection.h"
+#include "platform/audio/audio_controller.h"
 #include "platform/realtime/game_tick.h"
 #include "platform/realtime/socket_io_client.h"
 #include "shell/view_model/profile_view_model.h"
@@ -16,9 +17,6 @@ const QString kGameId = QStringLiteral("game_id");
 const QString kAmount = QStringLiteral("amount");
 const QString kIndex = QStringLiteral("index");
 
-qint64 amountOf(const JsonMap& entry) {
-    return entry.value(kAmount).json().toInteger(0);
-}
 } // namespace
 
 CardBoardTables twelveCardTables(int firstChipValue, bool keepsMessageText, QString tickEvent) {
@@ -60,6 +58,14 @@ ProfileViewModel* CardBoardController::profileOf(const PageContext& page) {
 
 bool CardBoardController::exceeds(qint64 cost, const ProfileViewModel& profile) {
     return double(cost) > profile.balance().toDouble();
+}
+
+void CardBoardController::play(const QString& asset) {
+    detach(AudioController::playSpinMusic(asset));
+}
+
+qint64 CardBoardController::amountOf(const JsonMap& entry) {
+    return entry.value(kAmount).json().toInteger(0);
 }
 
 qint64 CardBoardController::sumOf(const QList<JsonMap>& bets) {

@@ -154,6 +154,11 @@ protected:
     // The app-wide balance as the page sees it; nullptr when the page is gone.
     static ProfileViewModel* profileOf(const PageContext& page);
     static bool exceeds(qint64 cost, const ProfileViewModel& profile);
+    // A tick's sound: started on the shared audio, not waited for.
+    static void play(const QString& asset);
+    // The "amount" of one bet entry, and of a list of them.
+    static qint64 amountOf(const JsonMap& entry);
+    static qint64 sumOf(const QList<JsonMap>& bets);
     // Lets a game keep its own record of single-card bets (before the balance is lowered).
     virtual void cardBetPlaced(int /*gameId*/, int /*amount*/) {}
     // Stops listening, disconnects and lets the connection go; false when there was none.
@@ -198,7 +203,6 @@ private:
     bool addLineBet(PageContext page, const QList<int>& ids, QList<JsonMap>& lineBets,
                     const QString& indexKey, const QString& betKey, int line);
     void addLineBetList(QList<JsonMap>& totals, QList<JsonMap>& log, int line);
-    static qint64 sumOf(const QList<JsonMap>& bets);
 
     CardBoardTables m_tables;
     QPointer<SocketIoClient> m_socket;

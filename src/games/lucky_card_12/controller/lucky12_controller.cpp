@@ -17,10 +17,6 @@ namespace {
 
 const QString kTicTic = QStringLiteral("assets/sound/tic_tic.mp3");
 
-void play(const QString& asset) {
-    detach(AudioController::playSpinMusic(asset));
-}
-
 } // namespace
 
 Lucky12Controller::Lucky12Controller(QObject* parent)

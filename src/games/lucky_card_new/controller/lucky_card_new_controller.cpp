@@ -28,14 +28,6 @@ namespace {
 const QString kGameId = QStringLiteral("game_id");
 const QString kAmount = QStringLiteral("amount");
 
-void play(const QString& asset) {
-    detach(AudioController::playSpinMusic(asset));
-}
-
-qint64 amountOf(const JsonMap& entry) {
-    return entry.value(kAmount).json().toInteger(0);
-}
-
 } // namespace
 
 LuckyCardNewController::LuckyCardNewController(QObject* parent)
@@ -94,10 +86,7 @@ void LuckyCardNewController::repeatLastBets(PageContext page) {
     ProfileViewModel* profile = profileOf(page);
     if (!profile)
         return;
-    qint64 cost = 0;
-    for (const JsonMap& entry : m_repeatLog)
-        cost += amountOf(entry);
-    if (exceeds(cost, *profile)) {
+    if (exceeds(sumOf(m_repeatLog), *profile)) {
         setMessage(insufficientBalance);
         return;
     }
