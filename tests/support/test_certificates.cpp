@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSslKey>
 #include <QStandardPaths>
 
 namespace vg {
@@ -94,6 +95,21 @@ StandInServer::TlsFiles TestCertificates::serverFiles() const {
 
 StandInServer::TlsFiles TestCertificates::untrustedServerFiles() const {
     return {path(QStringLiteral("other_server.pem")), path(QStringLiteral("other_server.key"))};
+}
+
+QSslConfiguration TestCertificates::serverConfiguration() const {
+    const StandInServer::TlsFiles files = serverFiles();
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(files.certificate);
+    QFile keyFile(files.key);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        return {};
+    const QSslKey key(keyFile.readAll(), QSsl::Ec);
+    if (key.isNull())
+        return {};
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(certificates.first());
+    config.setPrivateKey(key);
+    return config;
 }
 
 TrustedAuthorities::TrustedAuthorities(const QList<QSslCertificate>& authorities)

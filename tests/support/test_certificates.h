@@ -27,6 +27,9 @@ public:
     StandInServer::TlsFiles serverFiles() const;
     // Signed by the second authority, which nothing trusts.
     StandInServer::TlsFiles untrustedServerFiles() const;
+    // The default TLS configuration serving the trusted authority's server certificate, for a
+    // test's own Qt server; null when the files do not load.
+    QSslConfiguration serverConfiguration() const;
 
 private:
     bool makeAuthority(const QString& name, const QString& subject);

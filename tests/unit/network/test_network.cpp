@@ -9,18 +9,15 @@
 #include "helper/network/url_builder.h"
 #include "helper/response/api_response.h"
 #include "helper/response/status.h"
+#include "support/test_certificates.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -94,9 +91,8 @@ class TestNetwork : public QObject {
 
 private:
     std::unique_ptr<vg::ManualScheduler> m_scheduler;
-    QTemporaryDir m_certDir;
-    QSslCertificate m_certificate;
-    QSslKey m_key;
+    vg::TestCertificates m_certificates;
+    QSslConfiguration m_serverTls;
 
     Outcome get(const QString& url) { return run(NetworkApiServices().getGetApiResponse(url)); }
     Outcome post(const QString& url, const JsonMap& data) {
@@ -611,32 +607,17 @@ void TestNetwork::unusableAddresses() {
 }
 
 bool TestNetwork::makeCertificate() {
-    if (!m_certificate.isNull())
+    if (!m_serverTls.isNull())
         return true;
-    if (!QSslSocket::supportsSsl() || !m_certDir.isValid())
+    if (!QSslSocket::supportsSsl() || !m_certificates.make())
         return false;
-    QProcess openssl;
-    openssl.setWorkingDirectory(m_certDir.path());
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                              "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
-        return false;
-    QFile cert(m_certDir.filePath("cert.pem"));
-    QFile key(m_certDir.filePath("key.pem"));
-    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        return false;
-    m_certificate = QSslCertificate(cert.readAll());
-    m_key = QSslKey(key.readAll(), QSsl::Ec);
-    return !m_certificate.isNull() && !m_key.isNull();
+    m_serverTls = m_certificates.serverConfiguration();
+    return !m_serverTls.isNull();
 }
 
 QSslServer* TestNetwork::tlsServer() {
     auto* server = new QSslServer;
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(m_certificate);
-    config.setPrivateKey(m_key);
-    server->setSslConfiguration(config);
+    server->setSslConfiguration(m_serverTls);
     return server;
 }
 
@@ -659,11 +640,7 @@ void TestNetwork::httpsWithUntrustedCertificateFails() {
 void TestNetwork::httpsWithTrustedCertificateWorks() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
-    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = saved;
-    trusting.addCaCertificate(m_certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+    const vg::TrustedAuthorities trust({m_certificates.caCertificate()});
 
     CannedHttpServer server(nullptr, tlsServer());
     QVERIFY(server.listen());

@@ -4,18 +4,16 @@
 #include "platform/realtime/game_tick.h"
 #include "platform/realtime/socket_io_client.h"
 #include "stand_in_server.h"
+#include "test_certificates.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -128,9 +126,8 @@ private:
 
     vg::StandInServer m_server;
     std::unique_ptr<vg::ManualScheduler> m_scheduler;
-    QTemporaryDir m_certDir;
-    QSslCertificate m_certificate;
-    QSslKey m_key;
+    vg::TestCertificates m_certificates;
+    QSslConfiguration m_serverTls;
 };
 
 void TestSocketIoClient::initTestCase() {
@@ -593,39 +590,24 @@ void TestSocketIoClient::connectTimesOutAndRetries() {
 }
 
 bool TestSocketIoClient::makeCertificate() {
-    if (!m_certificate.isNull())
+    if (!m_serverTls.isNull())
         return true;
-    if (!QSslSocket::supportsSsl() || !m_certDir.isValid())
+    if (!QSslSocket::supportsSsl() || !m_certificates.make())
         return false;
-    QProcess openssl;
-    openssl.setWorkingDirectory(m_certDir.path());
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                              "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
-        return false;
-    QFile cert(m_certDir.filePath("cert.pem"));
-    QFile key(m_certDir.filePath("key.pem"));
-    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        return false;
-    m_certificate = QSslCertificate(cert.readAll());
-    m_key = QSslKey(key.readAll(), QSsl::Ec);
-    return !m_certificate.isNull() && !m_key.isNull();
+    m_serverTls = m_certificates.serverConfiguration();
+    return !m_serverTls.isNull();
 }
 
 void TestSocketIoClient::trustedCertificateConnects() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     FakeServer server(QWebSocketServer::SecureMode);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(m_certificate);
-    tls.setPrivateKey(m_key);
-    server.setSslConfiguration(tls);
+    server.setSslConfiguration(m_serverTls);
     QVERIFY(server.listen());
 
     SocketIoClient::Options o;
     o.url = server.url("https");
-    o.extraCaCertificates = {m_certificate};
+    o.extraCaCertificates = {m_certificates.caCertificate()};
     SocketIoClient client(o);
     QSignalSpy errors(&client, &SocketIoClient::connectError);
     QList<QJsonArray> ticks;
@@ -643,10 +625,7 @@ void TestSocketIoClient::untrustedCertificateIsRefused() {
     if (!makeCertificate())
         QSKIP("no TLS backend or openssl here");
     FakeServer server(QWebSocketServer::SecureMode);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(m_certificate);
-    tls.setPrivateKey(m_key);
-    server.setSslConfiguration(tls);
+    server.setSslConfiguration(m_serverTls);
     QVERIFY(server.listen());
 
     auto client = makeClient(server.url("wss"));
