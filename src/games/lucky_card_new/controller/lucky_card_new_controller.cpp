@@ -10,8 +10,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <random>
-
 namespace vg {
 
 using namespace lucky_new;
@@ -131,13 +129,11 @@ void LuckyCardNewController::_addRandomPickBet(int count, PageContext page) {
     const QList<int>& ids = tables().cardIds;
     // Never more picks than cards, or the draw below could not end.
     count = qMin(count, int(ids.size()));
-    RandomSource draw = m_randomSource;
-    if (!draw) {
-        auto generator = std::make_shared<std::mt19937>(QRandomGenerator::global()->generate());
-        draw = [generator](int bound) {
-            return std::uniform_int_distribution<int>(0, bound - 1)(*generator);
-        };
-    }
+    // A generator made for this pick, unless the tests gave their own source.
+    QRandomGenerator generator(QRandomGenerator::global()->generate());
+    const RandomSource draw =
+        m_randomSource ? m_randomSource
+                       : RandomSource([&generator](int bound) { return int(generator.bounded(bound)); });
     QSet<int> drawn;
     while (drawn.size() < count) {
         const int position = draw(int(ids.size()));
