@@ -55,6 +55,9 @@ protected:
     ~AppRunStage() { closeApp(); }
 
     void closeApp() {
+        // A ticket still being followed at the printer would leave its task suspended for good.
+        if (printers && !test::spinUntil([&] { return printers->jobsInProgress() == 0; }, 40000))
+            qWarning("a print job was still being followed when the app closed");
         delete app;
         app = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

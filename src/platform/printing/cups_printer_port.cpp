@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <cups/cups.h>
 
@@ -196,6 +197,12 @@ QCoro::Task<> CupsPrinterPort::sendRaw(QString printer, QByteArray bytes) {
     QPointer<QObject> alive(&m_alive);
     QThreadPool* pool = &m_pool;
     const Options options = m_options;
+    ++m_inProgress;
+    // Counted down however the job ends, unless the port went first.
+    const auto done = qScopeGuard([this, alive] {
+        if (alive)
+            --m_inProgress;
+    });
 
     int job = 0;
     std::exception_ptr error;

@@ -28,11 +28,15 @@ public:
     QCoro::Task<QStringList> listPrinters() override;
     QCoro::Task<> sendRaw(QString printer, QByteArray bytes) override;
 
+    // Jobs sent and not yet at their end (printed, failed or given up on).
+    int jobsInProgress() const { return m_inProgress; }
+
 private:
     Options m_options;
     QThreadPool m_pool;
     // Gone with the port: a job being followed ends instead of touching it.
     QObject m_alive;
+    int m_inProgress = 0;
 };
 
 } // namespace vg

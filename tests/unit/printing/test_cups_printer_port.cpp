@@ -67,7 +67,9 @@ private slots:
         bool firstDone = false, secondDone = false;
         auto one = sendAndMark(port, "ReceiptB", first, firstDone);
         auto two = sendAndMark(port, "ReceiptB", second, secondDone);
+        QCOMPARE(port.jobsInProgress(), 2);
         QVERIFY(test::spinUntil([&] { return firstDone && secondDone; }, 30000));
+        QCOMPARE(port.jobsInProgress(), 0);
         QVERIFY(test::spinUntil([&] { return m_cups->received("ReceiptB").size() >= 5000; }, 10000));
         const QByteArray got = m_cups->received("ReceiptB");
         QVERIFY(got == first + second || got == second + first);
@@ -83,6 +85,7 @@ private slots:
             QVERIFY2(e.reason().contains("\"Unplugged\""), qPrintable(e.reason()));
             QVERIFY2(e.reason().contains("aborted"), qPrintable(e.reason()));
         }
+        QCOMPARE(port.jobsInProgress(), 0);
     }
 
     void anUnknownPrinterFailsAtOnce() {
