@@ -52,6 +52,17 @@ QVBoxLayout* tabColumn(QWidget* tab) {
     return column;
 }
 
+// The "View" button: the text "View" in bold black on the green button picture.
+ImageButton* viewButton(QWidget* parent) {
+    auto* b =
+        new ImageButton(QStringLiteral("assets/lucky_new/green_button.png"), QStringLiteral("View"), parent);
+    b->setObjectName(QStringLiteral("viewButton"));
+    b->setLabelFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));
+    b->setLabelColor(Qt::black);
+    b->setBoxSize(QSize(px(0.1 * screenWidth), px(0.025 * screenWidth)));
+    return b;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -80,19 +91,10 @@ QString DateField::dateText() const {
     return m_date->text();
 }
 
-ImageButton* viewButton(QWidget* parent) {
-    auto* b =
-        new ImageButton(QStringLiteral("assets/lucky_new/green_button.png"), QStringLiteral("View"), parent);
-    b->setObjectName(QStringLiteral("viewButton"));
-    b->setLabelFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));
-    b->setLabelColor(Qt::black);
-    b->setBoxSize(QSize(px(0.1 * screenWidth), px(0.025 * screenWidth)));
-    return b;
-}
-
 // ---------------------------------------------------------------------------------------------
 
-InfoTab::InfoTab(QWidget* parent) : QWidget(parent) {}
+InfoTab::InfoTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : QWidget(parent), m_view(viewButton(this)), m_table(new InfoTable(std::move(columns), style, this)) {}
 
 void InfoTab::listenTo(Observable* source) {
     if (source)
@@ -104,12 +106,56 @@ void InfoTab::afterFirstFrame(std::function<void()> action) {
         s->after(Millis(0), this, std::move(action));
 }
 
+void InfoTab::showTable(bool loading, const QString& emptyText,
+                        const std::function<QList<QList<Cell>>()>& rows) {
+    if (loading) {
+        if (!m_table->spinnerShown())
+            m_table->showSpinner();
+        return;
+    }
+    const QList<QList<Cell>> shown = rows();
+    if (shown.isEmpty())
+        m_table->showEmpty(emptyText);
+    else
+        m_table->showRows(shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PagedTab::PagedTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : InfoTab(std::move(columns), style, parent), m_pager(new PageControl(this)) {}
+
+void PagedTab::setLoading(bool on) {
+    m_loading = on;
+    refresh();
+}
+
+void PagedTab::turnPagesWith(std::function<void()> load) {
+    connect(m_pager, &PageControl::next, this, [this, load] {
+        ++m_page;
+        refresh();
+        load();
+    });
+    connect(m_pager, &PageControl::previous, this, [this, load] {
+        if (m_page <= 1)
+            return;
+        --m_page;
+        refresh();
+        load();
+    });
+}
+
+void PagedTab::stepBackFromEmptyPage() {
+    if (m_page > 1)
+        --m_page;
+    Utils::show(kNoMoreData, this);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
-    : InfoTab(parent), m_dateLabel(commonWidget(QString(), 0.08)), m_calendar(calendarIcon(this)),
-      m_view(viewButton(this)), m_pager(new PageControl(this)),
-      m_table(new InfoTable(std::move(columns), InfoTable::Style{0, true, 0.05, true}, this)) {
+    : PagedTab(std::move(columns), InfoTable::Style{0, true, 0.05, true}, parent),
+      m_dateLabel(commonWidget(QString(), 0.08)), m_calendar(calendarIcon(this)) {
     setObjectName(QStringLiteral("resultTab"));
     m_dateLabel->setObjectName(QStringLiteral("fieldDate"));
     auto* row = controlRow();
@@ -117,25 +163,14 @@ ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
     row->addWidget(m_dateLabel);
     row->addWidget(m_calendar);
     row->addStretch(1);
-    row->addWidget(m_view);
-    row->addWidget(m_pager);
+    row->addWidget(viewButtonWidget());
+    row->addWidget(pageControl());
     auto* column = tabColumn(this);
     column->addLayout(row);
-    column->addWidget(m_table, 1);
+    column->addWidget(table(), 1);
 
-    connect(m_pager, &PageControl::next, this, [this] {
-        ++m_page;
-        refresh();
-        detach(_fetchData());
-    });
-    connect(m_pager, &PageControl::previous, this, [this] {
-        if (m_page <= 1)
-            return;
-        --m_page;
-        refresh();
-        detach(_fetchData());
-    });
-    connect(m_view, &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
+    turnPagesWith([this] { detach(_fetchData()); });
+    connect(viewButtonWidget(), &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
     connect(m_calendar, &QAbstractButton::clicked, this, [this] { detach(_pickDate()); });
 }
 
@@ -143,38 +178,21 @@ QString ResultTab::dateText() const {
     return m_dateLabel->text();
 }
 
-void ResultTab::setLoading(bool on) {
-    m_loading = on;
-    refresh();
-}
-
 void ResultTab::refresh() {
     m_dateLabel->setText(slashForm(m_date.value_or(today())));
-    m_pager->setPage(m_page);
-    if (m_loading) {
-        if (!m_table->spinnerShown())
-            m_table->showSpinner();
-        return;
-    }
-    const auto rows = resultRows();
-    if (rows.isEmpty())
-        m_table->showEmpty(kNoData);
-    else
-        m_table->showRows(rows);
+    pageControl()->setPage(page());
+    showTable(isLoading(), kNoData, [this] { return resultRows(); });
 }
 
 QCoro::Task<> ResultTab::_fetchData() {
     QPointer<ResultTab> self(this);
     setLoading(true);
     const QString date = sendForm(m_date.value_or(today()));
-    co_await loadResults(date, offsetForPage(m_page));
+    co_await loadResults(date, offsetForPage(page()));
     if (!self)
         co_return;
-    if (resultsEmpty()) {
-        if (m_page > 1)
-            --m_page;
-        Utils::show(kNoMoreData, this);
-    }
+    if (resultsEmpty())
+        stepBackFromEmptyPage();
     setLoading(false);
 }
 
@@ -185,7 +203,7 @@ QCoro::Task<> ResultTab::_pickDate() {
     if (!self || !day)
         co_return;
     m_date = *day;
-    m_page = 1;
+    setPage(1);
     setLoading(true);
     co_await _fetchData();
 }
@@ -193,10 +211,10 @@ QCoro::Task<> ResultTab::_pickDate() {
 // ---------------------------------------------------------------------------------------------
 
 HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
-    : InfoTab(parent), m_fromField(new DateField(QStringLiteral("FROM"), this)),
+    : PagedTab(std::move(columns), InfoTable::Style{}, parent),
+      m_fromField(new DateField(QStringLiteral("FROM"), this)),
       m_toField(new DateField(QStringLiteral("To"), this)),
-      m_allBox(new QCheckBox(QStringLiteral("ALL"), this)), m_view(viewButton(this)),
-      m_pager(new PageControl(this)), m_table(new InfoTable(std::move(columns), InfoTable::Style{}, this)) {
+      m_allBox(new QCheckBox(QStringLiteral("ALL"), this)) {
     setObjectName(QStringLiteral("historyTab"));
     m_allBox->setObjectName(QStringLiteral("allBox"));
     m_allBox->setFont(uiFont(QStringLiteral("roboto"), 0.01 * screenWidth, 600));
@@ -210,26 +228,15 @@ HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
     row->addWidget(m_toField);
     row->addWidget(m_allBox);
     row->addStretch(1);
-    row->addWidget(m_view);
-    row->addWidget(m_pager);
+    row->addWidget(viewButtonWidget());
+    row->addWidget(pageControl());
     auto* column = tabColumn(this);
     column->addLayout(row);
-    column->addWidget(m_table, 1);
+    column->addWidget(table(), 1);
 
     connect(m_allBox, &QCheckBox::toggled, this, [this](bool on) { m_all = on; });
-    connect(m_pager, &PageControl::next, this, [this] {
-        ++m_page;
-        refresh();
-        detach(_fetchData());
-    });
-    connect(m_pager, &PageControl::previous, this, [this] {
-        if (m_page <= 1)
-            return;
-        --m_page;
-        refresh();
-        detach(_fetchData());
-    });
-    connect(m_view, &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
+    turnPagesWith([this] { detach(_fetchData()); });
+    connect(viewButtonWidget(), &QAbstractButton::clicked, this, [this] { detach(_fetchData()); });
     connect(m_fromField, &DateField::pickRequested, this, [this] { detach(_pickDate(true)); });
     connect(m_toField, &DateField::pickRequested, this, [this] { detach(_pickDate(false)); });
 }
@@ -241,24 +248,11 @@ void HistoryTab::startFirstLoad() {
     });
 }
 
-void HistoryTab::setLoading(bool on) {
-    m_loading = on;
-    refresh();
-}
-
 void HistoryTab::refresh() {
     m_fromField->setDateText(slashForm(m_from.value_or(today())));
     m_toField->setDateText(slashForm(m_to.value_or(today())));
-    m_pager->setPage(m_page);
-    if (m_loading) {
-        if (!m_table->spinnerShown())
-            m_table->showSpinner();
-        return;
-    }
-    if (historyEmpty())
-        m_table->showEmpty(kNoData);
-    else
-        m_table->showRows(historyRows());
+    pageControl()->setPage(page());
+    showTable(isLoading(), kNoData, [this] { return historyEmpty() ? QList<QList<Cell>>{} : historyRows(); });
 }
 
 QCoro::Task<> HistoryTab::_fetchData() {
@@ -266,14 +260,11 @@ QCoro::Task<> HistoryTab::_fetchData() {
     setLoading(true);
     const QString from = sendForm(m_from.value_or(today()));
     const QString to = sendForm(m_to.value_or(today()));
-    co_await loadHistory(offsetForPage(m_page), from, to);
+    co_await loadHistory(offsetForPage(page()), from, to);
     if (!self)
         co_return;
-    if (historyEmpty()) {
-        if (m_page > 1)
-            --m_page;
-        Utils::show(kNoMoreData, this);
-    }
+    if (historyEmpty())
+        stepBackFromEmptyPage();
     setLoading(false);
 }
 
@@ -285,7 +276,7 @@ QCoro::Task<> HistoryTab::_pickDate(bool from) {
     if (!self || !day)
         co_return;
     (from ? m_from : m_to) = *day;
-    m_page = 1;
+    setPage(1);
     setLoading(true);
     co_await _fetchData();
 }
@@ -293,10 +284,9 @@ QCoro::Task<> HistoryTab::_pickDate(bool from) {
 // ---------------------------------------------------------------------------------------------
 
 ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
-    : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
-      m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
-      m_table(
-          new InfoTable(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, this)) {
+    : InfoTab(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, parent),
+      m_startField(new DateField(QStringLiteral("FROM"), this)),
+      m_endField(new DateField(QStringLiteral("To"), this)) {
     setObjectName(QStringLiteral("reportTab"));
     auto* row = controlRow();
     row->addStretch(1);
@@ -304,15 +294,15 @@ ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
     row->addStretch(1);
     row->addWidget(m_endField);
     row->addStretch(1);
-    row->addWidget(m_view);
+    row->addWidget(viewButtonWidget());
     row->addStretch(1);
     auto* column = tabColumn(this);
     column->addLayout(row);
-    column->addWidget(m_table, 1);
+    column->addWidget(table(), 1);
 
     connect(m_startField, &DateField::pickRequested, this, [this] { detach(_pickDate(true)); });
     connect(m_endField, &DateField::pickRequested, this, [this] { detach(_pickDate(false)); });
-    connect(m_view, &QAbstractButton::clicked, this, [this] { view(); });
+    connect(viewButtonWidget(), &QAbstractButton::clicked, this, [this] { view(); });
 }
 
 void ReportTab::startFirstLoad() {
@@ -325,16 +315,10 @@ void ReportTab::startFirstLoad() {
 void ReportTab::refresh() {
     m_startField->setDateText(sendForm(m_start.value_or(today())));
     m_endField->setDateText(sendForm(m_end.value_or(today())));
-    if (reportLoading()) {
-        if (!m_table->spinnerShown())
-            m_table->showSpinner();
-        return;
-    }
-    const auto line = reportRow();
-    if (!line)
-        m_table->showEmpty(kNoReportToday);
-    else
-        m_table->showRows({*line});
+    showTable(reportLoading(), kNoReportToday, [this] {
+        const auto line = reportRow();
+        return line ? QList<QList<Cell>>{*line} : QList<QList<Cell>>{};
+    });
 }
 
 QCoro::Task<> ReportTab::_pickDate(bool start) {
@@ -357,24 +341,21 @@ void ReportTab::view() {
 // ---------------------------------------------------------------------------------------------
 
 UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
-    : InfoTab(parent), m_startField(new DateField(QStringLiteral("FROM"), this)),
-      m_endField(new DateField(QStringLiteral("To"), this)), m_view(viewButton(this)),
-      m_pager(new PageControl(this)),
-      m_table(
-          new InfoTable(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, this)),
-      m_veil(nullptr) {
+    : PagedTab(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, parent),
+      m_startField(new DateField(QStringLiteral("FROM"), this)),
+      m_endField(new DateField(QStringLiteral("To"), this)), m_veil(nullptr) {
     setObjectName(QStringLiteral("unclaimedTab"));
     auto* row = controlRow();
     row->addWidget(m_startField);
     row->addStretch(1);
     row->addWidget(m_endField);
     row->addStretch(1);
-    row->addWidget(m_view);
+    row->addWidget(viewButtonWidget());
     row->addStretch(1);
-    row->addWidget(m_pager);
+    row->addWidget(pageControl());
     auto* column = tabColumn(this);
     column->addLayout(row);
-    column->addWidget(m_table, 1);
+    column->addWidget(table(), 1);
     m_veil = new Veil(this);
     m_veil->hide();
 
@@ -386,36 +367,28 @@ UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
         if (!veilShown())
             detach(_pickDate(false));
     });
-    connect(m_view, &QAbstractButton::clicked, this, [this] {
+    connect(viewButtonWidget(), &QAbstractButton::clicked, this, [this] {
         if (!veilShown())
             detach(fetch());
     });
-    connect(m_pager, &PageControl::previous, this, [this] { previousPage(); });
-    connect(m_pager, &PageControl::next, this, [this] { nextPage(); });
+    connect(pageControl(), &PageControl::previous, this, [this] { previousPage(); });
+    connect(pageControl(), &PageControl::next, this, [this] { nextPage(); });
 }
 
 bool UnclaimedTab::veilShown() const {
-    return m_loading || modelLoading();
+    return isLoading() || modelLoading();
 }
 
 void UnclaimedTab::startFirstLoad() {
     afterFirstFrame([this] { detach(fetch()); });
 }
 
-void UnclaimedTab::setLoading(bool on) {
-    m_loading = on;
-    refresh();
-}
-
 void UnclaimedTab::refresh() {
     m_startField->setDateText(sendForm(m_start.value_or(today())));
     m_endField->setDateText(sendForm(m_end.value_or(today())));
-    m_pager->setPage(m_page);
-    const auto rows = unclaimedRows();
-    if (rows.isEmpty())
-        m_table->showEmpty(kNoReport);
-    else
-        m_table->showRows(rows);
+    pageControl()->setPage(page());
+    // Rows stay in view under the veil while a page loads.
+    showTable(false, kNoReport, [this] { return unclaimedRows(); });
     m_veil->setVisible(veilShown());
     m_veil->raise();
 }
@@ -425,12 +398,12 @@ QCoro::Task<> UnclaimedTab::fetch() {
     setLoading(true);
     const QString from = sendForm(m_start.value_or(today()));
     const QString to = sendForm(m_end.value_or(today()));
-    co_await loadUnclaimed(offsetForPage(m_page), from, to);
+    co_await loadUnclaimed(offsetForPage(page()), from, to);
     if (!self)
         co_return;
     // An empty page steps back; nothing is fetched again and the empty result stays shown.
-    if (unclaimedRows().isEmpty() && m_page > 1)
-        --m_page;
+    if (unclaimedRows().isEmpty() && page() > 1)
+        setPage(page() - 1);
     setLoading(false);
 }
 
@@ -441,14 +414,14 @@ QCoro::Task<> UnclaimedTab::_pickDate(bool start) {
     if (!self || !day)
         co_return;
     (start ? m_start : m_end) = *day;
-    m_page = 1;
+    setPage(1);
     co_await fetch();
 }
 
 void UnclaimedTab::previousPage() {
-    if (veilShown() || m_page <= 1)
+    if (veilShown() || page() <= 1)
         return;
-    --m_page;
+    setPage(page() - 1);
     detach(fetch());
 }
 
@@ -459,7 +432,7 @@ void UnclaimedTab::nextPage() {
         Utils::show(kNoMoreData, this);
         return;
     }
-    ++m_page;
+    setPage(page() + 1);
     detach(fetch());
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -37,14 +38,15 @@ private:
     ImageButton* m_icon;
 };
 
-// The "View" button: the text "View" in bold black on the green button picture.
-ImageButton* viewButton(QWidget* parent);
-
-// Base of the four tabs: their widgets listen to view models and redraw.
+// Base of the four tabs: their table and "View" button; their widgets listen to view models
+// and redraw.
 class InfoTab : public QWidget {
     Q_OBJECT
 public:
-    explicit InfoTab(QWidget* parent = nullptr);
+    InfoTab(QList<Column> columns, InfoTable::Style style, QWidget* parent = nullptr);
+
+    InfoTable* table() const { return m_table; }
+    QAbstractButton* viewButtonWidget() const { return m_view; }
 
     // Redraws from the current state.
     virtual void refresh() = 0;
@@ -54,23 +56,49 @@ protected:
     void listenTo(Observable* source);
     // Runs `action` after the tab's first frame (a zero-delay single shot).
     void afterFirstFrame(std::function<void()> action);
+    // The spinner while `loading`; otherwise the rows, or `emptyText` when there are none.
+    void showTable(bool loading, const QString& emptyText, const std::function<QList<QList<Cell>>()>& rows);
+
+private:
+    ImageButton* m_view;
+    InfoTable* m_table;
+};
+
+// A tab read ten rows to a page, with the page control.
+class PagedTab : public InfoTab {
+    Q_OBJECT
+public:
+    int page() const { return m_page; }
+    bool isLoading() const { return m_loading; }
+    PageControl* pageControl() const { return m_pager; }
+
+protected:
+    PagedTab(QList<Column> columns, InfoTable::Style style, QWidget* parent);
+
+    void setPage(int page) { m_page = page; }
+    void setLoading(bool on);
+    // The page control steps a page (never before the first), redraws and calls `load`.
+    void turnPagesWith(std::function<void()> load);
+    // After a load that brought no rows: back one page (never before the first) and
+    // "No more data available".
+    void stepBackFromEmptyPage();
+
+private:
+    int m_page = 1;
+    bool m_loading = false;
+    PageControl* m_pager;
 };
 
 // One day's draw results, ten to a page, through the game's result operation. It starts no
 // load when shown.
-class ResultTab : public InfoTab {
+class ResultTab : public PagedTab {
     Q_OBJECT
 public:
     ResultTab(QList<Column> columns, QWidget* parent = nullptr);
 
-    int page() const { return m_page; }
-    bool isLoading() const { return m_loading; }
     std::optional<QDate> chosenDate() const { return m_date; }
-    InfoTable* table() const { return m_table; }
     QString dateText() const;
-    QAbstractButton* viewButtonWidget() const { return m_view; }
     QAbstractButton* calendarButton() const { return m_calendar; }
-    PageControl* pageControl() const { return m_pager; }
 
     void refresh() override;
     // The load of the current page, with the chosen day or today.
@@ -84,35 +112,23 @@ protected:
     virtual QList<QList<Cell>> resultRows() const = 0;
 
 private:
-    void setLoading(bool on);
-
     std::optional<QDate> m_date;
-    int m_page = 1;
-    bool m_loading = false;
     QLabel* m_dateLabel;
     ImageButton* m_calendar;
-    ImageButton* m_view;
-    PageControl* m_pager;
-    InfoTable* m_table;
 };
 
 // The terminal's bets over a date range, ten to a page.
-class HistoryTab : public InfoTab {
+class HistoryTab : public PagedTab {
     Q_OBJECT
 public:
     HistoryTab(QList<Column> columns, QWidget* parent = nullptr);
 
-    int page() const { return m_page; }
-    bool isLoading() const { return m_loading; }
     bool allMarked() const { return m_all; }
     std::optional<QDate> fromDate() const { return m_from; }
     std::optional<QDate> toDate() const { return m_to; }
-    InfoTable* table() const { return m_table; }
     DateField* fromField() const { return m_fromField; }
     DateField* toField() const { return m_toField; }
     QCheckBox* allBox() const { return m_allBox; }
-    QAbstractButton* viewButtonWidget() const { return m_view; }
-    PageControl* pageControl() const { return m_pager; }
 
     void refresh() override;
     QCoro::Task<> _fetchData();
@@ -127,19 +143,12 @@ protected:
     virtual QList<QList<Cell>> historyRows() const = 0;
 
 private:
-    void setLoading(bool on);
-
     std::optional<QDate> m_from;
     std::optional<QDate> m_to;
     bool m_all = false;
-    int m_page = 1;
-    bool m_loading = false;
     DateField* m_fromField;
     DateField* m_toField;
     QCheckBox* m_allBox;
-    ImageButton* m_view;
-    PageControl* m_pager;
-    InfoTable* m_table;
 };
 
 // The operator's totals over a date range: one line, or "No report found for today".
@@ -150,10 +159,8 @@ public:
 
     std::optional<QDate> startDate() const { return m_start; }
     std::optional<QDate> endDate() const { return m_end; }
-    InfoTable* table() const { return m_table; }
     DateField* startField() const { return m_startField; }
     DateField* endField() const { return m_endField; }
-    QAbstractButton* viewButtonWidget() const { return m_view; }
 
     void refresh() override;
     QCoro::Task<> _pickDate(bool start);
@@ -173,26 +180,19 @@ private:
     std::optional<QDate> m_end;
     DateField* m_startField;
     DateField* m_endField;
-    ImageButton* m_view;
-    InfoTable* m_table;
 };
 
 // Tickets that still await a claim, ten to a page, under a veil while loading.
-class UnclaimedTab : public InfoTab {
+class UnclaimedTab : public PagedTab {
     Q_OBJECT
 public:
     UnclaimedTab(QList<Column> columns, QWidget* parent = nullptr);
 
-    int page() const { return m_page; }
-    bool isLoading() const { return m_loading; }
     bool veilShown() const;
     std::optional<QDate> startDate() const { return m_start; }
     std::optional<QDate> endDate() const { return m_end; }
-    InfoTable* table() const { return m_table; }
     DateField* startField() const { return m_startField; }
     DateField* endField() const { return m_endField; }
-    QAbstractButton* viewButtonWidget() const { return m_view; }
-    PageControl* pageControl() const { return m_pager; }
 
     void refresh() override;
     QCoro::Task<> fetch();
@@ -207,17 +207,10 @@ protected:
     virtual QList<QList<Cell>> unclaimedRows() const = 0;
 
 private:
-    void setLoading(bool on);
-
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
-    int m_page = 1;
-    bool m_loading = false;
     DateField* m_startField;
     DateField* m_endField;
-    ImageButton* m_view;
-    PageControl* m_pager;
-    InfoTable* m_table;
     Veil* m_veil;
 };
 
