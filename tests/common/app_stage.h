@@ -8,6 +8,7 @@
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "games/common/ticket/available_printers_dialog.h"
+#include "helper/network/network_api_services.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/printing/cups_printer_port.h"
@@ -55,9 +56,16 @@ protected:
     ~AppRunStage() { closeApp(); }
 
     void closeApp() {
-        // A ticket still being followed at the printer would leave its task suspended for good.
-        if (printers && !test::spinUntil([&] { return printers->jobsInProgress() == 0; }, 40000))
-            qWarning("a print job was still being followed when the app closed");
+        // A request still unanswered or a ticket still being followed at the printer would
+        // leave its task suspended for good.
+        const bool settled = test::spinUntil(
+            [&] {
+                return NetworkApiServices::requestsInFlight() == 0 &&
+                       (!printers || printers->jobsInProgress() == 0);
+            },
+            40000);
+        if (!settled)
+            qWarning("a request or a print job was still under way when the app closed");
         delete app;
         app = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

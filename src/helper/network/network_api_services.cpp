@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -22,6 +23,8 @@ namespace vg {
 namespace {
 
 const QByteArray kJsonContentType = QByteArrayLiteral("application/json; charset=UTF-8");
+
+int g_requestsInFlight = 0;
 
 Scheduler& requestScheduler() {
     if (Scheduler* s = env().scheduler)
@@ -141,6 +144,8 @@ QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body) {
         throw NetworkException(QNetworkReply::ProtocolUnknownError,
                                QStringLiteral("Unsupported address scheme \"%1\"").arg(scheme));
 
+    ++g_requestsInFlight;
+    const auto counted = qScopeGuard([] { --g_requestsInFlight; });
     // A manager of its own: its connections close when it goes at the end of the request.
     const auto manager = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(address);
@@ -223,6 +228,10 @@ MediaType parseContentType(const QByteArray& header) {
 }
 
 } // namespace
+
+int NetworkApiServices::requestsInFlight() {
+    return g_requestsInFlight;
+}
 
 QCoro::Task<QJsonValue> NetworkApiServices::getGetApiResponse(QString url) {
     return sendRequest(false, std::move(url), {});

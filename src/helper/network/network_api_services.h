@@ -21,6 +21,9 @@ class NetworkApiServices : public BaseApiServices {
 public:
     static constexpr int requestLimitMs = 30000;
 
+    // Requests sent and not yet answered, failed or timed out, over all services.
+    static int requestsInFlight();
+
     QCoro::Task<QJsonValue> getGetApiResponse(QString url) override;
     QCoro::Task<QJsonValue> getPostApiResponse(QString url, JsonMap data) override;
 

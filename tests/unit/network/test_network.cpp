@@ -501,6 +501,7 @@ void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer() {
     m_scheduler->advance(1ms);
     QVERIFY(waitDone(o));
     QCOMPARE(kindOf(o), QString("Timeout"));
+    QCOMPARE(NetworkApiServices::requestsInFlight(), 0);
     QVERIFY(!o->errorAs<vg::AppException>());
     QVERIFY(!errorText(o).isEmpty());
 
@@ -540,13 +541,16 @@ void TestNetwork::requestsInFlightAreIndependent() {
     const Outcome first = start(service.getGetApiResponse(server.baseUrl() + "/first"));
     QTRY_COMPARE(server.heldCount(), 1);
     const Outcome second = start(service.getGetApiResponse(server.baseUrl() + "/second"));
+    QCOMPARE(NetworkApiServices::requestsInFlight(), 2);
     QVERIFY(waitDone(second));
     QCOMPARE(second->value->toString(), QString("second"));
     QVERIFY(!first->done);
+    QCOMPARE(NetworkApiServices::requestsInFlight(), 1);
 
     QVERIFY(server.answerHeld(CannedHttpServer::answer(404, "gone")));
     QVERIFY(waitDone(first));
     QCOMPARE(errorText(first), QString("Unauthorised Requestgone"));
+    QCOMPARE(NetworkApiServices::requestsInFlight(), 0);
 
     // Each had a limit of its own, and both are spent now.
     m_scheduler->advance(30s);
