@@ -6,6 +6,7 @@
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
@@ -18,7 +19,6 @@
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
-#include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/fonts.h"
@@ -50,15 +50,17 @@ QJsonArray results(int count, int winNumber = 9) {
                                 {"color_index", (i + 1) % 4},
                                 {"jackpot", i % 4 == 0 ? 2 + i % 9 : 1},
                                 {"status", 1},
-                                {"time", QString("2025-03-14 %1:%2:00").arg(15 - i / 6, 2, 10, QChar('0')).arg(59 - i * 3, 2, 10, QChar('0'))}});
+                                {"time", QString("2025-03-14 %1:%2:00")
+                                             .arg(15 - i / 6, 2, 10, QChar('0'))
+                                             .arg(59 - i * 3, 2, 10, QChar('0'))}});
     return rows;
 }
 
 QString resultBody(int count, int winAmount = 0, int winNumber = 9) {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true},
-                                                      {"message", "Result found"},
-                                                      {"win_amount", winAmount},
-                                                      {"result_16", results(count, winNumber)}})
+                                                       {"message", "Result found"},
+                                                       {"win_amount", winAmount},
+                                                       {"result_16", results(count, winNumber)}})
                                  .toJson(QJsonDocument::Compact));
 }
 
@@ -119,7 +121,8 @@ class LuckyNewPageTest : public QObject {
 
     void answerResultsWith(const QString& body) {
         server.clearFaults();
-        server.fault({{"path", "/api/luckycard/result"}, {"body", body}, {"contentType", "application/json"}});
+        server.fault(
+            {{"path", "/api/luckycard/result"}, {"body", body}, {"contentType", "application/json"}});
     }
 
     // Opens the page as the lobby's tile does, with a controller of its own.
@@ -130,7 +133,8 @@ class LuckyNewPageTest : public QObject {
         window->resize(width, height);
         nav = new Navigator(window);
         nav->resize(window->size());
-        nav->setRouteFactory([](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
+        nav->setRouteFactory(
+            [](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
@@ -386,8 +390,10 @@ private slots:
         QVERIFY(settled());
         // The win notice of the first load.
         QVERIFY(until([&] { return window->findChild<QWidget*>("winPopUp") != nullptr; }));
-        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("amountText").toString(), QString("\u20B9300.00"));
-        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("heading").toString(), QString("YOU HAVE WON"));
+        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("amountText").toString(),
+                 QString("\u20B9300.00"));
+        QCOMPARE(window->findChild<QWidget*>("winPopUp")->property("heading").toString(),
+                 QString("YOU HAVE WON"));
         screenshot("page_win_popup_" + size);
         advance(2000);
         QVERIFY(until([&] {

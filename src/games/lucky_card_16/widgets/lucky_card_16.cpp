@@ -1,7 +1,7 @@
 #include "games/lucky_card_16/widgets/lucky_card_16.h"
 
 #include "framework/registry.h"
-#include "games/lucky_card_12/widgets/lobby_game_exit.h"
+#include "games/common/widgets/lobby_game_exit.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/navigator.h"
-#include "games/lucky_card_12/widgets/card_game_page.h"
-#include "games/lucky_card_12/widgets/lobby_game_exit.h"
+#include "games/common/widgets/card_game_page.h"
+#include "games/common/widgets/lobby_game_exit.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

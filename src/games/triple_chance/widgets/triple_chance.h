@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
-#include "games/lucky_card_12/widgets/lobby_game_exit.h"
+#include "games/common/widgets/lobby_game_exit.h"
 
 namespace vg {
 

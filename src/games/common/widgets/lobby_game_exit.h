@@ -48,7 +48,8 @@ using ExitPopUpFactory = std::function<ConfirmationPopUp*(std::function<void()> 
 // Opens an exit dialog over the top route with a transparent barrier: the shared
 // Luck12ExitPopUp unless `makePopUp` makes another. "Yes" runs onYes with the dialog's route;
 // "No" and a tap outside close the dialog.
-Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes, ExitPopUpFactory makePopUp = {});
+Route* showExitDialog(QWidget* from, std::function<void(Route* dialog)> onYes,
+                      ExitPopUpFactory makePopUp = {});
 
 // The lobby games' exit dialog for a visit: "Yes" leaves (unless the teardown already has) and
 // opens the lobby in place of the dialog; the game page stays beneath it.

@@ -1,4 +1,4 @@
-#include "games/lucky_card_12/widgets/card_game_page.h"
+#include "games/common/widgets/card_game_page.h"
 
 #include "framework/async.h"
 #include "framework/environment.h"
@@ -6,7 +6,7 @@
 #include "framework/scheduler.h"
 #include "games/common/card_board/card_board_controller.h"
 #include "games/common/round/card_bet_view_model.h"
-#include "games/lucky_card_12/widgets/lobby_game_exit.h"
+#include "games/common/widgets/lobby_game_exit.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -25,8 +25,8 @@ void CardBetSubmitGuard::submitFromButton(QWidget* page, CardBoardController* bo
     });
 }
 
-QCoro::Task<> CardBetSubmitGuard::submitFromKey(QWidget* page, CardBoardController* board, CardBetViewModel* bets,
-                                                KeySends how) {
+QCoro::Task<> CardBetSubmitGuard::submitFromKey(QWidget* page, CardBoardController* board,
+                                                CardBetViewModel* bets, KeySends how) {
     QPointer<QWidget> self(page);
     m_submitting = true;
     if (board && bets && !board->cardBets().isEmpty() && !bets->loading()) {

@@ -1,4 +1,4 @@
-#include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
+#include "games/common/widgets/luck12_exit_pop_up.h"
 
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"

@@ -1,6 +1,6 @@
-#include "games/lucky_card_12/widgets/lobby_game_exit.h"
+#include "games/common/widgets/lobby_game_exit.h"
 
-#include "games/lucky_card_12/widgets/luck12_exit_pop_up.h"
+#include "games/common/widgets/luck12_exit_pop_up.h"
 
 #include <QFont>
 #include <QKeyEvent>
