@@ -1,26 +1,22 @@
 #pragma once
 
-#include "games/common/info/info_dialog.h"
+#include "games/common/info/card_info_dialog.h"
+#include "games/lucky_card_12/widgets/info_widget/lucky12_info_tabs.h"
 
 namespace vg {
 
-class Route;
-
-// The Lucky 12 info dialog: "RESULT", "GAME HISTORY", "REPORT" and "UNCLAIMED TICKETS".
-// It lies above every page, so it works on the app-wide view models and controller.
-class Lucky12InfoD : public info::InfoDialogFrame {
+// The Lucky 12 info dialog.
+class Lucky12InfoD : public info::CardInfoDialog<Lucky12InfoGame, ResultLucky12, GameLucky12History,
+                                                 ReportLucky12Details, UnClaimedLucky12Tickets> {
     Q_OBJECT
 public:
     explicit Lucky12InfoD(QWidget* parent = nullptr);
 
     // Opens the dialog over `from`'s navigator, modal: a tap outside it does not close it.
-    static Route* open(QWidget* from);
-
-    // Starts today's loads of every tab's data, none awaited.
-    void onFirstFrame() override;
+    static Route* open(QWidget* from) { return info::openInfoDialog<Lucky12InfoD>(from); }
 
 protected:
-    QWidget* buildTab(int index) override;
+    // 70 % of the screen height.
     double contentHeight() const override;
 };
 

@@ -1,26 +1,22 @@
 #pragma once
 
-#include "games/common/info/info_dialog.h"
+#include "games/common/info/card_info_dialog.h"
+#include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_tabs.h"
 
 namespace vg {
 
-class Route;
-
-// The Lucky Card New info dialog: "RESULT", "GAME HISTORY", "REPORT" and "UNCLAIMED TICKETS".
-// It lies above every page, so it works on the app-wide view models and controller.
-class Lucky12NewInfoD : public info::InfoDialogFrame {
+// The Lucky Card New info dialog.
+class Lucky12NewInfoD
+    : public info::CardInfoDialog<lucky_new::InfoGame, lucky_new::Result, lucky_new::GameNewHistory,
+                                  lucky_new::ReportNewDetails, lucky_new::UnClaimedTickets> {
     Q_OBJECT
 public:
     explicit Lucky12NewInfoD(QWidget* parent = nullptr);
 
     // Opens the dialog over `from`'s navigator, modal: a tap outside it does not close it.
-    static Route* open(QWidget* from);
-
-    // Starts today's loads of every tab's data, none awaited.
-    void onFirstFrame() override;
+    static Route* open(QWidget* from) { return info::openInfoDialog<Lucky12NewInfoD>(from); }
 
 protected:
-    QWidget* buildTab(int index) override;
     // 37 % of the screen width.
     double contentHeight() const override;
 };
