@@ -51,6 +51,9 @@ private slots:
         QVERIFY(test::spinUntil([&] { return c->socket() && c->socket()->connected(); }));
 
         QVERIFY(pickPrinter("L12", page));
+        // The first load ends 4 s after its answer by opening the board and storing its rows;
+        // a draw begun before that would see its draw look ended by it, as loads overlap.
+        QVERIFY(test::spinUntil([&] { return !appInstance<Lucky12ResultViewModel>().results().isEmpty(); }));
         QCOMPARE(appInstance<UsbL12PrintViewModel>().selectedPrinter().value().deviceName, QString("L12"));
 
         tick(60, 1);

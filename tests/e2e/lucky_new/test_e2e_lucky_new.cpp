@@ -39,9 +39,13 @@ private:
     double balance() const { return appInstance<ProfileViewModel>().balance().toDouble(); }
 
     // Sends the board with the Bet control and waits for the ticket's bytes at the printer.
+    // A tap within 1 s of the previous one is ignored by the page's guard; an optimised build
+    // prints and repeats well inside that second, so the tap waits for the guard as an operator
+    // would.
     void sendAndPrint(LuckyCardNew* page, int ticketsBefore) {
         LuckyCardNewController* c = page->controller();
         const int sent = requestsTo("/api/luckycard/bet").size();
+        QVERIFY(test::spinUntil([&] { return !page->isSubmitting(); }));
         QTest::mouseClick(page->betButton(), Qt::LeftButton);
         QVERIFY(test::spinUntil(
             [&] { return requestsTo("/api/luckycard/bet").size() == sent + 1 && c->cardBets().isEmpty(); }));
@@ -74,6 +78,9 @@ private slots:
 
         QVERIFY(pickPrinter("LCN", page));
         QCOMPARE(appInstance<UsbL12NewPrintViewModel>().selectedPrinter().value().deviceName, QString("LCN"));
+        // The first load ends 4 s after its answer by opening the board and storing its rows;
+        // betting closed before that would be reopened by it, as loads overlap.
+        QVERIFY(test::spinUntil([&] { return !appInstance<Lucky12NewResultViewModel>().results().isEmpty(); }));
 
         // Round one: eight random cards with the first chip, sent and printed.
         tick(60, 1);

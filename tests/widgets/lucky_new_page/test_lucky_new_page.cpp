@@ -301,6 +301,31 @@ private slots:
         QCOMPARE(requestsTo("/api/luckycard/bet").size(), 0);
     }
 
+    // "Bet" holds for 1 s from its tap even when the answer is back well before: the next board
+    // goes out only from the second's end on.
+    void betHoldsOneSecondAfterItsTap() {
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        const PageContext place(page);
+        c()->luckyAddBet(c()->cards().at(0).id, c()->chipValue(), 0, place);
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return c()->cardBets().isEmpty() && !c()->betViewModel()->loading(); }));
+        QCOMPARE(requestsTo("/api/luckycard/bet").size(), 1);
+
+        c()->luckyAddBet(c()->cards().at(1).id, c()->chipValue(), 1, place);
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        advance(999);
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        QTest::qWait(200);
+        QCOMPARE(requestsTo("/api/luckycard/bet").size(), 1);
+        QCOMPARE(c()->cardBets().size(), 1);
+        advance(1);
+        QVERIFY(!page->isSubmitting());
+        QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return requestsTo("/api/luckycard/bet").size() == 2 && c()->cardBets().isEmpty(); }));
+    }
+
     // Enter while a submission from "Bet" is waiting for its answer sends nothing; nor does a
     // second "Bet" a second later.
     void noSecondRequestWhileOneWaits() {
