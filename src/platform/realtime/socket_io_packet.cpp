@@ -3,11 +3,14 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <limits>
+
 namespace vg {
 
 namespace {
 
-// Ack ids and attachment counts beyond this many digits are not something a server sends.
+// Ack ids and attachment counts beyond this many digits are not something a server sends; it
+// also keeps the conversion inside qint64.
 constexpr int kMaxDigits = 15;
 
 // Any JSON value, scalars included: QJsonDocument only takes objects and arrays at the top, so
@@ -32,15 +35,19 @@ QString jsonText(const QJsonValue& v) {
     return QString::fromUtf8(a.mid(1, a.size() - 2));
 }
 
-// Reads up to kMaxDigits decimal digits at `pos`; nullopt if there are none or too many.
-std::optional<qint64> readNumber(QStringView s, qsizetype& pos) {
+// Reads up to kMaxDigits decimal digits at `pos`; nullopt if there are none, too many, or the
+// value is above `max` (the field's own type), so nothing is truncated on the way in.
+std::optional<qint64> readNumber(QStringView s, qsizetype& pos, qint64 max) {
     const qsizetype start = pos;
     while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9')
         ++pos;
     const qsizetype n = pos - start;
     if (n == 0 || n > kMaxDigits)
         return std::nullopt;
-    return s.mid(start, n).toLongLong();
+    const qint64 value = s.mid(start, n).toLongLong();
+    if (value > max)
+        return std::nullopt;
+    return value;
 }
 
 bool dataFits(SocketIoPacket::Type type, const QJsonValue& data) {
@@ -133,7 +140,7 @@ std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& payload) {
     qsizetype pos = 1;
 
     if (p.type == Type::BinaryEvent || p.type == Type::BinaryAck) {
-        const auto n = readNumber(s, pos);
+        const auto n = readNumber(s, pos, std::numeric_limits<int>::max());
         if (!n || pos >= s.size() || s[pos] != u'-')
             return std::nullopt;
         p.attachments = int(*n);
@@ -146,7 +153,7 @@ std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& payload) {
         pos = comma < 0 ? end : end + 1;
     }
     if (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
-        p.ackId = readNumber(s, pos);
+        p.ackId = readNumber(s, pos, std::numeric_limits<qint64>::max());
         if (!p.ackId)
             return std::nullopt;
     }

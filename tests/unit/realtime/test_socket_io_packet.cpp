@@ -151,6 +151,10 @@ void TestSocketIoPacket::socketIoPacket_data() {
                                   << qint64(-1) << 1 << j("[['a',{'_placeholder':true,'num':0}]]");
     QTest::newRow("binary ack") << j("61-/x,4[{'_placeholder':true,'num':0}]") << int(T::BinaryAck) << "/x"
                                 << qint64(4) << 1 << j("[[{'_placeholder':true,'num':0}]]");
+    QTest::newRow("binary event, largest count")
+        << j("52147483647-['a']") << int(T::BinaryEvent) << "/" << qint64(-1) << 2147483647 << j("[['a']]");
+    QTest::newRow("longest ack id") << j("2999999999999999['a']") << int(T::Event) << "/"
+                                    << qint64(999999999999999) << 0 << j("[['a']]");
     QTest::newRow("unicode event name")
         << QString::fromUtf8("2[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]") << int(T::Event) << "/" << qint64(-1)
         << 0 << QString::fromUtf8("[[\"r\xc3\xa9sultat\",\"\xe2\x9c\x93\"]]");
@@ -205,6 +209,11 @@ void TestSocketIoPacket::malformedSocketIoPacket_data() {
     QTest::newRow("binary event without count") << j("5['a']");
     QTest::newRow("binary event without dash") << j("51['a']");
     QTest::newRow("binary event bad count") << j("5x-['a']");
+    // Counts that do not fit an int: kept whole they would be refused, truncated they would read
+    // as another count (2^32 + 1 as 1) or encode to a packet that no longer parses.
+    QTest::newRow("attachment count above int") << j("52147483648-['a']");
+    QTest::newRow("attachment count wrapping to 1") << j("54294967297-['a']");
+    QTest::newRow("binary ack count above int") << j("69999999999-/x,4[]");
     QTest::newRow("ack as object") << j("3{'a':1}");
     QTest::newRow("nul byte") << QString::fromUtf8("2[\"a\"]\0", 7);
 }
