@@ -57,6 +57,11 @@ QUrl endpointFor(const SocketIoClient::Options& o, QString* why) {
     return url;
 }
 
+QString tooLarge() {
+    return QStringLiteral("a frame or message above %1 bytes was refused")
+        .arg(SocketIoClient::kMaxIncomingBytes);
+}
+
 } // namespace
 
 SocketIoClient::SocketIoClient(Options options, QObject* parent)
@@ -140,6 +145,8 @@ void SocketIoClient::startAttempt() {
 
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxIncomingBytes));
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxIncomingBytes));
     if (m_endpoint.scheme() == QLatin1String("wss")) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         if (!m_options.extraCaCertificates.isEmpty())
@@ -164,9 +171,12 @@ void SocketIoClient::startAttempt() {
         [this, socket](QAbstractSocket::SocketError) { onSocketFailed(socket, socket->errorString()); });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         // Often comes before the error signal; the socket already knows the cause.
-        onSocketFailed(socket, socket->error() == QAbstractSocket::UnknownSocketError
-                                   ? QStringLiteral("connection closed")
-                                   : socket->errorString());
+        QString cause = socket->errorString();
+        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            cause = tooLarge();
+        else if (socket->error() == QAbstractSocket::UnknownSocketError)
+            cause = QStringLiteral("connection closed");
+        onSocketFailed(socket, cause);
     });
 
     env().scheduler->after(m_options.timeout, this, [this, generation] {
@@ -200,6 +210,11 @@ void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message) 
 void SocketIoClient::onTextMessage(QWebSocket* socket, const QString& frame) {
     if (socket != m_socket)
         return;
+    if (frame.size() > kMaxIncomingBytes) {
+        // The socket's own limits stop such a frame first; never parse one that got through.
+        onSocketFailed(socket, tooLarge());
+        return;
+    }
     const auto packet = EngineIoPacket::parse(frame);
     if (!packet)
         return; // not ours to interpret; the ping watch catches a server that has gone astray

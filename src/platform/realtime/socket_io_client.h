@@ -28,6 +28,11 @@ class SocketIoClient : public QObject {
 public:
     using Listener = std::function<void(const QJsonArray& args)>;
 
+    // The largest frame or message taken from a server (1 MiB; a tick is tens of bytes). A frame
+    // that announces more is refused from its header, before its payload is read; the attempt
+    // counts as failed (connectError) or the connection as lost, and is retried like any other.
+    static constexpr qint64 kMaxIncomingBytes = 1 << 20;
+
     struct Options {
         // Base address: http, https, ws or wss, host and port, no path ("http://127.0.0.1:8111").
         QString url;

@@ -6,9 +6,11 @@
 #include "stand_in_server.h"
 #include "test_certificates.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -84,6 +86,105 @@ private:
     QList<QWebSocket*> m_sockets;
 };
 
+// A WebSocket server written by hand, for frames QWebSocketServer will not send (a header without
+// its payload, any size, any opcode). Each connection gets the handshake answer, the open packet
+// and the CONNECT answer at once; what the client sends afterwards is not read.
+class RawServer : public QObject {
+public:
+    explicit RawServer(QObject* parent = nullptr) : QObject(parent) {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(this);
+                ++accepted;
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
+                QObject::connect(s, &QTcpSocket::disconnected, this, [this, s] {
+                    m_sockets.removeAll(s);
+                    m_handshaking.remove(s);
+                });
+                m_handshaking.insert(s, {});
+            }
+        });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int openConnections() const { return int(m_sockets.size()); }
+    void sendToAll(const QByteArray& bytes) {
+        for (QTcpSocket* s : std::as_const(m_sockets))
+            s->write(bytes);
+    }
+
+    // A server frame's header (never masked) for a payload of `length` bytes.
+    static QByteArray header(quint8 opcode, quint64 length, bool fin = true) {
+        QByteArray h;
+        h += char((fin ? 0x80 : 0x00) | opcode);
+        if (length < 126) {
+            h += char(length);
+        } else if (length <= 0xffff) {
+            h += char(126);
+            for (int shift = 8; shift >= 0; shift -= 8)
+                h += char((length >> shift) & 0xff);
+        } else {
+            h += char(127);
+            for (int shift = 56; shift >= 0; shift -= 8)
+                h += char((length >> shift) & 0xff);
+        }
+        return h;
+    }
+    static QByteArray frame(quint8 opcode, const QByteArray& payload, bool fin = true) {
+        return header(opcode, quint64(payload.size()), fin) + payload;
+    }
+    static QByteArray text(const QByteArray& payload) { return frame(0x1, payload); }
+
+    // Sent on every new connection right after the handshake: the open packet and the CONNECT answer.
+    QByteArray greeting =
+        text("0{\"sid\":\"e1\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000}") +
+        text("40{\"sid\":\"s1\"}");
+    int accepted = 0;
+
+private:
+    void onData(QTcpSocket* s) {
+        const auto it = m_handshaking.find(s);
+        if (it == m_handshaking.end()) {
+            s->readAll();
+            return;
+        }
+        it.value() += s->readAll();
+        if (!it.value().contains("\r\n\r\n"))
+            return;
+        QByteArray key;
+        for (const QByteArray& line : it.value().split('\n')) {
+            if (line.toLower().startsWith("sec-websocket-key:"))
+                key = line.mid(line.indexOf(':') + 1).trimmed();
+        }
+        m_handshaking.erase(it);
+        const QByteArray accept =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                .toBase64();
+        s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Accept: " +
+                 accept + "\r\n\r\n");
+        s->write(greeting);
+        m_sockets << s;
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_handshaking;
+    QList<QTcpSocket*> m_sockets;
+};
+
+QString refusal() {
+    return QStringLiteral("a frame or message above %1 bytes was refused")
+        .arg(SocketIoClient::kMaxIncomingBytes);
+}
+
+// The Engine.IO message carrying a tick event whose argument pads the frame to `size` bytes.
+QByteArray tickFrameOf(qint64 size) {
+    const QByteArray head = QByteArrayLiteral("42[\"mirunjocker12\",\"");
+    const QByteArray tail = QByteArrayLiteral("\"]");
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
 } // namespace
 
 class TestSocketIoClient : public QObject {
@@ -106,6 +207,9 @@ private slots:
     void refusedOrEndedSessionIsRetried_data();
     void refusedOrEndedSessionIsRetried();
     void unreadableFramesAreIgnored();
+    void oversizedFramesAreRefused_data();
+    void oversizedFramesAreRefused();
+    void oversizedOpenPacketIsAFailedAttempt();
     void listenerMayDisconnectOrDeleteTheClient_data();
     void listenerMayDisconnectOrDeleteTheClient();
     void unusableAddressIsReported_data();
@@ -461,6 +565,88 @@ void TestSocketIoClient::unreadableFramesAreIgnored() {
     QVERIFY(client->connected());
     QCOMPARE(ticks.size(), 1);
     QCOMPARE(ticks.at(0), QJsonArray{"last"});
+}
+
+void TestSocketIoClient::oversizedFramesAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+
+    constexpr qint64 limit = SocketIoClient::kMaxIncomingBytes;
+    QTest::newRow("a tick at the limit") << RawServer::text(tickFrameOf(limit)) << false;
+    QTest::newRow("a tick one byte over") << RawServer::text(tickFrameOf(limit + 1)) << true;
+    QTest::newRow("a binary frame over") << RawServer::frame(0x2, QByteArray(limit + 1, 'b')) << true;
+    {
+        // Every frame below the limit, the message they make above it.
+        const QByteArray message = tickFrameOf(limit + 1);
+        constexpr qsizetype piece = 64 * 1024;
+        QByteArray frames;
+        for (qsizetype at = 0; at < message.size(); at += piece) {
+            const quint8 opcode = at == 0 ? 0x1 : 0x0;
+            frames += RawServer::frame(opcode, message.mid(at, piece), at + piece >= message.size());
+        }
+        QTest::newRow("a message over, in small frames") << frames << true;
+    }
+    // Only the header of a 200 MB frame is ever sent: the refusal must come from the header, not
+    // from waiting for a payload that never comes.
+    QTest::newRow("a 200 MB frame announced") << RawServer::header(0x1, 200'000'000) << true;
+}
+
+void TestSocketIoClient::oversizedFramesAreRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    RawServer server;
+    QVERIFY(server.listen());
+    auto client = makeClient(server.url());
+    QSignalSpy changed(client.get(), &SocketIoClient::connectedChanged);
+    QSignalSpy errors(client.get(), &SocketIoClient::connectError);
+    QList<QJsonArray> ticks;
+    client->on(kTickEvent, [&](const QJsonArray& args) { ticks << args; });
+    client->connect();
+    QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
+
+    // The loss is logged with its cause: the size, not a read that ran out of time.
+    if (refused)
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(refusal() + u'$'));
+    server.sendToAll(bytes);
+    if (refused) {
+        QVERIFY(vg::test::spinUntil([&] { return !client->connected(); }));
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(vg::test::spinUntil([&] { return server.openConnections() == 0; }));
+        QVERIFY(ticks.isEmpty());
+        // Retried like any loss; ticks flow again on the new connection.
+        m_scheduler->advance(1s);
+        QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
+        QCOMPARE(server.accepted, 2);
+        QCOMPARE(errors.count(), 0);
+    } else {
+        QVERIFY(vg::test::spinUntil([&] { return ticks.size() == 1; }));
+        // The frame less its envelope, 42["mirunjocker12","…"].
+        QCOMPARE(ticks.at(0).at(0).toString(), QString(SocketIoClient::kMaxIncomingBytes - 22, u'x'));
+        ticks.clear();
+    }
+    server.sendToAll(
+        RawServer::text("42[\"mirunjocker12\",\"{\\\"timerBetTime\\\":9,\\\"timerStatus\\\":1}\"]"));
+    QVERIFY(vg::test::spinUntil([&] { return ticks.size() == 1; }));
+    QCOMPARE(vg::GameTick::parse(ticks.at(0).at(0)), (vg::GameTick{9, 1}));
+    QVERIFY(client->connected());
+}
+
+void TestSocketIoClient::oversizedOpenPacketIsAFailedAttempt() {
+    RawServer server;
+    const QByteArray greeting = server.greeting;
+    server.greeting = RawServer::header(0x1, 200'000'000);
+    QVERIFY(server.listen());
+    auto client = makeClient(server.url());
+    QSignalSpy errors(client.get(), &SocketIoClient::connectError);
+    client->connect();
+    QVERIFY(vg::test::spinUntil([&] { return errors.count() == 1; }));
+    QVERIFY2(errors.at(0).at(0).toString().endsWith(refusal()), qPrintable(errors.at(0).at(0).toString()));
+    QVERIFY(!client->connected());
+
+    server.greeting = greeting;
+    m_scheduler->advance(1s);
+    QVERIFY(vg::test::spinUntil([&] { return client->connected(); }));
+    QCOMPARE(errors.count(), 1);
 }
 
 void TestSocketIoClient::listenerMayDisconnectOrDeleteTheClient_data() {
