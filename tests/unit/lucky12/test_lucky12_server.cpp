@@ -221,12 +221,21 @@ private slots:
         QTest::newRow("colour index outside the table")
             << answer("\"win_amount\":5,", QString(kRow).replace("\"color_index\":3", "\"color_index\":-1"))
             << "An error occurred" << QList<int>{} << false << 7 << "";
-        QTest::newRow("winning card outside the table")
-            << answer("\"win_amount\":5,", QString(kRow).replace("\"win_number\":9", "\"win_number\":13"))
+        QTest::newRow("card index far outside the table")
+            << answer("\"win_amount\":5,", QString(kRow).replace("\"card_index\":2", "\"card_index\":4294967298"))
             << "An error occurred" << QList<int>{} << false << 7 << "";
-        QTest::newRow("multiplier outside the table")
-            << answer("\"win_amount\":5,", QString(kRow).replace("\"jackpot\":1", "\"jackpot\":11"))
-            << "An error occurred" << QList<int>{} << false << 7 << "";
+        // A winning card that matches no card, or a multiplier without a badge, is a draw all the
+        // same: the screens mark no card and show no badge.
+        for (const char* value : {"0", "13", "-1", "4294967305"})
+            QTest::newRow(qPrintable(QString("winning card %1").arg(value)))
+                << answer("\"win_amount\":0,", QString(kRow).replace("\"win_number\":9",
+                                                                      QString("\"win_number\":%1").arg(value)))
+                << "" << QList<int>{2, 3} << true << 0 << "";
+        for (const char* value : {"0", "1", "11", "-3", "1e9", "4294967298", "2.5"})
+            QTest::newRow(qPrintable(QString("multiplier %1").arg(value)))
+                << answer("\"win_amount\":0,",
+                          QString(kRow).replace("\"jackpot\":1", QString("\"jackpot\":%1").arg(value)))
+                << "" << QList<int>{2, 3} << true << 0 << "";
         QTest::newRow("not an object") << "[1]"
                                        << "An error occurred" << QList<int>{} << false << 7 << "";
     }

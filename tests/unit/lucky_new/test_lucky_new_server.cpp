@@ -228,6 +228,24 @@ private slots:
             << "An error occurred" << QList<int>{2} << 2 << false << false << 0 << 7;
         QTest::newRow("no win") << answer("\"win_amount\":0,", kRow) << "" << QList<int>{2, 3} << 2 << true
                                 << true << 1 << 0;
+        // Card and colour indexes stop the wheels: one outside its table fails the answer before
+        // anything moves. A winning card or multiplier outside the tables is a draw all the same.
+        QTest::newRow("card index outside the table")
+            << answer("\"win_amount\":0,", QString(kRow).replace("\"card_index\":2", "\"card_index\":3"))
+            << "An error occurred" << QList<int>{} << 0 << false << false << 0 << 7;
+        QTest::newRow("colour index outside the table")
+            << answer("\"win_amount\":0,", QString(kRow).replace("\"color_index\":3", "\"color_index\":4"))
+            << "An error occurred" << QList<int>{} << 0 << false << false << 0 << 7;
+        for (const char* value : {"0", "13"})
+            QTest::newRow(qPrintable(QString("winning card %1").arg(value)))
+                << answer("\"win_amount\":0,", QString(kRow).replace("\"win_number\":9",
+                                                                      QString("\"win_number\":%1").arg(value)))
+                << "" << QList<int>{2, 3} << 2 << true << true << 1 << 0;
+        for (const char* value : {"0", "1", "11", "-3", "1e9"})
+            QTest::newRow(qPrintable(QString("multiplier %1").arg(value)))
+                << answer("\"win_amount\":0,",
+                          QString(kRow).replace("\"jackpot\":1", QString("\"jackpot\":%1").arg(value)))
+                << "" << QList<int>{2, 3} << 2 << true << true << 1 << 0;
     }
 
     void resultLoad() {

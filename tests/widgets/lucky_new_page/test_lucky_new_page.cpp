@@ -18,6 +18,7 @@
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
+#include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
@@ -388,6 +389,29 @@ private slots:
         advance(10000);
         QTest::qWait(100);
         QCOMPARE(statusPosts("0"), 1);
+    }
+
+    // A winning card that matches no card marks none and a multiplier without a badge shows
+    // none: the answer is a draw all the same, on the hub, in the strip and on the board.
+    void outOfTableDrawsShowNothing() {
+        openPage(1920, 1080,
+                 "{\"success\":true,\"win_amount\":0,\"result_16\":["
+                 "{\"period_no\":80,\"win_number\":13,\"card_index\":1,\"color_index\":2,\"jackpot\":11},"
+                 "{\"period_no\":79,\"win_number\":0,\"card_index\":0,\"color_index\":0,\"jackpot\":-3},"
+                 "{\"period_no\":78,\"win_number\":13,\"card_index\":2,\"color_index\":1,\"jackpot\":1e9},"
+                 "{\"period_no\":77,\"win_number\":0,\"card_index\":2,\"color_index\":3,"
+                 "\"jackpot\":4294967298}]}");
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QCOMPARE(page->gameIdText(), QString("GAME ID:81"));
+        QCOMPARE(page->resultStrip()->cellCount(), 4);
+        c()->setResultShowTime(true);
+        for (int i = 0; i < c()->cards().size(); ++i)
+            QCOMPARE(page->board()->getRibbonImage(i), QString(LuckyNewBoardView::yellowRibbon));
+        const auto& rows = appInstance<Lucky12NewResultViewModel>().results();
+        for (const auto& row : rows)
+            QVERIFY(!lucky_new::picturesOf(*c(), row).badge);
+        QCOMPARE(lucky_new::picturesOf(*c(), rows.first()).rank, c()->rankImages().at(1));
     }
 
     void stampDoesNotAdvance() {

@@ -8,15 +8,23 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 
 class QKeyEvent;
-class QWidget;
+class QLabel;
+class QPainter;
+class QVariantAnimation;
 
 namespace vg {
 
 class CardBetViewModel;
+class CardGameWheel;
 
 // The first steps of a twelve-card game page's visit, in this order: the controller takes the
 // results; the page redraws with `refresh` on news from the controller, the results and the
@@ -52,21 +60,56 @@ template <class Printer> void startCardGameRound(QWidget* page, CardBoardControl
 class CardBetSubmitGuard {
 public:
     static constexpr auto holdTime = std::chrono::seconds(1);
-    // How the Enter key sends: waiting for the answer before the second starts, or not.
-    enum class KeySends { AndWaitsForAnswer, WithoutWaiting };
 
     bool isSubmitting() const { return m_submitting; }
 
     // The Bet control: nothing without bets or while the guard holds; otherwise sends and holds.
     void submitFromButton(QWidget* page, CardBoardController* board, CardBetViewModel* bets);
     // The Enter key: holds at once, sends unless there are no bets or a submission is being
-    // handled, and lets go a second after sending (or not sending).
-    QCoro::Task<> submitFromKey(QWidget* page, CardBoardController* board, CardBetViewModel* bets,
-                                KeySends how);
+    // handled, and lets go a second after the send has gone off (or was not made). It never
+    // waits for the answer, which may take the whole network limit.
+    QCoro::Task<> submitFromKey(QWidget* page, CardBoardController* board, CardBetViewModel* bets);
 
 private:
     bool m_submitting = false;
 };
+
+// A twelve-card game page's loading view, shown in place of the whole board while the first
+// result load runs: a turning ring beside the game's text, centred. The ring turns only while
+// the view shows.
+class CardGameLoadingView : public QWidget {
+    Q_OBJECT
+public:
+    // `text` is the game's "Your Game has been Initialized..." label; the view takes it.
+    CardGameLoadingView(QLabel* text, QWidget* parent);
+
+    QString text() const;
+    bool spinning() const;
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int ringSide() const;
+
+    QLabel* m_text;
+    QRect m_ringRect;
+    QVariantAnimation* m_turn;
+};
+
+// Takes a page's board down: its wheels first, so their hooks on the controller fall back to
+// doing nothing at once and no start or stop reaches a wheel behind the loading view, then the
+// board's widgets under `root`, which becomes none.
+void takeDownCardGameBoard(QWidget*& root, std::initializer_list<CardGameWheel*> wheels);
+
+// The largest size, at most `font`'s, at which `text` fits inside `box` with its words wrapped
+// onto lines and none broken; never below 1 px. Board messages and stamps are drawn so.
+QFont fittedFont(QFont font, const QString& text, const QSizeF& box);
+// Draws `text` centred in `box`, wrapped at word boundaries, in the fitted form of `font`.
+void drawFittedText(QPainter& p, const QRectF& box, const QString& text, const QFont& font);
 
 // Whether a page takes the repeats and releases of Enter and Return (they do nothing either way).
 enum class EnterReleases { PassedOn, Taken };

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <climits>
 #include <optional>
 
 namespace vg {
@@ -49,7 +50,7 @@ struct CardResultPictures {
 template <class Controller, class Result>
 CardResultPictures cardResultPictures(const Controller& controller, const Result& result) {
     auto indexOf = [](const QJsonValue& v) -> std::optional<int> {
-        if (!isJsonInteger(v))
+        if (!isJsonInteger(v) || v.toInteger() < INT_MIN || v.toInteger() > INT_MAX)
             return std::nullopt;
         return int(v.toInteger());
     };

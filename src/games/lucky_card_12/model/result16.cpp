@@ -11,12 +11,9 @@ namespace vg::lucky12 {
 
 namespace {
 
-// Card ids, rank and suit indexes and multipliers a draw may carry; a multiplier of 1 is a
-// draw without a badge.
+// The rank and suit indexes a draw may carry: they stop the wheels and pick the result pictures.
 constexpr int kRanks = 3;
 constexpr int kSuits = 4;
-constexpr int kCards = 12;
-constexpr int kMaxMultiplier = 10;
 
 void requireWithin(const QJsonValue& v, int low, int high, const char* key) {
     if (!isJsonInteger(v))
@@ -45,8 +42,6 @@ Result16 Result16::fromJson(const QJsonObject& json) {
     }
     requireWithin(r.cardIndex, 0, kRanks - 1, "card_index");
     requireWithin(r.colorIndex, 0, kSuits - 1, "color_index");
-    requireWithin(r.winNumber, 1, kCards, "win_number");
-    requireWithin(r.jackpot, 1, kMaxMultiplier, "jackpot");
     return r;
 }
 

@@ -20,9 +20,10 @@ struct Result16 {
     QJsonValue status;
     std::optional<QString> time;
 
-    // Throws AnswerFormatError for a "time" that is not a text, and for a card index, colour
-    // index, winning card or multiplier that is an integer outside its table (a screen would
-    // index a picture with it).
+    // Throws AnswerFormatError for a "time" that is not a text, and for a card or colour index
+    // that is an integer outside its table (it would stop a wheel and index a picture). A
+    // winning card or multiplier is kept whatever it is: one that matches no card marks none,
+    // one without a badge shows none.
     static Result16 fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 };

@@ -41,6 +41,11 @@ LuckyCard12::LuckyCard12(QWidget* parent)
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
     setObjectName(QStringLiteral("lucky12"));
     setFocusPolicy(Qt::StrongFocus);
+    m_loading = new CardGameLoadingView(
+        luck_12_exit_pop_up::textWidget(QStringLiteral("Your Game has been Initialized..."), textSize(0.03, 14),
+                                        {Qt::white, QStringLiteral("roboto"), 600}),
+        this);
+    m_loading->hide();
 }
 
 LuckyCard12::~LuckyCard12() = default;
@@ -58,6 +63,50 @@ bool LuckyCard12::showsLoadingScreen() const {
     return !m_results || m_results->loading();
 }
 
+QString LuckyCard12::drawTimeText() const {
+    return QStringLiteral("DRAW TIME: ") + (controller() ? controller()->nextDrawTimeFormatted() : QString());
+}
+
+namespace {
+
+// The lettering stays clear of the pictures' rims.
+QRectF insideRim(const QRectF& box) {
+    return box.adjusted(box.width() * 0.07, box.height() * 0.12, -box.width() * 0.07, -box.height() * 0.12);
+}
+
+QFont messageBaseFont() {
+    return uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700);
+}
+
+QFont stampBaseFont() {
+    return uiFont(QStringLiteral("roboto"), textSize(0.02, 9), 700);
+}
+
+} // namespace
+
+QRectF LuckyCard12::messageTextBox() const {
+    if (!m_parts.message)
+        return {};
+    return insideRim(QRectF(m_parts.message->rect()));
+}
+
+QFont LuckyCard12::messageFont() const {
+    const Lucky12Controller* c = controller();
+    return fittedFont(messageBaseFont(), c ? c->message() : QString(), messageTextBox().size());
+}
+
+QRectF LuckyCard12::stampTextBox() const {
+    if (!m_parts.info)
+        return {};
+    const double w = screenWidth;
+    const QRect info = m_parts.info->geometry();
+    return insideRim(QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()));
+}
+
+QFont LuckyCard12::stampFont() const {
+    return fittedFont(stampBaseFont(), openedAtText(), stampTextBox().size());
+}
+
 void LuckyCard12::onFirstFrame() {
     if (m_started)
         return;
@@ -68,61 +117,70 @@ void LuckyCard12::onFirstFrame() {
         m_results = &lookup<Lucky12ResultViewModel>(this);
         m_profile = &lookup<ProfileViewModel>(this);
     } catch (const LookupError&) {
+        refresh();
         return;
     }
     Lucky12Controller* c = m_visit->controller;
+    // The first load sets the loading flag at once: no board, so no wheel, is made before it
+    // succeeds, and the start calls of the round reach do-nothing hooks.
     beginCardGameVisit(this, c, m_results.data(), m_profile.data(), &LuckyCard12::refresh);
-    buildBoard();
     startCardGameRound<UsbL12PrintViewModel>(this, c);
     refresh();
 }
 
 void LuckyCard12::buildBoard() {
-    Lucky12Controller* c = m_visit->controller;
-    m_top = new Lucky12Top(c, m_results, m_profile, this);
-    connect(m_top, &Lucky12Top::closeRequested, this, &LuckyCard12::openExitDialog);
-    m_board = new Lucky12BoardView(c, m_results, this);
-    m_resultStrip = new Lucky12Result(c, m_results, this);
-    m_chips = new Lucky12CoinList(c, this);
+    Lucky12Controller* c = controller();
+    if (!c || m_boardRoot)
+        return;
+    m_boardRoot = new QWidget(this);
+    m_boardRoot->setGeometry(rect());
+    QWidget* root = m_boardRoot;
+    Parts& b = m_parts;
+
+    b.top = new Lucky12Top(c, m_results, m_profile, root);
+    connect(b.top, &Lucky12Top::closeRequested, this, &LuckyCard12::openExitDialog);
+    b.board = new Lucky12BoardView(c, m_results, root);
+    b.resultStrip = new Lucky12Result(c, m_results, root);
+    b.chips = new Lucky12CoinList(c, root);
 
     QPointer<Lucky12Controller> guard(c);
     QPointer<Lucky12ResultViewModel> results(m_results);
     QPointer<ProfileViewModel> profile(m_profile);
-    auto* message = new PaintPanel(
-        [guard](QPainter& p, const QRect& r) {
+    QPointer<LuckyCard12> self(this);
+    b.message = new PaintPanel(
+        [guard, self](QPainter& p, const QRect& r) {
             drawAsset(p, r, QStringLiteral("assets/lucky_12/place_chip_text_box.png"));
-            if (!guard)
+            if (!guard || !self)
                 return;
-            p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
             p.setPen(Qt::white);
-            p.drawText(r, Qt::AlignCenter, guard->message());
+            p.setFont(self->messageFont());
+            p.drawText(self->messageTextBox(), Qt::AlignCenter | Qt::TextWordWrap, guard->message());
         },
-        this);
-    message->setObjectName(QStringLiteral("messageBox"));
-    m_values = new PaintPanel(
+        root);
+    b.message->setObjectName(QStringLiteral("messageBox"));
+    b.values = new PaintPanel(
         [guard, results, profile](QPainter& p, const QRect& r) {
             const double h = r.height() / 3.0;
-            const QFont f = uiFont(QStringLiteral("roboto"), textSize(0.022, 9), 700);
-            p.setFont(f);
             const QRectF balance(0, 0, r.width(), h - 2), play(0, h, r.width(), h - 2),
                 win(0, 2 * h, r.width(), h - 2);
             drawAsset(p, balance, QStringLiteral("assets/lucky_12/bet_box.png"));
             drawAsset(p, play, QStringLiteral("assets/lucky_12/bet_box.png"));
             p.fillRect(win, Qt::black);
+            const QFont f = uiFont(QStringLiteral("roboto"), textSize(0.022, 9), 700);
             p.setPen(Qt::black);
-            p.drawText(balance, Qt::AlignCenter,
-                       QStringLiteral("Balance: ") +
-                           (profile ? profile->balance().twoDecimals() : QString()));
-            p.drawText(play, Qt::AlignCenter, QStringLiteral("Play: %1").arg(guard ? guard->totalPlay() : 0));
+            drawFittedText(p, insideRim(balance),
+                           QStringLiteral("Balance: ") + (profile ? profile->balance().twoDecimals() : QString()),
+                           f);
+            drawFittedText(p, insideRim(play), QStringLiteral("Play: %1").arg(guard ? guard->totalPlay() : 0), f);
             p.setPen(Qt::white);
-            p.drawText(win, Qt::AlignCenter,
-                       QStringLiteral("Win %1").arg(results ? results->winAmount() : 0));
+            drawFittedText(p, insideRim(win), QStringLiteral("Win %1").arg(results ? results->winAmount() : 0), f);
         },
-        this);
+        root);
 
-    m_firstWheel = new Lucky12WheelFirst(c, 0.30 * screenWidth, c->cardIndex(), this);
-    m_secondWheel = new Lucky12SecondWheel(c, 0.18 * screenWidth, c->colorIndex(), this);
-    m_hub = new PaintPanel(
+    // New wheels rest on the controller's indexes, silently.
+    b.firstWheel = new Lucky12WheelFirst(c, 0.30 * screenWidth, c->cardIndex(), root);
+    b.secondWheel = new Lucky12SecondWheel(c, 0.18 * screenWidth, c->colorIndex(), root);
+    b.hub = new PaintPanel(
         [guard, results](QPainter& p, const QRect& r) {
             drawAsset(p, r, QStringLiteral("assets/lucky_16/l_16_third_wheel.png"));
             if (!guard || !results || results->results().isEmpty() || guard->bettingTime())
@@ -135,106 +193,127 @@ void LuckyCard12::buildBoard() {
             if (pics.badge)
                 drawAsset(p, QRectF(c.x() - 10, c.y() + s * 0.35, 20, 20), *pics.badge);
         },
-        this);
-    m_slider = new SlidingContainerList(this);
-    m_slider->hide();
-    m_timer = new Lucky12Timer(c, this);
+        root);
+    b.hub->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b.slider = new SlidingContainerList(root);
+    b.slider->hide();
+    b.timer = new Lucky12Timer(c, root);
 
     const PageContext page(this);
-    m_bet = new Lucky12Btn(
-        QStringLiteral("Bet"), [this] { submitFromButton(); }, 0.045 * screenHeight, this);
-    m_double = new Lucky12Btn(
+    b.bet = new Lucky12Btn(
+        QStringLiteral("Bet"),
+        [self] {
+            if (self)
+                self->submitFromButton();
+        },
+        0.045 * screenHeight, root);
+    b.doubleUp = new Lucky12Btn(
         QStringLiteral("DOUBLE UP"),
         [guard, page] {
             if (guard)
                 guard->doubleAllBets(page);
         },
-        0.045 * screenHeight, this);
-    m_clear = new Lucky12Btn(
+        0.045 * screenHeight, root);
+    b.clear = new Lucky12Btn(
         QStringLiteral("CLEAR"),
         [guard, page] {
             if (guard)
                 guard->clearAllBet(page);
         },
-        0.045 * screenHeight, this);
+        0.045 * screenHeight, root);
     auto* info = new PaintPanel(
         [](QPainter& p, const QRect& r) { drawAsset(p, r, QStringLiteral("assets/spin/sp_indicate.png")); },
-        this);
-    info->onTap = [this] { Lucky12InfoD::open(this); };
+        root);
+    info->onTap = [self] {
+        if (self)
+            Lucky12InfoD::open(self);
+    };
     info->setCursor(Qt::PointingHandCursor);
-    m_info = info;
+    b.info = info;
     relayout();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->show();
-    m_slider->hide();
+    m_boardRoot->show();
+}
+
+void LuckyCard12::takeDownBoard() {
+    takeDownCardGameBoard(m_boardRoot, {m_parts.firstWheel, m_parts.secondWheel});
+    m_parts = {};
 }
 
 void LuckyCard12::refresh() {
     const bool loading = showsLoadingScreen();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(!loading);
-    if (Lucky12Controller* c = controller(); c && m_bet && !loading) {
-        const bool empty = c->cardBets().isEmpty();
-        m_bet->setShaded(empty);
-        m_double->setShaded(empty);
-        m_clear->setShaded(empty);
-        // The multiplier strip turns on the hub from the draw's start until the result shows.
-        const bool slide =
-            m_results && !m_results->results().isEmpty() && c->bettingTime() && c->sliderTime();
-        m_slider->setVisible(slide);
-        m_slider->raise();
+    m_loading->setGeometry(rect());
+    m_loading->setVisible(loading && m_started);
+    if (loading || !isMounted(this)) {
+        takeDownBoard();
+        update();
+        return;
     }
+    buildBoard();
+    Lucky12Controller* c = controller();
+    if (!c || !m_boardRoot)
+        return;
+    const bool empty = c->cardBets().isEmpty();
+    m_parts.bet->setShaded(empty);
+    m_parts.doubleUp->setShaded(empty);
+    m_parts.clear->setShaded(empty);
+    // The multiplier strip turns on the hub from the draw's start until the result shows.
+    const bool slide = m_results && !m_results->results().isEmpty() && c->bettingTime() && c->sliderTime();
+    m_parts.slider->setVisible(slide);
+    m_parts.slider->raise();
     update();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* w : m_boardRoot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->update();
 }
 
 void LuckyCard12::resizeEvent(QResizeEvent*) {
+    m_loading->setGeometry(rect());
+    if (m_boardRoot)
+        m_boardRoot->setGeometry(rect());
     relayout();
 }
 
 void LuckyCard12::relayout() {
-    if (!m_board)
+    if (!m_boardRoot)
         return;
+    const Parts& b = m_parts;
     const double w = screenWidth, h = screenHeight;
     const int topH = int(0.08 * h);
-    m_top->setGeometry(0, 0, width(), topH);
+    b.top->setGeometry(0, 0, width(), topH);
 
     // Left half: board, result strip and message, values and chips.
     const int pad = int(0.01 * w);
-    m_board->move(pad, topH + pad);
-    const int row2 = m_board->geometry().bottom() + pad;
-    m_resultStrip->move(pad, row2);
-    findChild<QWidget*>(QStringLiteral("messageBox"))
-        ->setGeometry(m_resultStrip->geometry().right() + pad, row2,
-                      int(0.55 * w) - m_resultStrip->width() - pad, m_resultStrip->height());
-    const int row3 = m_resultStrip->geometry().bottom() + pad;
+    b.board->move(pad, topH + pad);
+    const int row2 = b.board->geometry().bottom() + pad;
+    b.resultStrip->move(pad, row2);
+    b.message->setGeometry(b.resultStrip->geometry().right() + pad, row2,
+                           int(0.55 * w) - b.resultStrip->width() - pad, b.resultStrip->height());
+    const int row3 = b.resultStrip->geometry().bottom() + pad;
     const int valuesW = int(0.11 * w);
-    m_values->setGeometry(pad, row3, valuesW, int(h) - row3 - pad);
-    m_chips->move(pad + valuesW + pad, row3 + std::max(0, (int(h) - row3 - pad - m_chips->height()) / 2));
+    b.values->setGeometry(pad, row3, valuesW, int(h) - row3 - pad);
+    b.chips->move(pad + valuesW + pad, row3 + std::max(0, (int(h) - row3 - pad - b.chips->height()) / 2));
 
     // Right half: the wheels with the hub, the stamp and info button, the controls.
     const int rightX = int(0.57 * w);
     const int rightW = int(w) - rightX - pad;
-    const QPoint wheelCentre(rightX + rightW / 2, topH + pad + m_firstWheel->height() / 2 + int(0.03 * h));
+    const QPoint wheelCentre(rightX + rightW / 2, topH + pad + b.firstWheel->height() / 2 + int(0.03 * h));
     auto centreAt = [](QWidget* widget, QPoint c) {
         widget->move(c.x() - widget->width() / 2, c.y() - widget->height() / 2);
     };
-    centreAt(m_firstWheel, wheelCentre);
-    centreAt(m_secondWheel, wheelCentre);
+    centreAt(b.firstWheel, wheelCentre);
+    centreAt(b.secondWheel, wheelCentre);
     const int hub = int(0.10 * w);
-    m_hub->setGeometry(wheelCentre.x() - hub / 2, wheelCentre.y() - hub / 2, hub, hub);
-    centreAt(m_slider, wheelCentre);
+    b.hub->setGeometry(wheelCentre.x() - hub / 2, wheelCentre.y() - hub / 2, hub, hub);
+    centreAt(b.slider, wheelCentre);
     const int infoSide = int(0.035 * w);
-    m_info->setGeometry(int(w) - pad - infoSide, topH + pad, infoSide, infoSide);
+    b.info->setGeometry(int(w) - pad - infoSide, topH + pad, infoSide, infoSide);
 
-    const int buttonsTop = int(h) - pad - 3 * m_bet->height() - 2 * pad;
+    const int buttonsTop = int(h) - pad - 3 * b.bet->height() - 2 * pad;
     int y = buttonsTop;
-    for (Lucky12Btn* b : {m_bet, m_double, m_clear}) {
-        b->move(rightX + pad, y);
-        y += b->height() + pad;
+    for (Lucky12Btn* button : {b.bet, b.doubleUp, b.clear}) {
+        button->move(rightX + pad, y);
+        y += button->height() + pad;
     }
-    m_timer->move(rightX + pad + m_bet->width() + int(0.06 * w), int(h) - pad - m_timer->height());
+    b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
 void LuckyCard12::paintEvent(QPaintEvent*) {
@@ -242,16 +321,11 @@ void LuckyCard12::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::black);
     drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
-    if (showsLoadingScreen()) {
-        p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.03, 14), 600));
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Your Game has been Initialized..."));
+    if (!m_boardRoot)
         return;
-    }
-    if (!m_board)
-        return;
+    const Parts& b = m_parts;
     // Decorations of the wheel area, the stamp and the draw time.
-    const QRect wheel = m_firstWheel->geometry();
+    const QRect wheel = b.firstWheel->geometry();
     drawAsset(p, wheel.adjusted(-20, -20, 20, 20), QStringLiteral("assets/lucky_16/circle_main.png"));
     drawAsset(p, wheel.adjusted(-8, -8, 8, 8), QStringLiteral("assets/lucky_12/ring_circle.png"));
     const double w = screenWidth;
@@ -262,22 +336,18 @@ void LuckyCard12::paintEvent(QPaintEvent*) {
     drawAsset(p, QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
               QStringLiteral("assets/lucky_16/bottom_design.png"));
     if (m_results && !m_results->results().isEmpty() && controller() && !controller()->bettingTime())
-        drawAsset(
-            p,
-            QRectF(m_hub->geometry().center().x() - 0.03 * w, m_hub->geometry().bottom(), 0.06 * w, 0.03 * w),
-            QStringLiteral("assets/lucky_16/badge_stone.png"));
-    const QRectF stamp(m_info->x() - 0.16 * w, m_info->y(), 0.155 * w, m_info->height());
-    drawAsset(p, stamp, QStringLiteral("assets/lucky_16/l_spin_bg.png"));
-    p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.02, 9), 700));
+        drawAsset(p,
+                  QRectF(b.hub->geometry().center().x() - 0.03 * w, b.hub->geometry().bottom(), 0.06 * w,
+                         0.03 * w),
+                  QStringLiteral("assets/lucky_16/badge_stone.png"));
+    const QRect info = b.info->geometry();
+    drawAsset(p, QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
+              QStringLiteral("assets/lucky_16/l_spin_bg.png"));
+    p.setFont(stampFont());
     p.setPen(Qt::white);
-    p.drawText(stamp, Qt::AlignCenter, openedAtText());
-    if (Lucky12Controller* c = controller()) {
-        const QRectF drawTime(m_timer->x() - 0.02 * w, m_timer->y() - 0.03 * w, m_timer->width() + 0.12 * w,
-                              0.025 * w);
-        p.setFont(uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
-        p.drawText(drawTime, Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("DRAW TIME: ") + c->nextDrawTimeFormatted());
-    }
+    p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
+    const QRectF drawTime(b.timer->x() - 0.02 * w, b.timer->y() - 0.03 * w, b.timer->width() + 0.12 * w, 0.025 * w);
+    drawFittedText(p, drawTime, drawTimeText(), uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
 }
 
 void LuckyCard12::submitFromButton() {
@@ -287,8 +357,8 @@ void LuckyCard12::submitFromButton() {
 
 QCoro::Task<> LuckyCard12::submitFromKey() {
     Lucky12Controller* c = controller();
-    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr,
-                                  CardBetSubmitGuard::KeySends::AndWaitsForAnswer);
+    // Started, not waited for: the guard then holds for 1 s.
+    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr);
 }
 
 void LuckyCard12::onDispose() {

@@ -25,7 +25,9 @@ class Lucky12WheelFirst;
 class ProfileViewModel;
 class SlidingContainerList;
 
-// The Lucky 12 page ("/lucky12", and the lobby's first tile with a controller of its own).
+// The Lucky 12 page ("/lucky12", and the lobby's first tile with a controller of its own). It
+// starts the visit after its first frame, shows its loading view in place of the whole board
+// until the first result load succeeds, then builds the board anew, wheels included.
 class LuckyCard12 : public Page {
     Q_OBJECT
 public:
@@ -38,6 +40,14 @@ public:
     const QDateTime& openedAt() const { return m_openedAt; }
     QString openedAtText() const;
     bool showsLoadingScreen() const;
+    QString drawTimeText() const;
+
+    // Where the board message and the date and time stamp are written, and the sizes they are
+    // written at: the largest that fits, so neither is ever cut off. Empty without a board.
+    QRectF messageTextBox() const;
+    QFont messageFont() const;
+    QRectF stampTextBox() const;
+    QFont stampFont() const;
 
     void onFirstFrame() override;
     void onDispose() override;
@@ -45,13 +55,19 @@ public:
     bool onBackRequested() override;
     bool onKey(QKeyEvent* event) override;
 
-    // The controls, for the tests.
-    Lucky12BoardView* board() const { return m_board; }
-    Lucky12Btn* betButton() const { return m_bet; }
-    Lucky12Btn* doubleButton() const { return m_double; }
-    Lucky12Btn* clearButton() const { return m_clear; }
-    QWidget* infoButton() const { return m_info; }
-    Lucky12Top* topBar() const { return m_top; }
+    // The parts of the page, for the tests; the board's are none while the loading view shows.
+    CardGameLoadingView* loadingView() const { return m_loading; }
+    Lucky12BoardView* board() const { return m_parts.board; }
+    Lucky12Btn* betButton() const { return m_parts.bet; }
+    Lucky12Btn* doubleButton() const { return m_parts.doubleUp; }
+    Lucky12Btn* clearButton() const { return m_parts.clear; }
+    QWidget* infoButton() const { return m_parts.info; }
+    Lucky12Top* topBar() const { return m_parts.top; }
+    Lucky12Result* resultStrip() const { return m_parts.resultStrip; }
+    QWidget* messageBox() const { return m_parts.message; }
+    Lucky12WheelFirst* firstWheel() const { return m_parts.firstWheel; }
+    Lucky12SecondWheel* secondWheel() const { return m_parts.secondWheel; }
+    SlidingContainerList* slider() const { return m_parts.slider; }
 
     // The Bet button's action.
     void submitFromButton();
@@ -63,6 +79,7 @@ protected:
 private:
     void openExitDialog();
     void buildBoard();
+    void takeDownBoard();
     void refresh();
     void relayout();
     QCoro::Task<> submitFromKey();
@@ -74,20 +91,26 @@ private:
     CardBetSubmitGuard m_submit;
     bool m_started = false;
 
-    Lucky12Top* m_top = nullptr;
-    Lucky12BoardView* m_board = nullptr;
-    Lucky12Result* m_resultStrip = nullptr;
-    Lucky12CoinList* m_chips = nullptr;
-    Lucky12WheelFirst* m_firstWheel = nullptr;
-    Lucky12SecondWheel* m_secondWheel = nullptr;
-    SlidingContainerList* m_slider = nullptr;
-    Lucky12Timer* m_timer = nullptr;
-    Lucky12Btn* m_bet = nullptr;
-    Lucky12Btn* m_double = nullptr;
-    Lucky12Btn* m_clear = nullptr;
-    QWidget* m_info = nullptr;
-    QWidget* m_hub = nullptr;
-    QWidget* m_values = nullptr;
+    CardGameLoadingView* m_loading = nullptr;
+    QWidget* m_boardRoot = nullptr;
+    // The board's widgets, all under m_boardRoot and gone with it.
+    struct Parts {
+        Lucky12Top* top = nullptr;
+        Lucky12BoardView* board = nullptr;
+        Lucky12Result* resultStrip = nullptr;
+        QWidget* message = nullptr;
+        Lucky12CoinList* chips = nullptr;
+        Lucky12WheelFirst* firstWheel = nullptr;
+        Lucky12SecondWheel* secondWheel = nullptr;
+        SlidingContainerList* slider = nullptr;
+        Lucky12Timer* timer = nullptr;
+        Lucky12Btn* bet = nullptr;
+        Lucky12Btn* doubleUp = nullptr;
+        Lucky12Btn* clear = nullptr;
+        QWidget* info = nullptr;
+        QWidget* hub = nullptr;
+        QWidget* values = nullptr;
+    } m_parts;
 };
 
 } // namespace vg

@@ -31,7 +31,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QVariantAnimation>
 
 #include <cmath>
 #include <functional>
@@ -55,51 +54,9 @@ public:
     using PaintPanel::PaintPanel;
 };
 
-// A spinning progress ring beside "Your Game has been Initialized...".
-class LoadingView : public QWidget {
-public:
-    explicit LoadingView(QWidget* parent) : QWidget(parent) {
-        m_text = luck_12_new_exit_pop_up::textWidget(Qt::white, QStringLiteral("Your Game has been Initialized..."),
-                                                     0.02 * screenWidth, QStringLiteral("roboto"), 600);
-        m_text->setParent(this);
-        m_turn.setStartValue(0.0);
-        m_turn.setEndValue(360.0);
-        m_turn.setDuration(1000);
-        m_turn.setLoopCount(-1);
-        connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-    QString text() const { return m_text->text(); }
-
-protected:
-    void showEvent(QShowEvent*) override { m_turn.start(); }
-    void hideEvent(QHideEvent*) override { m_turn.stop(); }
-    void resizeEvent(QResizeEvent*) override {
-        m_text->adjustSize();
-        const int ring = ringSide();
-        const int total = ring + ring / 2 + m_text->width();
-        const int x = (width() - total) / 2;
-        m_ringRect = QRect(x, (height() - ring) / 2, ring, ring);
-        m_text->move(x + ring + ring / 2, (height() - m_text->height()) / 2);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xFF, 0xC1, 0x07), std::max(2.0, ringSide() / 8.0), Qt::SolidLine, Qt::RoundCap));
-        const int start = int(-m_turn.currentValue().toDouble() * 16);
-        p.drawArc(m_ringRect, start, 270 * 16);
-    }
-
-private:
-    int ringSide() const { return std::max(12, int(0.025 * screenWidth)); }
-    QLabel* m_text = nullptr;
-    QRect m_ringRect;
-    QVariantAnimation m_turn;
-};
-
 } // namespace lucky_new
 
 using lucky_new::HubDisc;
-using lucky_new::LoadingView;
 using lucky_new::PaintPanel;
 
 namespace {
@@ -119,7 +76,10 @@ LuckyCardNew::LuckyCardNew(QWidget* parent)
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
     setObjectName(QStringLiteral("luckyCardNew"));
     setFocusPolicy(Qt::StrongFocus);
-    m_loading = new LoadingView(this);
+    m_loading = new CardGameLoadingView(
+        luck_12_new_exit_pop_up::textWidget(Qt::white, QStringLiteral("Your Game has been Initialized..."),
+                                            0.02 * screenWidth, QStringLiteral("roboto"), 600),
+        this);
     m_loading->hide();
 }
 
@@ -354,16 +314,9 @@ void LuckyCardNew::buildBoard() {
 void LuckyCardNew::takeDownBoard() {
     if (!m_boardRoot)
         return;
-    // The wheels go with the board; their hooks fall back to doing nothing at once.
-    if (m_firstWheel)
-        m_firstWheel->dispose();
-    if (m_secondWheel)
-        m_secondWheel->dispose();
     if (m_standMovie)
         m_standMovie->stop();
-    m_boardRoot->hide();
-    m_boardRoot->deleteLater();
-    m_boardRoot = nullptr;
+    takeDownCardGameBoard(m_boardRoot, {m_firstWheel, m_secondWheel});
     m_top = nullptr;
     m_info = nullptr;
     m_wheelDecor = nullptr;
@@ -540,8 +493,7 @@ void LuckyCardNew::submitFromButton() {
 QCoro::Task<> LuckyCardNew::submitFromKey() {
     // Started, not waited for: the guard then holds for 1 s.
     LuckyCardNewController* c = controller();
-    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr,
-                                  CardBetSubmitGuard::KeySends::WithoutWaiting);
+    return m_submit.submitFromKey(this, c, c ? c->betViewModel() : nullptr);
 }
 
 void LuckyCardNew::onDispose() {

@@ -29,7 +29,6 @@ class SlidingContainerNewList;
 
 namespace lucky_new {
 class HubDisc;
-class LoadingView;
 class PaintPanel;
 } // namespace lucky_new
 
@@ -106,7 +105,7 @@ private:
     CardBetSubmitGuard m_submit;
     bool m_started = false;
 
-    lucky_new::LoadingView* m_loading = nullptr;
+    CardGameLoadingView* m_loading = nullptr;
     QWidget* m_boardRoot = nullptr;
     Lucky12NewTop* m_top = nullptr;
     lucky_new::PaintPanel* m_info = nullptr;
