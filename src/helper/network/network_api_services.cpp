@@ -11,8 +11,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStringDecoder>
+#include <QThread>
 #include <QUrl>
 
 #include <coroutine>
@@ -33,12 +35,27 @@ Scheduler& requestScheduler() {
     return fallback;
 }
 
+// The one manager of the app (one client thread however many requests are out), made on first
+// use as a child of the application, so it goes with it; a later application gets a fresh one.
+QNetworkAccessManager& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        throw NetworkException(QNetworkReply::UnknownNetworkError,
+                               QStringLiteral("Requests are sent from the application's own thread only"));
+    if (!manager) {
+        manager = new QNetworkAccessManager(app);
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *manager;
+}
+
 // Resumes the awaiting coroutine exactly once: when the reply has finished or when the limit
 // has run out, whichever comes first. The resumption is posted to the event loop, so the
-// coroutine never deletes the reply and its manager from inside one of the reply's signals.
+// coroutine never deletes the reply from inside one of the reply's signals.
 class FinishedOrLimit {
 public:
-    FinishedOrLimit(QNetworkReply* reply, QObject* context) : m_reply(reply), m_context(context) {}
+    explicit FinishedOrLimit(QNetworkReply* reply) : m_reply(reply) {}
 
     bool await_ready() const { return m_reply->isFinished(); }
 
@@ -51,9 +68,9 @@ public:
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
         };
-        // Both are tied to the manager, which lives exactly as long as the request.
-        QObject::connect(m_reply, &QNetworkReply::finished, m_context, [settle] { settle(false); });
-        requestScheduler().after(Millis(NetworkApiServices::requestLimitMs), m_context,
+        // Both are tied to the reply, which lives exactly as long as the request.
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [settle] { settle(false); });
+        requestScheduler().after(Millis(NetworkApiServices::requestLimitMs), m_reply,
                                  [settle] { settle(true); });
     }
 
@@ -66,9 +83,36 @@ private:
         bool timedOut = false;
     };
     QNetworkReply* m_reply;
-    QObject* m_context;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// Aborts the reply as soon as its announced length or the bytes received pass the cap, so an
+// oversized answer is neither buffered whole nor parsed. True once it has done so.
+std::shared_ptr<bool> capAnswerSize(QNetworkReply* reply) {
+    auto oversized = std::make_shared<bool>(false);
+    constexpr qint64 cap = NetworkApiServices::maxAnswerBytes;
+    const auto refuse = [reply, oversized] {
+        if (*oversized)
+            return;
+        *oversized = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > cap)
+            refuse();
+    });
+    // Nothing reads the body before the end, so what waits unread is what has come.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, refuse] {
+        if (reply->bytesAvailable() > cap)
+            refuse();
+    });
+    // The client stops reading from the connection once this much waits unread; it may stop a
+    // little short of its limit, which therefore lies well above the cap.
+    reply->setReadBufferSize(2 * cap);
+    return oversized;
+}
 
 // The connection itself failed: nothing (or not all) of an answer came through.
 bool isSocketFailure(QNetworkReply::NetworkError error) {
@@ -115,7 +159,10 @@ QString describeFailure(const QNetworkReply* reply, const QUrl& address) {
     return text;
 }
 
-QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address) {
+QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address, bool oversized) {
+    if (oversized || reply->bytesAvailable() > NetworkApiServices::maxAnswerBytes)
+        throw FetchDataException(QStringLiteral("The answer is larger than %1 MiB")
+                                     .arg(NetworkApiServices::maxAnswerBytes / (1024 * 1024)));
     const QNetworkReply::NetworkError error = reply->error();
     if (isSocketFailure(error))
         throw FetchDataException(QStringLiteral("No Internet Connection"));
@@ -144,26 +191,46 @@ QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body) {
         throw NetworkException(QNetworkReply::ProtocolUnknownError,
                                QStringLiteral("Unsupported address scheme \"%1\"").arg(scheme));
 
-    ++g_requestsInFlight;
-    const auto counted = qScopeGuard([] { --g_requestsInFlight; });
-    // A manager of its own: its connections close when it goes at the end of the request.
-    const auto manager = std::make_unique<QNetworkAccessManager>();
+    QNetworkAccessManager& manager = sharedManager();
     QNetworkRequest request(address);
-    QNetworkReply* reply = nullptr; // owned by the manager
+    // A redirect is an answer like any other status: never followed to wherever it points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // One connection per request, closed when it ends: no HTTP/2 multiplexing, and the server is
+    // asked to close it (the client sends a Connection header in any case; only its value
+    // changes).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setRawHeader("Connection", "close");
+
+    ++g_requestsInFlight;
+    const auto counted = qScopeGuard([&manager] {
+        // Once nothing is out, the client drops every idle connection, even one that the
+        // server kept open though asked to close it. (Letting the client expire them one by one
+        // instead leaks TLS state in Qt 6.4.) Its thread goes too and comes back with the next
+        // request.
+        if (--g_requestsInFlight == 0)
+            manager.clearConnectionCache();
+    });
+    QPointer<QNetworkReply> reply;
     if (post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, kJsonContentType);
-        reply = manager->post(request, body);
+        reply = manager.post(request, body);
     } else {
-        reply = manager->get(request);
+        reply = manager.get(request);
     }
+    // Goes once the coroutine has resumed from the event loop, never inside its own signal.
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    const std::shared_ptr<bool> oversized = capAnswerSize(reply);
 
-    const bool finished = co_await FinishedOrLimit(reply, manager.get());
+    const bool finished = co_await FinishedOrLimit(reply);
     if (!finished) {
         reply->abort();
         throw TimeoutException(
             QStringLiteral("No answer within %1 s").arg(NetworkApiServices::requestLimitMs / 1000));
     }
-    co_return readAnswer(reply, address);
+    co_return readAnswer(reply, address, *oversized);
 }
 
 enum class Charset { Utf8, Latin1, Ascii };

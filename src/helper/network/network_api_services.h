@@ -10,16 +10,20 @@
 
 namespace vg {
 
-// HTTP over QNetworkAccessManager. Keeps nothing between requests: every request has its own
-// manager (so no connection is reused) and its own 30 s limit on the installed scheduler.
+// HTTP over the app's one QNetworkAccessManager. Keeps nothing between requests: every request
+// opens its own connection and closes it when it ends (none is reused), follows no redirect and
+// has its own 30 s limit on the installed scheduler.
 //
 // Failures: AppException kinds for statuses other than 200 and for a failed connection
 // ("No Internet Connection"); TimeoutException when no complete answer came in time (a later
-// answer is ignored); FormatException for a body that does not decode or is not JSON;
+// answer is ignored); FetchDataException as well for an answer above maxAnswerBytes, refused
+// while it arrives; FormatException for a body that does not decode or is not JSON;
 // NetworkException for any other transport failure (e.g. TLS verification).
 class NetworkApiServices : public BaseApiServices {
 public:
     static constexpr int requestLimitMs = 30000;
+    // Far above any real answer; a larger one is refused before it is buffered or parsed.
+    static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 
     // Requests sent and not yet answered, failed or timed out, over all services.
     static int requestsInFlight();

@@ -119,6 +119,13 @@ void CannedHttpServer::readFrom(QTcpSocket* socket) {
     socket->setProperty("buffer", buffer.mid(headerEnd + 4 + contentLength));
 
     m_requests.append(request);
+    if (m_stream) {
+        socket->write(m_stream->head);
+        socket->setProperty("sent", qint64(0));
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { streamTo(socket); });
+        streamTo(socket);
+        return;
+    }
     const std::optional<QByteArray> reply = m_handler(request);
     if (!reply) {
         m_held.append(socket);
@@ -127,6 +134,37 @@ void CannedHttpServer::readFrom(QTcpSocket* socket) {
     socket->write(*reply);
     if (m_keepOpen)
         return;
+    socket->setProperty("closing", true);
+    socket->disconnectFromHost();
+}
+
+void CannedHttpServer::streamAnswer(const QByteArray& head, qint64 bodyBytes, bool chunked) {
+    m_stream = Stream{head, bodyBytes, chunked};
+}
+
+void CannedHttpServer::streamTo(QTcpSocket* socket) {
+    constexpr qint64 piece = 64 * 1024;
+    qint64 sent = socket->property("sent").toLongLong();
+    // Only as much ahead as a slow reader would leave waiting: the rest follows as it drains.
+    while (sent < m_stream->bodyBytes && socket->bytesToWrite() < 4 * piece &&
+           socket->state() == QAbstractSocket::ConnectedState) {
+        const qint64 n = qMin(piece, m_stream->bodyBytes - sent);
+        QByteArray data(n, 'a');
+        if (sent == 0)
+            data[0] = '"';
+        if (sent + n == m_stream->bodyBytes)
+            data[n - 1] = '"';
+        if (m_stream->chunked)
+            data = QByteArray::number(n, 16) + "\r\n" + data + "\r\n";
+        socket->write(data);
+        sent += n;
+        m_streamed += n;
+    }
+    socket->setProperty("sent", sent);
+    if (sent < m_stream->bodyBytes || socket->property("closing").toBool())
+        return;
+    if (m_stream->chunked)
+        socket->write("0\r\n\r\n");
     socket->setProperty("closing", true);
     socket->disconnectFromHost();
 }

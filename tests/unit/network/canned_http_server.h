@@ -55,6 +55,13 @@ public:
     // Connections that the client closed, held or not.
     int closedByClientCount() const { return m_closedByClient; }
 
+    // Every request is answered with `head` (status line and headers, blank line included) and
+    // then a body of `bodyBytes` bytes (a JSON string: quotes around 'a's), written as the
+    // client drains it and in chunked framing when `chunked`; the connection closes after.
+    void streamAnswer(const QByteArray& head, qint64 bodyBytes, bool chunked);
+    // Body bytes handed to the connection so far by streamAnswer.
+    qint64 streamedBytes() const { return m_streamed; }
+
     // A raw HTTP/1.1 answer with Content-Length.
     static QByteArray answer(int status, const QByteArray& body,
                              const std::optional<QByteArray>& contentType = QByteArray("application/json"),
@@ -63,6 +70,7 @@ public:
 private:
     void accept();
     void readFrom(QTcpSocket* socket);
+    void streamTo(QTcpSocket* socket);
 
     QTcpServer* m_server;
     Handler m_handler;
@@ -72,4 +80,11 @@ private:
     int m_closedByClient = 0;
     int m_connections = 0;
     bool m_keepOpen = false;
+    struct Stream {
+        QByteArray head;
+        qint64 bodyBytes = 0;
+        bool chunked = false;
+    };
+    std::optional<Stream> m_stream;
+    qint64 m_streamed = 0;
 };

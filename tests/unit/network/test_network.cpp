@@ -11,6 +11,8 @@
 #include "helper/response/status.h"
 #include "support/test_certificates.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +24,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -132,7 +135,11 @@ private slots:
     void limitOfAFinishedRequestDoesNothing();
     void requestsInFlightAreIndependent();
     void everyRequestOpensAndClosesItsOwnConnection();
-    void otherTransportFailuresPassUnchangedWithoutTheToken();
+    void aBurstSharesOneClientWithAConnectionPerRequest();
+    void redirectsAreNeverFollowed_data();
+    void redirectsAreNeverFollowed();
+    void answerSizeIsCapped_data();
+    void answerSizeIsCapped();
     void unusableAddresses_data();
     void unusableAddresses();
     void httpsWithUntrustedCertificateFails();
@@ -572,19 +579,166 @@ void TestNetwork::everyRequestOpensAndClosesItsOwnConnection() {
     QCOMPARE(server.requests().size(), 2);
 }
 
-void TestNetwork::otherTransportFailuresPassUnchangedWithoutTheToken() {
+// Threads of this process (Linux).
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+void TestNetwork::aBurstSharesOneClientWithAConnectionPerRequest() {
     CannedHttpServer server;
     QVERIFY(server.listen());
-    // A redirect the client cannot follow: a status is present, yet no answer of the server's.
-    server.setAnswer(
-        CannedHttpServer::answer(302, "", std::nullopt, {{"Location", "gopher://127.0.0.1/tok-SECRET-42"}}));
+    server.holdAll();
+    const int threadsBefore = threadCount();
 
-    const Outcome o = get(server.baseUrl() + "/api/profile/tok-SECRET-42");
-    QCOMPARE(kindOf(o), QString("Network"));
-    const auto e = o->errorAs<vg::NetworkException>();
-    QCOMPARE(e->error(), QNetworkReply::ProtocolUnknownError);
-    QVERIFY(!e->message().isEmpty());
-    QVERIFY2(!e->message().contains("SECRET"), qPrintable(e->message()));
+    constexpr int burst = 40;
+    NetworkApiServices service;
+    QList<Outcome> outcomes;
+    for (int i = 0; i < burst; ++i) {
+        const QString url = server.baseUrl() + "/api/r" + QString::number(i);
+        outcomes.append(start(i % 2 ? service.getPostApiResponse(url, JsonMap{{"i", i}})
+                                    : service.getGetApiResponse(url)));
+    }
+    QCOMPARE(NetworkApiServices::requestsInFlight(), burst);
+    QTRY_VERIFY(server.heldCount() > 0);
+    // One client thread for all of them, not one each.
+    QVERIFY2(threadCount() <= threadsBefore + 2,
+             qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(threadsBefore)));
+
+    QDeadlineTimer deadline(20000);
+    const auto allDone = [&] {
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o->done; });
+    };
+    while (!allDone() && !deadline.hasExpired()) {
+        if (!server.answerHeld(CannedHttpServer::answer(200, "\"ok\"")))
+            QTest::qWait(2);
+    }
+    QVERIFY(allDone());
+    for (const Outcome& o : outcomes)
+        QCOMPARE(kindOf(o), QString("value"));
+    QCOMPARE(NetworkApiServices::requestsInFlight(), 0);
+
+    // A connection of its own for each request, which asks the server to close it after.
+    QCOMPARE(server.requests().size(), burst);
+    QCOMPARE(server.connectionCount(), burst);
+    for (const auto& request : server.requests())
+        QCOMPARE(request.headerValues("Connection"), QList<QByteArray>{"close"});
+}
+
+void TestNetwork::redirectsAreNeverFollowed_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("usePost");
+    QTest::addColumn<QString>("where"); // the Location: "other", "same", "relative" or "scheme"
+
+    for (const int status : {301, 302, 307, 308}) {
+        for (const bool usePost : {false, true}) {
+            for (const QString where : {"other", "same", "relative"}) {
+                QTest::addRow("%d %s to %s", status, usePost ? "POST" : "GET", qPrintable(where))
+                    << status << usePost << where;
+            }
+        }
+    }
+    // A target the client could not even reach: still the status, and no token in the text.
+    QTest::newRow("302 GET to another scheme") << 302 << false << "scheme";
+}
+
+void TestNetwork::redirectsAreNeverFollowed() {
+    QFETCH(int, status);
+    QFETCH(bool, usePost);
+    QFETCH(QString, where);
+
+    CannedHttpServer other;
+    QVERIFY(other.listen());
+    other.setAnswer(CannedHttpServer::answer(200, "{\"token\":\"stolen\"}"));
+    CannedHttpServer origin;
+    QVERIFY(origin.listen());
+    const QByteArray path = "/api/login/tok-SECRET-42";
+    const QByteArray location = where == "other"      ? other.baseUrl().toLatin1() + path
+                                : where == "same"     ? origin.baseUrl().toLatin1() + "/api/moved" + path
+                                : where == "relative" ? "/api/moved" + path
+                                                      : "gopher://127.0.0.1" + path;
+    origin.setHandler([&](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
+        if (r.target.startsWith("/api/moved"))
+            return CannedHttpServer::answer(200, "{\"token\":\"moved\"}");
+        return CannedHttpServer::answer(status, "{\"token\":\"redirect body\"}",
+                                        QByteArray("application/json"), {{"Location", location}});
+    });
+
+    const QString url = origin.baseUrl() + QString::fromLatin1(path);
+    const Outcome o = usePost ? post(url, JsonMap{{"username", "op"}, {"password", "pw-SECRET"}}) : get(url);
+    QCOMPARE(kindOf(o), QString("FetchData"));
+    QCOMPARE(errorText(o),
+             "Error During CommunicationError accrued while communicating with server with status code" +
+                 QString::number(status));
+    QVERIFY(!errorText(o).contains("SECRET"));
+
+    QCOMPARE(origin.requests().size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(other.connectionCount(), 0);
+    QVERIFY(other.requests().isEmpty());
+    QCOMPARE(origin.requests().size(), 1);
+}
+
+void TestNetwork::answerSizeIsCapped_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("announced"); // Content-Length; none when negative
+    QTest::addColumn<bool>("chunked");     // else the body runs until the server closes
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<bool>("refused");
+
+    constexpr qint64 cap = NetworkApiServices::maxAnswerBytes;
+    constexpr qint64 huge = 64 * 1024 * 1024;
+    QTest::newRow("at the cap, announced") << 200 << cap << false << cap << false;
+    QTest::newRow("at the cap, chunked") << 200 << qint64(-1) << true << cap << false;
+    QTest::newRow("at the cap, until close") << 200 << qint64(-1) << false << cap << false;
+    QTest::newRow("a byte over, announced") << 200 << cap + 1 << false << cap + 1 << true;
+    QTest::newRow("a byte over, chunked") << 200 << qint64(-1) << true << cap + 1 << true;
+    QTest::newRow("a byte over, until close") << 200 << qint64(-1) << false << cap + 1 << true;
+    QTest::newRow("huge, announced") << 200 << huge << false << huge << true;
+    QTest::newRow("huge, chunked") << 200 << qint64(-1) << true << huge << true;
+    QTest::newRow("huge, until close") << 200 << qint64(-1) << false << huge << true;
+    QTest::newRow("huge 400 body") << 400 << huge << false << huge << true;
+    QTest::newRow("huge 404 body, chunked") << 404 << qint64(-1) << true << huge << true;
+}
+
+void TestNetwork::answerSizeIsCapped() {
+    QFETCH(int, status);
+    QFETCH(qint64, announced);
+    QFETCH(bool, chunked);
+    QFETCH(qint64, bodyBytes);
+    QFETCH(bool, refused);
+
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\nContent-Type: application/json\r\n";
+    if (announced >= 0)
+        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    if (chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    head += "Connection: close\r\n\r\n";
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.streamAnswer(head, bodyBytes, chunked);
+
+    for (const bool usePost : {false, true}) {
+        const qint64 streamedBefore = server.streamedBytes();
+        const int closedBefore = server.closedByClientCount();
+        const Outcome o =
+            run(usePost ? NetworkApiServices().getPostApiResponse(server.baseUrl() + "/api/x", JsonMap{})
+                        : NetworkApiServices().getGetApiResponse(server.baseUrl() + "/api/x"),
+                20000);
+        if (!refused) {
+            QCOMPARE(kindOf(o), QString("value"));
+            QCOMPARE(o->value->toString().size(), bodyBytes - 2);
+            continue;
+        }
+        QCOMPARE(kindOf(o), QString("FetchData"));
+        QCOMPARE(errorText(o), QString("Error During CommunicationThe answer is larger than 4 MiB"));
+        if (bodyBytes < 8 * NetworkApiServices::maxAnswerBytes)
+            continue;
+        // The client gave the connection up mid-answer, far from reading the rest.
+        QTRY_COMPARE(server.closedByClientCount(), closedBefore + 1);
+        const qint64 streamed = server.streamedBytes() - streamedBefore;
+        QVERIFY2(streamed < bodyBytes / 2, QByteArray::number(streamed).constData());
+    }
 }
 
 void TestNetwork::unusableAddresses_data() {
