@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vg {
 
 namespace {
@@ -86,10 +88,15 @@ DashBoardScreen::DashBoardScreen(QWidget* parent)
     m_profile = &lookup<ProfileViewModel>(this);
     connect(m_profile, &ProfileViewModel::changed, this, &DashBoardScreen::refreshHeader);
 
-    m_welcome = new QLabel(this);
+    // The greeting and the name are two plain labels: the name is the server's text, shown as is.
+    m_welcome = new QLabel(QStringLiteral("Welcome : "), this);
     m_welcome->setObjectName(QStringLiteral("welcome"));
-    m_welcome->setTextFormat(Qt::RichText);
-    m_welcome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_welcome->setTextFormat(Qt::PlainText);
+    m_welcome->setStyleSheet(QStringLiteral("color: white;"));
+    m_userName = new QLabel(this);
+    m_userName->setObjectName(QStringLiteral("welcomeName"));
+    m_userName->setTextFormat(Qt::PlainText);
+    m_userName->setStyleSheet(QStringLiteral("color: #FFD54F;"));
     m_balanceBox = new QLabel(this);
     m_balanceBox->setObjectName(QStringLiteral("balance"));
     m_balanceBox->setAlignment(Qt::AlignCenter);
@@ -218,14 +225,10 @@ QWidget* DashBoardScreen::tileWidget(int index) const {
 void DashBoardScreen::refreshHeader() {
     const double label = textSize(0.03, 14);
     const double name = textSize(0.035, 18);
-    m_welcome->setText(
-        QStringLiteral(
-            "<span style='color:white; font-size:%1px; font-family:roboto'>Welcome : </span>"
-            "<span style='color:#FFD54F; font-size:%2px; font-family:roboto; font-weight:700'>%3</span>")
-            .arg(qRound(label))
-            .arg(qRound(name))
-            .arg(m_profile->userName().toHtmlEscaped()));
-    m_welcome->setProperty("plainText", welcomeText());
+    m_welcome->setFont(uiFont(QStringLiteral("roboto"), label, 400));
+    m_userName->setFont(uiFont(QStringLiteral("roboto"), name, 700));
+    m_userName->setText(m_profile->userName());
+    placeWelcome();
     m_balanceBox->setFont(uiFont(QStringLiteral("roboto"), label, 700));
     m_balanceBox->setText(balanceText());
 }
@@ -244,7 +247,8 @@ void DashBoardScreen::relayout() {
     // Header: three groups spread across the window.
     const int headerH = int(0.1 * h);
     const int pad = int(0.02 * w);
-    m_welcome->setGeometry(pad, 0, int(0.3 * w), headerH);
+    m_welcomeBox = QRect(pad, 0, int(0.3 * w), headerH);
+    placeWelcome();
     const QSize balance(int(0.28 * w), int(0.07 * h));
     m_balanceBox->setPixmap(QPixmap());
     m_balanceBox->setGeometry(int((w - balance.width()) / 2), (headerH - balance.height()) / 2,
@@ -277,6 +281,21 @@ void DashBoardScreen::relayout() {
     m_logo->setGeometry(board.x() - logo / 3, board.y() - logo / 3, logo, logo);
     m_logo->raise();
     m_marquee->setGeometry(0, int(h) - stripH, int(w), stripH);
+}
+
+// Greeting and name share one baseline, centred in the header's left box; the name is cut off
+// at the box's end.
+void DashBoardScreen::placeWelcome() {
+    const QRect box = m_welcomeBox;
+    const QFontMetrics greet(m_welcome->font());
+    const QFontMetrics name(m_userName->font());
+    const int ascent = std::max(greet.ascent(), name.ascent());
+    const int descent = std::max(greet.descent(), name.descent());
+    const int baseline = box.top() + (box.height() - ascent - descent) / 2 + ascent;
+    const int greetWidth = std::min(box.width(), greet.horizontalAdvance(m_welcome->text()) + 1);
+    m_welcome->setGeometry(box.left(), baseline - greet.ascent(), greetWidth, greet.height());
+    m_userName->setGeometry(box.left() + greetWidth, baseline - name.ascent(),
+                            std::max(0, box.width() - greetWidth), name.height());
 }
 
 void DashBoardScreen::paintEvent(QPaintEvent*) {

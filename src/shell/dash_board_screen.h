@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -63,6 +64,7 @@ protected:
 private:
     void refreshHeader();
     void relayout();
+    void placeWelcome();
 
     QPointer<ProfileViewModel> m_profile;
     std::optional<QString> m_deviceId;
@@ -71,6 +73,8 @@ private:
     QPixmap m_background;
     QPixmap m_balancePlate;
     QLabel* m_welcome = nullptr;
+    QLabel* m_userName = nullptr;
+    QRect m_welcomeBox;
     QLabel* m_balanceBox = nullptr;
     QWidget* m_minimizeIcon = nullptr;
     QWidget* m_closeIcon = nullptr;

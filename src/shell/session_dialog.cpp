@@ -50,6 +50,7 @@ SessionDialog::SessionDialog(const QString& title, const QString& content, QWidg
     titleRow->setSpacing(10);
     titleRow->addWidget(new WarningIcon(this));
     m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     QFont tf = m_title->font();
     tf.setBold(true);
     tf.setPixelSize(20);
@@ -59,6 +60,7 @@ SessionDialog::SessionDialog(const QString& title, const QString& content, QWidg
     layout->addLayout(titleRow);
 
     m_content = new QLabel(content, this);
+    m_content->setTextFormat(Qt::PlainText);
     QFont cf = m_content->font();
     cf.setPixelSize(16);
     m_content->setFont(cf);

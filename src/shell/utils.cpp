@@ -22,6 +22,8 @@ class Toast : public QLabel {
 public:
     explicit Toast(const QString& text) : QLabel(text) {
         setObjectName(QStringLiteral("toast"));
+        // Server messages are shown as they are, never read as markup; a line break still breaks.
+        setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
         setContentsMargins(15, 5, 15, 5);
         setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -4,6 +4,7 @@
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/info/info_table.h"
 #include "helper/app_exception.h"
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/settings_store.h"
@@ -15,6 +16,7 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/view_model/user_view_model.h"
 #include "shell/widgets/app_btn.h"
+#include "shell/widgets/text_widgets.h"
 #include "support/stand_in_server.h"
 
 #include <QJsonArray>
@@ -49,7 +51,22 @@ QString toastText() {
     return label && !label->isHidden() ? label->text() : QString();
 }
 
+const QString kMarkup = QStringLiteral("<h1>big</h1><img src=x>");
+
+enum class LabelKind {
+    Toast,
+    TextWidget,
+    ElidedTextWidget,
+    TextWidget16,
+    SessionDialog,
+    InfoCell,
+    InfoTable,
+    InfoEmpty
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LabelKind)
 
 // The shell's view models and the login page against the stand-in server.
 class ShellTest : public QObject {
@@ -501,6 +518,105 @@ private slots:
         QVERIFY(!bannerUp());                           // removed by the first call's timer
         test::advance(manual, std::chrono::seconds(2)); // the second timer finds nothing
         QVERIFY(!Utils::isImageShown);
+        installEnv(&timers);
+    }
+
+    // Text from a server or an operator is shown as it is wherever a label carries it.
+    void serverTextIsShownAsIs_data() {
+        QTest::addColumn<LabelKind>("kind");
+        QTest::newRow("toast") << LabelKind::Toast;
+        QTest::newRow("text helper") << LabelKind::TextWidget;
+        QTest::newRow("text helper with maxLines") << LabelKind::ElidedTextWidget;
+        QTest::newRow("second text helper") << LabelKind::TextWidget16;
+        QTest::newRow("session dialog") << LabelKind::SessionDialog;
+        QTest::newRow("info cell") << LabelKind::InfoCell;
+        QTest::newRow("info table heading and row") << LabelKind::InfoTable;
+        QTest::newRow("info empty text") << LabelKind::InfoEmpty;
+    }
+    void serverTextIsShownAsIs() {
+        QFETCH(LabelKind, kind);
+        ManualScheduler manual;
+        installEnv(&manual);
+        QWidget* page = pushPage("/page");
+        std::unique_ptr<QWidget> owner;
+        auto own = [&](QWidget* w) {
+            owner.reset(w);
+            return w;
+        };
+        QWidget* shown = nullptr;
+        switch (kind) {
+        case LabelKind::Toast:
+            Utils::show(kMarkup, page);
+            shown = Utils::toastEntry;
+            break;
+        case LabelKind::TextWidget:
+            shown = own(luck_12_exit_pop_up::textWidget(kMarkup, 14));
+            break;
+        case LabelKind::ElidedTextWidget:
+            shown = own(luck_12_exit_pop_up::textWidget(kMarkup, 14, {.maxLines = 1}));
+            break;
+        case LabelKind::TextWidget16:
+            shown = own(luck_16_exit_pop_up::textWidget(Qt::white, 400, kMarkup, 14));
+            break;
+        case LabelKind::SessionDialog:
+            shown = own(new SessionDialog(kMarkup, kMarkup));
+            break;
+        case LabelKind::InfoCell:
+            shown = own(info::commonWidget(kMarkup, 0.2));
+            break;
+        case LabelKind::InfoTable: {
+            auto* table = new info::InfoTable({{kMarkup, 0.3}}, {});
+            table->showRows({{info::Cell::textCell(kMarkup)}});
+            shown = own(table);
+            break;
+        }
+        case LabelKind::InfoEmpty: {
+            auto* table = new info::InfoTable({{QStringLiteral("Date"), 0.3}}, {});
+            table->showEmpty(kMarkup);
+            shown = own(table);
+            break;
+        }
+        }
+        QVERIFY(shown);
+        QList<QLabel*> labels = shown->findChildren<QLabel*>();
+        if (auto* self = qobject_cast<QLabel*>(shown))
+            labels.prepend(self);
+        int carrying = 0;
+        for (QLabel* label : labels) {
+            if (!label->text().contains(QStringLiteral("<h1>")))
+                continue;
+            ++carrying;
+            QCOMPARE(label->text(), kMarkup);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        const int expected = kind == LabelKind::SessionDialog || kind == LabelKind::InfoTable ? 2 : 1;
+        QCOMPARE(carrying, expected);
+        installEnv(&timers);
+    }
+
+    // The toast lays its text out literally: markup takes one line as wide as its characters, and
+    // a line break in a message starts a second line.
+    void toastLaysOutItsTextLiterally() {
+        ManualScheduler manual;
+        installEnv(&manual);
+        QWidget* page = pushPage("/page");
+        Utils::show(kMarkup, page);
+        QWidget* toast = Utils::toastEntry;
+        QVERIFY(toast);
+        const QFontMetrics fm(toast->font());
+        QVERIFY2(toast->width() >= fm.horizontalAdvance(kMarkup) + 30,
+                 qPrintable(QString::number(toast->width())));
+        QVERIFY(toast->height() < 2 * fm.lineSpacing() + 10);
+
+        const QString first = QStringLiteral("Bet placed successfully");
+        const QString second = QStringLiteral("Ticket not printed: the printer is out of paper");
+        Utils::show(first + QLatin1Char('\n') + second, page);
+        toast = Utils::toastEntry;
+        QVERIFY(toast);
+        QVERIFY(toast->height() >= 2 * fm.height() + 10);
+        QVERIFY(toast->height() < 3 * fm.lineSpacing() + 10);
+        QVERIFY(toast->width() >= fm.horizontalAdvance(second) + 30);
+        QVERIFY(toast->width() < fm.horizontalAdvance(first + QLatin1Char(' ') + second) + 30);
         installEnv(&timers);
     }
 

@@ -68,6 +68,8 @@ QPixmap assetPixmap(const QString& asset) {
 QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("cell"));
+    // Cells hold server values: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(uiFont(QStringLiteral("roboto"), fotSize.value_or(0.01 * screenWidth), 600));
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));

@@ -122,6 +122,7 @@ void InfoTable::showEmpty(const QString& text) {
     m_emptyText = text;
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("emptyText"));
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(uiFont(QStringLiteral("roboto"), 0.015 * screenWidth, 700));
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
