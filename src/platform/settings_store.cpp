@@ -27,7 +27,11 @@ const char* statusText(QSettings::Status status) {
 
 } // namespace
 
-QSettingsStore::QSettingsStore(const QString& filePath) : m_settings(filePath, QSettings::IniFormat) {}
+QSettingsStore::QSettingsStore(const QString& filePath) : m_settings(filePath, QSettings::IniFormat) {
+    // A file left readable by others from an earlier run is closed at once, not at the next write.
+    restrictToOwner(QFileInfo(m_settings.fileName()).absolutePath(), S_IFDIR);
+    restrictToOwner(m_settings.fileName(), S_IFREG);
+}
 
 QString QSettingsStore::defaultFilePath() {
     // Where QSettings puts organisation "Vorta Game", application "Vorta Game" in INI form.
@@ -62,26 +66,30 @@ void QSettingsStore::remove(const QString& key) {
 }
 
 // The directory is made owner-only before the first write, so the file is never reachable by
-// others even in the moment before its own mode is set. A directory we do not own, or a shared
-// sticky one such as /tmp, is left alone.
+// others even in the moment before its own mode is set.
 void QSettingsStore::prepareDirectory() {
     const QString dir = QFileInfo(m_settings.fileName()).absolutePath();
-    const QByteArray native = QFile::encodeName(dir);
     if (!QFileInfo::exists(dir)) {
         if (!QDir().mkpath(dir)) {
             qWarning().noquote() << "settings: cannot create" << dir;
             return;
         }
-        ::chmod(native.constData(), S_IRWXU);
-        return;
     }
+    restrictToOwner(dir, S_IFDIR);
+}
+
+// Takes every group and other permission off `path` when it is a `type` (S_IFDIR or S_IFREG) of
+// ours. Anything else, a shared sticky directory such as /tmp among them, is left alone.
+void QSettingsStore::restrictToOwner(const QString& path, unsigned type) {
+    const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::stat(native.constData(), &st) != 0 || (st.st_mode & S_IFMT) != type)
         return;
     if (st.st_uid != ::geteuid() || (st.st_mode & S_ISVTX))
         return;
-    if (st.st_mode & S_IRWXO)
-        ::chmod(native.constData(), st.st_mode & 07777 & ~S_IRWXO);
+    const mode_t mode = st.st_mode & 07777;
+    if (mode & (S_IRWXG | S_IRWXO))
+        ::chmod(native.constData(), mode & ~(S_IRWXG | S_IRWXO));
 }
 
 void QSettingsStore::flush(const char* what) {
@@ -91,7 +99,7 @@ void QSettingsStore::flush(const char* what) {
                              << statusText(m_settings.status());
         return;
     }
-    QFile::setPermissions(m_settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    restrictToOwner(m_settings.fileName(), S_IFREG);
 }
 
 std::optional<QString> MemorySettingsStore::value(const QString& key) {

@@ -27,7 +27,8 @@ public:
     virtual void remove(const QString& key) = 0;
 };
 
-// INI file on disk. The file holds the session token, so it is kept readable by its owner only.
+// INI file on disk. The file holds the session token, so it and its folder are kept reachable by
+// their owner only: from the moment the store is opened, and again after every write.
 class QSettingsStore final : public SettingsStore {
 public:
     explicit QSettingsStore(const QString& filePath);
@@ -43,6 +44,7 @@ public:
 
 private:
     void prepareDirectory();
+    static void restrictToOwner(const QString& path, unsigned type);
     void flush(const char* what);
 
     QSettings m_settings;

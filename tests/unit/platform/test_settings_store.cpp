@@ -92,8 +92,52 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QSettingsStore(m_path).setValue(QStringLiteral("token"), QStringLiteral("1"));
-        QCOMPARE(modeOf(dir), mode_t(0750));
+        QCOMPARE(modeOf(dir), mode_t(0700));
         QCOMPARE(modeOf(m_path), mode_t(0600));
+    }
+
+    // A file and folder left open by an earlier run are closed when the store opens, before any
+    // write; what the file holds is not touched. A shared sticky folder is not ours to close.
+    void openingClosesAnExistingFileAndFolder_data() {
+        QTest::addColumn<int>("dirMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("dirAfter");
+        QTest::addColumn<int>("fileAfter");
+        QTest::newRow("world readable") << 0755 << 0644 << 0700 << 0600;
+        QTest::newRow("group readable") << 0750 << 0640 << 0700 << 0600;
+        QTest::newRow("world writable") << 0777 << 0666 << 0700 << 0600;
+        QTest::newRow("already owner only") << 0700 << 0600 << 0700 << 0600;
+        QTest::newRow("sticky shared folder") << 01777 << 0644 << 01777 << 0600;
+    }
+    void openingClosesAnExistingFileAndFolder() {
+        QFETCH(int, dirMode);
+        QFETCH(int, fileMode);
+        QFETCH(int, dirAfter);
+        QFETCH(int, fileAfter);
+        const QString dir = QFileInfo(m_path).absolutePath();
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray content("[General]\ntoken=42\n");
+        {
+            QFile f(m_path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), mode_t(dirMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), mode_t(fileMode)) == 0);
+
+        QSettingsStore store(m_path);
+        QCOMPARE(modeOf(dir), mode_t(dirAfter));
+        QCOMPARE(modeOf(m_path), mode_t(fileAfter));
+        QCOMPARE(store.value(QStringLiteral("token")), std::optional<QString>(QStringLiteral("42")));
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    }
+
+    void openingWithoutAFileCreatesNothing() {
+        QSettingsStore store(m_path);
+        QCOMPARE(store.value(QStringLiteral("token")), std::nullopt);
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_path).absolutePath()));
     }
 
     void unreadableFileFailsTheRead() {
