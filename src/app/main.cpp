@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     vg::installEnvironment(e);
     vg::registerFonts();
 
-    // A desktop stands in for landscape with no system overlays: one full-screen window.
+    // A desktop stands in for landscape with no system overlays: one window over the whole screen.
     vg::MyApp root;
-    root.showFullScreen();
+    root.showOnScreen();
     return app.exec();
 }

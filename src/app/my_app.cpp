@@ -8,6 +8,8 @@
 #include "platform/keep_awake.h"
 
 #include <QLocale>
+#include <QScreen>
+#include <QWindow>
 
 namespace vg {
 
@@ -38,6 +40,22 @@ MyApp::~MyApp() {
     m_navigator = nullptr;
     if (Scope::root() == m_registry)
         Scope::setRoot(nullptr);
+}
+
+void MyApp::showOnScreen() {
+    followScreen(screen());
+    showFullScreen();
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &MyApp::followScreen, Qt::UniqueConnection);
+}
+
+void MyApp::followScreen(QScreen* screen) {
+    disconnect(m_screenGeometry);
+    if (!screen)
+        return;
+    m_screenGeometry =
+        connect(screen, &QScreen::geometryChanged, this, [this](const QRect& area) { setGeometry(area); });
+    setGeometry(screen->geometry());
 }
 
 void MyApp::build() {

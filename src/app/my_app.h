@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScreen;
+
 namespace vg {
 
 class Navigator;
@@ -14,6 +16,11 @@ class MyApp : public QWidget {
 public:
     explicit MyApp(QWidget* parent = nullptr);
     ~MyApp() override;
+
+    // Shows the root over the whole of its screen and keeps it there when the screen's geometry
+    // changes. Asking for full screen alone is not enough: without a window manager to honour
+    // the request the window keeps its first size.
+    void showOnScreen();
 
     Navigator* navigator() const { return m_navigator; }
     Scope* registry() const { return m_registry; }
@@ -29,9 +36,11 @@ protected:
 
 private:
     void build();
+    void followScreen(QScreen* screen);
 
     Scope* m_registry = nullptr;
     Navigator* m_navigator = nullptr;
+    QMetaObject::Connection m_screenGeometry;
 };
 
 // Places the 45 app-wide view models, in order, into `scope`.

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace vg;
@@ -343,6 +344,54 @@ private slots:
         nav()->pop();
         QVERIFY(!nav()->pushNamed(QString()));
         QCOMPARE(app->registry()->size(), 45);
+    }
+
+    // The lobby's name and a toast show server text as it is, not as markup.
+    void lobbyAndToastShowMarkupAsText() {
+        storeSessionOnThisTerminal();
+        startApp(QSize(1280, 720));
+        DashBoardScreen* lobby = waitForLobbyWithBalance();
+        QVERIFY(lobby);
+        const QString markup = QStringLiteral("<h1>big</h1><img src=x>");
+        appInstance<ProfileViewModel>().setUserName(markup);
+        auto* greeting = lobby->findChild<QLabel*>("welcome");
+        auto* name = lobby->findChild<QLabel*>("welcomeName");
+        QVERIFY(greeting && name);
+        QCOMPARE(lobby->welcomeText(), QStringLiteral("Welcome : ") + markup);
+        QCOMPARE(name->text(), markup);
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(greeting->textFormat(), Qt::PlainText);
+        // The name follows the greeting on one line of the header.
+        QVERIFY(name->x() >= greeting->geometry().right());
+        QVERIFY(name->geometry().bottom() < int(0.1 * 720));
+        Utils::show(markup, lobby);
+        screenshot("lobby_markup_name_and_toast_1280x720");
+    }
+
+    // The window takes its screen's geometry itself (no window manager has to honour the
+    // full-screen request) and follows the screen when its geometry changes.
+    void windowFillsItsScreen() {
+        installEnv();
+        app = new MyApp;
+        app->showOnScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QScreen* screen = app->screen();
+        QVERIFY(screen);
+        QCOMPARE(screen, QGuiApplication::primaryScreen());
+        const QRect area = screen->geometry();
+        QCOMPARE(app->geometry(), area);
+        QCOMPARE(screenWidth, double(area.width()));
+        QCOMPARE(screenHeight, double(area.height()));
+
+        const QRect larger(0, 0, area.width() + 224, area.height() + 168);
+        emit screen->geometryChanged(larger);
+        QCoreApplication::processEvents();
+        QCOMPARE(app->geometry(), larger);
+        QCOMPARE(screenWidth, double(larger.width()));
+        emit screen->geometryChanged(area);
+        QCoreApplication::processEvents();
+        QCOMPARE(app->geometry(), area);
+        QCOMPARE(nav()->geometry(), QRect(QPoint(), area.size()));
     }
 
     void narrowScreenshots() {
