@@ -8,12 +8,17 @@
 //   delayMs             hold the request this long before answering
 //   hang                accept the request and never answer
 //   drop                close the connection without an answer
+//   lost                "recorded, then answer lost": the endpoint runs (its effects happen),
+//                       then its answer never arrives: "drop" closes the connection, "hang"
+//                       keeps it open without answering, "error" answers 500 (or "status")
+//                       with an empty body
 //   times               how many requests it applies to (default: every one)
 // Faults are tried in the order they were added; the first that matches applies.
 
 class FaultError extends Error {}
 
 const SERVERS = ['main', 'lucky16', 'spin'];
+const LOST_ANSWERS = ['drop', 'hang', 'error'];
 
 function check(cond, message) {
   if (!cond) throw new FaultError(message);
@@ -21,7 +26,7 @@ function check(cond, message) {
 
 function parseFault(request) {
   check(request && typeof request === 'object' && !Array.isArray(request), 'a fault is a JSON object');
-  const known = ['server', 'method', 'path', 'status', 'body', 'bodyBase64', 'contentType', 'delayMs', 'hang', 'drop', 'times'];
+  const known = ['server', 'method', 'path', 'status', 'body', 'bodyBase64', 'contentType', 'delayMs', 'hang', 'drop', 'lost', 'times'];
   for (const key of Object.keys(request)) check(known.includes(key), `unknown fault key "${key}"`);
 
   const fault = { server: request.server ?? 'main' };
@@ -60,6 +65,13 @@ function parseFault(request) {
     }
   }
   check(!(fault.hang && fault.drop), 'give "hang" or "drop", not both');
+  if (request.lost !== undefined) {
+    check(LOST_ANSWERS.includes(request.lost), `"lost" must be one of ${LOST_ANSWERS.join(', ')}`);
+    check(!fault.hang && !fault.drop && fault.body === undefined, '"lost" runs the endpoint: no "hang", "drop" or body with it');
+    check(request.lost === 'error' || fault.status === undefined, '"status" goes with "lost": "error" only');
+    check(fault.status === undefined || fault.status >= 500, 'a lost answer\'s "status" is 500 or more');
+    fault.lost = request.lost;
+  }
   if (request.times !== undefined && request.times !== null) {
     check(Number.isInteger(request.times) && request.times > 0, '"times" must be a positive integer');
     fault.remaining = request.times;

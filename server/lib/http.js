@@ -213,6 +213,16 @@ class GameApi {
     const answer = fault?.body
       ? { status: 200, body: fault.body, contentType: 'application/json' }
       : await dispatch(this.router, this.name, req, rawBody);
+    // The endpoint has done its work; the client never learns of it.
+    if (fault?.lost === 'drop') {
+      req.socket.destroy();
+      return;
+    }
+    if (fault?.lost === 'hang') return;
+    if (fault?.lost === 'error') {
+      send(res, { status: fault.status ?? 500, body: Buffer.alloc(0), contentType: null });
+      return;
+    }
     if (fault?.status !== undefined) answer.status = fault.status;
     if (fault && 'contentType' in fault) answer.contentType = fault.contentType;
     send(res, answer);

@@ -261,6 +261,19 @@ QJsonObject StandInServer::state()
     return control(QStringLiteral("GET"), QStringLiteral("/control/state")).toObject();
 }
 
+QJsonArray StandInServer::tickets(const QString& game)
+{
+    return state().value(game).toObject().value(QStringLiteral("tickets")).toArray();
+}
+
+QJsonValue StandInServer::wallet(const QString& username)
+{
+    for (const QJsonValue& account : state().value(QStringLiteral("accounts")).toArray())
+        if (account.toObject().value(QStringLiteral("username")).toString() == username)
+            return account.toObject().value(QStringLiteral("wallet"));
+    return QJsonValue(QJsonValue::Undefined);
+}
+
 void StandInServer::emitEvent(const QString& server, const QString& event, const QJsonValue& payload)
 {
     control(QStringLiteral("POST"), QStringLiteral("/control/emit"),

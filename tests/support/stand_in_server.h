@@ -64,7 +64,7 @@ public:
     int lastControlStatus() const { return m_lastControlStatus; }
 
     // {"path", "server"?, "method"?, "status"?, "body"?, "bodyBase64"?, "contentType"?,
-    //  "delayMs"?, "hang"?, "drop"?, "times"?}; yields {"success", "id"}.
+    //  "delayMs"?, "hang"?, "drop"?, "lost"?, "times"?}; yields {"success", "id"}.
     QJsonValue fault(const QJsonObject& request);
     void clearFaults();
     // [{"server", "method", "path", "query", "url", "headers", "body"}] in arrival order.
@@ -76,6 +76,10 @@ public:
     void setWallet(const QString& username, const QJsonValue& wallet);
     // {"accounts": [...], "realtime": {"lobby": {"clients"}, ...}, "faults": [...]}
     QJsonObject state();
+    // The tickets a game of the state ("lucky12", "luckycard") has sold, oldest first.
+    QJsonArray tickets(const QString& game);
+    // The wallet the server holds for an account; Undefined when there is no such account.
+    QJsonValue wallet(const QString& username);
     // Emits payload (an object sent as its JSON text, or a text) under event on one of the
     // real-time servers: "lobby", "lucky16" or "spin".
     void emitEvent(const QString& server, const QString& event, const QJsonValue& payload);

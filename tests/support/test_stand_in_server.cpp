@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <cmath>
@@ -61,6 +62,29 @@ private:
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         return answerOf(reply);
+    }
+
+    // Sends one request on a connection of its own and yields every byte that came back before
+    // the server closed it (at most 5 s).
+    static QByteArray rawExchange(const QString& base, const QByteArray& method, const QByteArray& path,
+                                  const QByteArray& body)
+    {
+        const QUrl url(base);
+        QTcpSocket socket;
+        socket.connectToHost(url.host(), quint16(url.port()));
+        if (!socket.waitForConnected(5000))
+            return "not connected";
+        socket.write(method + ' ' + path + " HTTP/1.1\r\nHost: " + url.host().toLatin1() +
+                     "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\n\r\n" + body);
+        QByteArray received;
+        QElapsedTimer clock;
+        clock.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 5000) {
+            socket.waitForReadyRead(100);
+            received += socket.readAll();
+        }
+        return received + socket.readAll();
     }
 
     Answer login(const QString& user, const QString& password, const QString& device)
@@ -247,6 +271,72 @@ private slots:
         const Answer hung = send("GET", server.mainUrl() + "/api/profile/1", {}, 800);
         QCOMPARE(hung.status, 0);
         QCOMPARE(hung.error, QNetworkReply::OperationCanceledError);
+    }
+
+    // "Recorded, then answer lost": the bet is sold and paid for on the server, and the client
+    // gets no answer it could read.
+    void lostAnswerRunsTheEndpointFirst_data()
+    {
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("extraStatus"); // "status" given with the fault, 0 for none
+        QTest::newRow("drop") << "drop" << 0 << 0;
+        QTest::newRow("hang") << "hang" << 0 << 0;
+        QTest::newRow("error") << "error" << 500 << 0;
+        QTest::newRow("error with its status") << "error" << 503 << 503;
+    }
+
+    void lostAnswerRunsTheEndpointFirst()
+    {
+        QFETCH(QString, lost);
+        QFETCH(int, status);
+        QFETCH(int, extraStatus);
+        server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", 60}, {"timerStatus", 1}});
+        QJsonObject fault{{"path", "/api/lucky12/bet"}, {"lost", lost}, {"times", 1}};
+        if (extraStatus)
+            fault.insert("status", extraStatus);
+        QCOMPARE(server.fault(fault).toObject().value("success"), QJsonValue(true));
+
+        const QByteArray bet = R"({"user_id":"1","bets":[{"game_id":3,"amount":5}],"drawtime":"10:30"})";
+        if (lost == "drop") {
+            // On a bare connection: an HTTP client would send the request again by itself.
+            QCOMPARE(rawExchange(server.mainUrl(), "POST", "/api/lucky12/bet", bet), QByteArray());
+        } else {
+            const Answer a = send("POST", server.mainUrl() + "/api/lucky12/bet", bet, 800);
+            QCOMPARE(a.status, status);
+            QVERIFY(a.body.isEmpty());
+            if (lost == "hang")
+                QCOMPARE(a.error, QNetworkReply::OperationCanceledError);
+        }
+
+        const QJsonArray tickets = server.tickets("lucky12");
+        QCOMPARE(tickets.size(), 1);
+        QCOMPARE(tickets[0].toObject().value("amount"), QJsonValue(5));
+        QCOMPARE(server.wallet("demo"), QJsonValue(1245));
+        QCOMPARE(server.wallet("nobody"), QJsonValue(QJsonValue::Undefined));
+
+        // The fault was for one request: the next bet is answered.
+        QCOMPARE(send("POST", server.mainUrl() + "/api/lucky12/bet", bet).object().value("success"),
+                 QJsonValue(true));
+        QCOMPARE(server.tickets("lucky12").size(), 2);
+    }
+
+    void lostAnswerFaultsThatCannotBe_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::newRow("unknown kind") << QJsonObject{{"path", "/x"}, {"lost", "late"}};
+        QTest::newRow("with a body") << QJsonObject{{"path", "/x"}, {"lost", "drop"}, {"body", "{}"}};
+        QTest::newRow("with hang") << QJsonObject{{"path", "/x"}, {"lost", "error"}, {"hang", true}};
+        QTest::newRow("status with drop") << QJsonObject{{"path", "/x"}, {"lost", "drop"}, {"status", 500}};
+        QTest::newRow("a status that answers") << QJsonObject{{"path", "/x"}, {"lost", "error"}, {"status", 200}};
+    }
+
+    void lostAnswerFaultsThatCannotBe()
+    {
+        QFETCH(QJsonObject, fault);
+        QCOMPARE(server.fault(fault).toObject().value("success"), QJsonValue(false));
+        QCOMPARE(server.lastControlStatus(), 400);
+        QVERIFY(server.state().value("faults").toArray().isEmpty());
     }
 
     void requestLogKeepsArrivalOrderAndRawBodies()
