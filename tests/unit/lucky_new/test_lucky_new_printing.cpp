@@ -62,9 +62,8 @@ private slots:
 
         s.controller->setData(5, 1);
         appInstance<PrintingL12NewController>().handleReceiptPrinting(answer(), bets({{9, 10}}), s.context());
-        QVERIFY(test::spinUntil([] {
-            return LuckyNewStage::toastText() == "Ticket not printed: no printer has been chosen";
-        }));
+        test::advance(s.manual, NotPrintedNotice::kBetToastTime);
+        QCOMPARE(LuckyNewStage::toastText(), QString("Ticket not printed: no printer has been chosen"));
         QCOMPARE(s.printers.jobCount(), 0);
         // The accepted bets stay accepted: they are the ticket's, the board is empty.
         QCOMPARE(vg::test::pairsOf(s.controller->printBets()), (QList<QPair<int, int>>{{9, 10}}));
@@ -129,7 +128,8 @@ private slots:
             s.printers.failJobs(QStringLiteral("out of paper"));
         appInstance<PrintingL12NewController>().handleReceiptPrinting(answer(ticketId.toLatin1().constData()),
                                                                       bets({{1, 10}}), s.context());
-        QVERIFY(test::spinUntil([&] { return LuckyNewStage::toastText() == toast; }));
+        test::advance(s.manual, NotPrintedNotice::kBetToastTime);
+        QCOMPARE(LuckyNewStage::toastText(), toast);
         QCOMPARE(s.printers.jobCount(), 0);
         QCOMPARE(s.controller->printBets().size(), 1);
     }

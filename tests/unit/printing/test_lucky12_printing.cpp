@@ -1,5 +1,6 @@
 #include "common/async_test.h"
 #include "esc_pos_decoder.h"
+#include "toast_timeline.h"
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
@@ -54,6 +55,21 @@ public:
         co_await env().scheduler->sleep(1s);
         jobs.append(bytes);
     }
+};
+
+// A printer port whose jobs fail with "out of paper" after a while of scheduler time.
+class FailingPort final : public PrinterPort {
+public:
+    explicit FailingPort(Millis after) : m_after(after) {}
+    QCoro::Task<QStringList> listPrinters() override { co_return QStringList{"POS-58"}; }
+    QCoro::Task<> sendRaw(QString, QByteArray) override {
+        if (m_after > Millis(0))
+            co_await env().scheduler->sleep(m_after);
+        throw PrintError(QStringLiteral("out of paper"));
+    }
+
+private:
+    Millis m_after;
 };
 
 } // namespace
@@ -248,8 +264,10 @@ private slots:
         appInstance<PrintingL12Controller>().handleReceiptPrinting(answer, bets, m_page);
         QCoreApplication::processEvents();
         QCOMPARE(m_port->jobCount(), 0);
-        QVERIFY(Utils::toastEntry);
-        QCOMPARE(qobject_cast<QLabel*>(Utils::toastEntry.data())->text(), toast);
+        // Told once the bet's own message has had its time.
+        QCOMPARE(toastText(), QString());
+        test::advance(*m_scheduler, NotPrintedNotice::kBetToastTime);
+        QCOMPARE(toastText(), toast);
         // the bets stay accepted: handed over, the board empty, nothing refunded
         QCOMPARE(controller().printBets(), bets);
         QVERIFY(controller().cardBets().isEmpty());
@@ -261,9 +279,33 @@ private slots:
         m_nav->replaceTop(new Route(Route::Kind::Page, new Page, "/dashboard"));
         appInstance<PrintingL12Controller>().handleReceiptPrinting(answer(), threeBets(), page.data());
         QCOMPARE(m_port->jobCount(), 0);
-        QVERIFY(Utils::toastEntry);
-        QCOMPARE(qobject_cast<QLabel*>(Utils::toastEntry.data())->text(),
-                 QStringLiteral("Ticket not printed: the game page was closed before the ticket was made"));
+        test::advance(*m_scheduler, NotPrintedNotice::kBetToastTime);
+        QCOMPARE(toastText(), QStringLiteral("Ticket not printed: the game page was closed before the ticket was made"));
+    }
+
+    // The bet's message and the notice are each up for a toast's full time, one after the
+    // other, whenever the job fails: at once, while the message is up, or after it has gone.
+    void theBetsMessageStaysReadable_data() {
+        QTest::addColumn<int>("failsAfterMs");
+        QTest::addColumn<int>("noticeAtMs");
+        QTest::newRow("fails at once") << 0 << 6000;
+        QTest::newRow("fails while the message is up") << 3000 << 6000;
+        QTest::newRow("fails after it has gone") << 8000 << 8000;
+    }
+    void theBetsMessageStaysReadable() {
+        QFETCH(int, failsAfterMs);
+        QFETCH(int, noticeAtMs);
+        FailingPort failing{Millis(failsAfterMs)};
+        install(&failing);
+        selectPrinter();
+        // As the bet flow does: its message, then the hand-over.
+        Utils::show(QStringLiteral("Bet placed successfully"), m_page);
+        appInstance<PrintingL12Controller>().handleReceiptPrinting(answer(), threeBets(), m_page);
+        const QString notice = QStringLiteral("Ticket not printed: out of paper");
+        QList<QPair<QString, int>> expected{{"Bet placed successfully", 5000}, {"", noticeAtMs - 5000},
+                                            {notice, 5000}, {"", 1000}};
+        QCOMPARE(test::toastTimeline(*m_scheduler, Millis(noticeAtMs + 6000)), expected);
+        install(m_port.get());
     }
 
     void theChoiceIsLucky12s() {
@@ -287,6 +329,10 @@ private:
         installEnvironment(e);
     }
     Lucky12Controller& controller() { return lookup<Lucky12Controller>(m_page); }
+    static QString toastText() {
+        auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
+        return label && !label->isHidden() ? label->text() : QString();
+    }
     void selectPrinter() { appInstance<UsbL12PrintViewModel>().selectPrinter("POS-58"); }
     QByteArray printOne(const QList<JsonMap>& bets) {
         selectPrinter();

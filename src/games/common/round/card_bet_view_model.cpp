@@ -2,6 +2,7 @@
 
 #include "framework/async.h"
 #include "games/common/card_board/card_board_controller.h"
+#include "helper/app_exception.h"
 #include "shell/model/profile_model.h"
 #include "shell/model/json_text.h"
 #include "shell/utils.h"
@@ -13,6 +14,11 @@
 namespace vg {
 
 CardBetViewModel::CardBetViewModel(Rules rules, QObject* parent) : Observable(parent), m_rules(rules) {}
+
+QString CardBetViewModel::answerLostNotice() {
+    return QStringLiteral(
+        "No answer from the server: the bet may have been placed. Check GAME HISTORY before sending it again.");
+}
 
 void CardBetViewModel::setLoading(bool flag) {
     m_loading = flag;
@@ -76,13 +82,33 @@ QCoro::Task<> CardBetViewModel::lucky12BetApiTask(QList<JsonMap> bets, PageConte
     body.insert(QStringLiteral("bets"), bets);
     body.insert(QStringLiteral("drawtime"), controller->nextDrawTimeFormatted());
 
+    // A refusal is an answer; a request that got none may still have sold the ticket.
+    std::optional<QJsonObject> answer;
+    bool answerLost = false;
     try {
-        const QJsonValue answer = co_await postBet(std::move(body));
-        if (!self)
-            co_return;
-        if (!answer.isObject())
-            throw AnswerFormatError("bet: the answer is not an object");
-        const QJsonObject o = answer.toObject();
+        const QJsonValue value = co_await postBet(std::move(body));
+        if (value.isObject())
+            answer = value.toObject();
+        else
+            answerLost = true;
+    } catch (const BadRequestException&) {
+    } catch (const UnauthorisedException&) {
+    } catch (const std::exception&) {
+        answerLost = true;
+    }
+    if (!self)
+        co_return;
+    if (answerLost) {
+        co_await tellAnswerLost(page, profile);
+        co_return;
+    }
+    if (!answer) {
+        setLoading(false);
+        co_return;
+    }
+
+    try {
+        const QJsonObject& o = *answer;
         const QString message = jsonTextForm(o.value(QStringLiteral("message")));
         if (o.value(QStringLiteral("success")) != QJsonValue(true)) {
             setLoading(false);
@@ -113,6 +139,22 @@ QCoro::Task<> CardBetViewModel::lucky12BetApiTask(QList<JsonMap> bets, PageConte
         if (self)
             setLoading(false);
     }
+}
+
+QCoro::Task<> CardBetViewModel::tellAnswerLost(PageContext page, QPointer<ProfileViewModel> profile) {
+    QPointer<CardBetViewModel> self(this);
+    // Shown even when the page has gone: the operator must check before selling again. The
+    // bets stay on the board for the operator to send or clear after checking.
+    Utils::show(answerLostNotice(), page.page());
+    if (profile && page.alive()) {
+        try {
+            // The server's balance shows whether the stake was taken.
+            co_await profile->profileApi(page);
+        } catch (const std::exception&) {
+        }
+    }
+    if (self)
+        setLoading(false);
 }
 
 } // namespace vg

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,7 @@
 namespace vg {
 
 class CardBoardController;
+class ProfileViewModel;
 
 // Sends one card-game controller's round of bets with the next draw time, hands an accepted
 // ticket to the game's printing and re-reads the profile. Each game says how it answers a
@@ -32,11 +34,17 @@ public:
 
     // Sends `bets` (taken as they are now) with the next draw time, through `page`'s
     // controller. Returns at once; does nothing while an earlier request is in flight.
+    // A request that got no readable answer (no connection, a status other than 200, 400 and
+    // 404, the time limit, a body that is not a JSON object) may have sold the ticket all the
+    // same: the operator is told so (answerLostNotice), the balance is re-read and the bets
+    // stay on the board. A 400 or 404 is a refusal, handled as the server's word.
     void lucky12BetApi(QList<JsonMap> bets, PageContext page);
     // The same, completing when the answer has been handled.
     QCoro::Task<> lucky12BetApiTask(QList<JsonMap> bets, PageContext page);
 
     QCoro::Task<> getDeviceId();
+
+    static QString answerLostNotice();
 
 protected:
     struct Rules {
@@ -58,6 +66,7 @@ protected:
 
 private:
     void setLoading(bool flag);
+    QCoro::Task<> tellAnswerLost(PageContext page, QPointer<ProfileViewModel> profile);
 
     Rules m_rules;
     bool m_loading = false;

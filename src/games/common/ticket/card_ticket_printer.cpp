@@ -18,7 +18,8 @@ const ticket::CardTicketLayout& CardTicketPrinter::ticketLayout() {
     return layout;
 }
 
-QCoro::Task<> CardTicketPrinter::createAndPrintTicket(QJsonObject answer, PageContext page) {
+QCoro::Task<> CardTicketPrinter::createAndPrintTicket(QJsonObject answer, PageContext page,
+                                                      NotPrintedNotice notice) {
     QByteArray bytes;
     try {
         const TicketSource source = ticketSourceOf(page);
@@ -29,18 +30,19 @@ QCoro::Task<> CardTicketPrinter::createAndPrintTicket(QJsonObject answer, PageCo
         const ticket::CardTicket t = ticket::readCardTicket(in, ticketLayout(), source.labelOf);
         bytes = ticket::buildCardTicket(ticketLayout(), t);
     } catch (const ticket::TicketError& e) {
-        tellNotPrinted(e.reason(), page);
+        notice.tell(e.reason(), page);
         co_return;
     } catch (const LookupError&) {
-        tellNotPrinted(kPageClosed, page);
+        notice.tell(kPageClosed, page);
         co_return;
     }
-    co_await printTicket(bytes, page);
+    co_await printTicket(bytes, page, notice);
 }
 
 void CardPrintingController::handleReceiptPrinting(const QJsonObject& answer, QList<JsonMap> bets,
                                                    PageContext page) {
     notifyListeners();
+    const NotPrintedNotice notice = NotPrintedNotice::afterBetToast();
     CardTicketPrinter* printer = nullptr;
     try {
         CardBoardController& controller = boardOf(page);
@@ -49,11 +51,11 @@ void CardPrintingController::handleReceiptPrinting(const QJsonObject& answer, QL
         controller.clearBetAfterPrint();
         printer = &printerOf(page);
     } catch (const LookupError&) {
-        PrinterChoiceViewModel::tellNotPrinted(kPageClosed, page);
+        notice.tell(kPageClosed, page);
         return;
     }
     // The ticket is made at once from the entries just copied, before anything can replace them.
-    detach(printer->createAndPrintTicket(answer, page));
+    detach(printer->createAndPrintTicket(answer, page, notice));
 }
 
 } // namespace vg

@@ -25,8 +25,9 @@ public:
     static const ticket::CardTicketLayout& ticketLayout();
 
     // Builds the ticket of an accepted bet from the visit's `printBets` as they stand now, and
-    // prints it. When it cannot, the operator is told why; the bets stay accepted.
-    QCoro::Task<> createAndPrintTicket(QJsonObject answer, PageContext page);
+    // prints it. When it cannot, the operator is told why through `notice`; the bets stay
+    // accepted.
+    QCoro::Task<> createAndPrintTicket(QJsonObject answer, PageContext page, NotPrintedNotice notice = {});
 
     // The label of the first card with that id ("Unknown" when it has none); none when no card
     // has the id.
@@ -54,7 +55,8 @@ public:
 
     // `bets` are the entries that were sent and accepted, as sent: they become the visit's
     // `printBets`, the board is emptied without refund, and their ticket is started (not
-    // waited for). A ticket that cannot be printed is reported to the operator; the bets stay
+    // waited for). The bet flow has just shown the answer's message: a ticket that cannot be
+    // printed is reported to the operator once that message has had its time. The bets stay
     // accepted either way.
     void handleReceiptPrinting(const QJsonObject& answer, QList<JsonMap> bets, PageContext page);
 

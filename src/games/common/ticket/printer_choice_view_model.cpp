@@ -8,6 +8,9 @@
 #include "platform/printing/printer_port.h"
 #include "shell/utils.h"
 
+#include <functional>
+#include <utility>
+
 namespace vg {
 
 QCoro::Task<> PrinterChoiceViewModel::scan(PageContext page) {
@@ -76,22 +79,48 @@ QCoro::Task<> PrinterChoiceViewModel::connectPrinter() {
     co_return;
 }
 
+struct NotPrintedNotice::Wait {
+    bool over = false;
+    std::function<void()> held; // the notice told while the bet's toast was up
+};
+
+NotPrintedNotice NotPrintedNotice::afterBetToast() {
+    NotPrintedNotice notice;
+    Scheduler* scheduler = env().scheduler;
+    if (!scheduler)
+        return notice;
+    notice.m_wait = std::make_shared<Wait>();
+    scheduler->after(kBetToastTime, nullptr, [wait = notice.m_wait] {
+        wait->over = true;
+        if (auto show = std::exchange(wait->held, nullptr))
+            show();
+    });
+    return notice;
+}
+
+void NotPrintedNotice::tell(const QString& reason, const PageContext& page) const {
+    // The page may be gone by then; the toast then goes to the window's overlay all the same.
+    auto show = [text = PrinterChoiceViewModel::notPrintedMessage(reason), page] {
+        Utils::show(text, page.page());
+    };
+    if (m_wait && !m_wait->over)
+        m_wait->held = std::move(show);
+    else
+        show();
+}
+
 QString PrinterChoiceViewModel::notPrintedMessage(const QString& reason) {
     return QStringLiteral("Ticket not printed: %1").arg(reason);
 }
 
-void PrinterChoiceViewModel::tellNotPrinted(const QString& reason, const PageContext& page) {
-    Utils::show(notPrintedMessage(reason), page.page());
-}
-
-QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageContext page) {
+QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageContext page, NotPrintedNotice notice) {
     if (!m_chosen) {
-        tellNotPrinted(QStringLiteral("no printer has been chosen"), page);
+        notice.tell(QStringLiteral("no printer has been chosen"), page);
         co_return false;
     }
     PrinterPort* port = env().printers;
     if (!port) {
-        tellNotPrinted(QStringLiteral("this terminal has no printer access"), page);
+        notice.tell(QStringLiteral("this terminal has no printer access"), page);
         co_return false;
     }
     const QString printer = *m_chosen;
@@ -99,7 +128,7 @@ QCoro::Task<bool> PrinterChoiceViewModel::printTicket(QByteArray bytes, PageCont
     try {
         co_await port->sendRaw(printer, bytes);
     } catch (const PrintError& e) {
-        tellNotPrinted(e.reason(), page);
+        notice.tell(e.reason(), page);
         co_return false;
     }
     co_return true;

@@ -10,11 +10,33 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace vg {
 
 class Route;
+
+// Tells the operator that a sold ticket did not print. Made at the hand-over of an accepted
+// bet, whose own message the bet flow has just put up as a toast: a notice that comes while
+// that toast has its time waits until it has gone, so the operator reads both, in order.
+class NotPrintedNotice {
+public:
+    // The toast's time on screen, and a moment more so the next one is seen to be new.
+    static constexpr Millis kBetToastTime{6000};
+
+    // Shown as soon as it is told (no bet message on screen to wait for).
+    NotPrintedNotice() = default;
+    // Waits for the bet's toast that has just been shown.
+    static NotPrintedNotice afterBetToast();
+
+    // "Ticket not printed: <reason>", now or once the bet's toast has had its time.
+    void tell(const QString& reason, const PageContext& page) const;
+
+private:
+    struct Wait;
+    std::shared_ptr<Wait> m_wait;
+};
 
 // One printing game's receipt printer: the printers of its latest scan and the one the operator
 // chose for the rest of the run. Each game has its own instance, so each game asks once.
@@ -40,12 +62,12 @@ public:
     QCoro::Task<> connectPrinter();
 
     // Sends a finished ticket, cut added, to the chosen printer. When it cannot (no printer
-    // chosen, the job fails) the operator is told why; yields whether the ticket printed.
-    QCoro::Task<bool> printTicket(QByteArray bytes, PageContext page);
+    // chosen, the job fails) the operator is told why through `notice`; yields whether the
+    // ticket printed.
+    QCoro::Task<bool> printTicket(QByteArray bytes, PageContext page, NotPrintedNotice notice = {});
 
     // The toast of a ticket that was not printed.
     static QString notPrintedMessage(const QString& reason);
-    static void tellNotPrinted(const QString& reason, const PageContext& page);
 
 private:
     QCoro::Task<> discover(quint64 scan);
