@@ -1,11 +1,4 @@
-#include "app/my_app.h"
-#include "common/async_test.h"
-#include "common/stand_in_log.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "framework/screen_metrics.h"
+#include "common/card_page_stage.h"
 #include "games/common/info/info_table.h"
 #include "games/common/widgets/card_game_page.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -18,51 +11,14 @@
 #include "games/lucky_card_12/widgets/lucky12_strips.h"
 #include "games/lucky_card_12/widgets/lucky12_wheels.h"
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
-#include "platform/audio/audio_controller.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/fonts.h"
-#include "platform/settings_store.h"
 #include "shell/view_model/profile_view_model.h"
-#include "shell/view_model/user_view_model.h"
-#include "support/stand_in_server.h"
 
-#include <QDir>
 #include <QFontMetricsF>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTest>
 
 using namespace vg;
 using namespace std::chrono_literals;
 
 namespace {
-
-class PlainPage : public Page {};
-
-// Ten draws, newest first; the newest won card `winNumber` (a jack of hearts by default).
-QJsonArray results(int count, int winNumber = 9) {
-    QJsonArray rows;
-    for (int i = 0; i < count; ++i)
-        rows.append(QJsonObject{{"id", 700 - i},
-                                {"period_no", 3100 - i},
-                                {"win_number", i == 0 ? winNumber : 1 + (i * 5) % 12},
-                                {"card_index", i == 0 ? 2 : i % 3},
-                                {"color_index", i == 0 ? 3 : (i + 1) % 4},
-                                {"jackpot", i % 4 == 0 ? 2 + i % 9 : 1},
-                                {"status", 1},
-                                {"time", QString("2025-03-14 %1:%2:00")
-                                             .arg(15 - i / 6, 2, 10, QChar('0'))
-                                             .arg(59 - i * 3, 2, 10, QChar('0'))}});
-    return rows;
-}
-
-QString resultBody(int count, int winAmount = 0, int winNumber = 9) {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true},
-                                                       {"message", "Result found"},
-                                                       {"win_amount", winAmount},
-                                                       {"result_16", results(count, winNumber)}})
-                                 .toJson(QJsonDocument::Compact));
-}
 
 // Draws whose winning card matches no card and whose multipliers have no badge, as the server
 // writes them.
@@ -87,90 +43,34 @@ bool holds(const QFont& font, const QString& text, const QSizeF& box) {
     for (const QString& word : text.split(' ', Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > box.width())
             return false;
-    return fm.boundingRect(QRectF(QPointF(), QSizeF(box.width(), 1e6)), Qt::AlignHCenter | Qt::TextWordWrap, text)
+    return fm.boundingRect(QRectF(QPointF(), QSizeF(box.width(), 1e6)), Qt::AlignHCenter | Qt::TextWordWrap,
+                           text)
                .height() <= box.height();
 }
 
 } // namespace
 
-// The page in a real navigator over the app's registry, against the stand-in server with the
-// Lucky 12 round clock stopped: each tick is the test's own.
-class Lucky12PageTest : public QObject {
+// The page against the stand-in server with the Lucky 12 round clock stopped: each tick is the
+// test's own.
+class Lucky12PageTest : public QObject, public test::CardPageStage<LuckyCard12, Lucky12Controller> {
     Q_OBJECT
-    StandInServer server;
-    ManualScheduler scheduler;
-    FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9))};
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
 
-    QWidget* window = nullptr;
-    Scope* root = nullptr;
-    Navigator* nav = nullptr;
-    QPointer<LuckyCard12> page;
+public:
+    Lucky12PageTest() : CardPageStage("/api/lucky12/result", "lucky12") {}
 
-    QJsonArray requestsTo(const QString& path) { return test::requestsTo(server, path); }
+private:
     bool spinMusicPlayed() const { return audio.played.contains(QString(CardGameWheel::spinMusic)); }
-    void advance(int ms) {
-        QCoreApplication::processEvents();
-        scheduler.advance(std::chrono::milliseconds(0));
-        test::advance(scheduler, std::chrono::milliseconds(ms));
-        QCoreApplication::processEvents();
-    }
-    // Waits for `done`, running the steps that are due now (none later) meanwhile.
-    bool until(const std::function<bool()>& done, int limitMs = 10000) {
-        return test::spinUntil(
-            [&] {
-                scheduler.advance(std::chrono::milliseconds(0));
-                return done();
-            },
-            limitMs);
-    }
-    Lucky12Controller* c() const { return page ? page->controller() : nullptr; }
     Lucky12ResultViewModel& results() { return appInstance<Lucky12ResultViewModel>(); }
 
-    void answerResultsWith(const QString& body, int delayMs = 0) {
-        server.clearFaults();
-        QJsonObject fault{{"path", "/api/lucky12/result"}, {"body", body}, {"contentType", "application/json"}};
-        if (delayMs)
-            fault.insert("delayMs", delayMs);
-        server.fault(fault);
-    }
     // A tick of the round, as the server emits it, handled by the page's controller.
     bool tick(int seconds, int status) {
         if (!until([&] { return c() && c()->socket() && c()->socket()->connected(); }))
             return false;
-        server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+        server.control("POST", "/control/lucky12/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
         return until([&] { return c()->timerBetTime() == seconds && c()->timerStatus() == status; });
     }
 
-    // Opens the page as the lobby's tile does, with a controller of its own.
-    void openPage(int width, int height, const QString& firstAnswer, int delayMs = 0) {
-        answerResultsWith(firstAnswer, delayMs);
-        updateScreenMetrics(width, height);
-        window = new QWidget;
-        window->resize(width, height);
-        nav = new Navigator(window);
-        nav->resize(window->size());
-        nav->setRouteFactory(
-            [](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
-        page = new LuckyCard12;
-        auto* visit = new Scope;
-        visit->provide<Lucky12Controller>();
-        visit->attachTo(page);
-        nav->push(new Route(Route::Kind::Page, page));
-    }
-
-    // The first frame, then the first load's answer; the wheels set their hooks after theirs.
-    bool waitForBoard() {
-        advance(0);
-        if (!test::spinUntil([&] { return c() && page->board(); }))
-            return false;
-        advance(0);
-        return true;
-    }
     // The board with the first load's rows, 4 s after its answer, and the balance read.
     bool settled() {
         advance(4000);
@@ -180,52 +80,13 @@ class Lucky12PageTest : public QObject {
         });
     }
 
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12"));
-        QCoreApplication::processEvents();
-        QVERIFY(window->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12/%1.png").arg(name)));
-    }
-
 private slots:
     void initTestCase() {
-        QVERIFY(server.start());
+        startStage();
         server.control("POST", "/control/lucky12/manual", QJsonObject{{"manual", true}});
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.gameApiUrl = server.mainUrl();
-        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
-        installEnvironment(e);
-        // The screenshots draw with the game's own fonts.
-        QVERIFY(registerFonts());
-        const QString deviceId = test::runTask(UserViewModel::getDeviceId());
-        settings.setValue("token", "1");
-        server.loginElsewhere("demo", deviceId);
     }
-
-    void init() {
-        AudioController::resetForTesting();
-        audio.log.clear();
-        audio.played.clear();
-        server.clearRequests();
-        server.clearFaults();
-        root = new Scope;
-        registerAppWide(*root);
-        Scope::setRoot(root);
-    }
-
-    void cleanup() {
-        delete window;
-        window = nullptr;
-        advance(60000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Scope::setRoot(nullptr);
-        delete root;
-        root = nullptr;
-        AudioController::resetForTesting();
-    }
+    void init() { beginCase(); }
+    void cleanup() { endCase(); }
 
     // The start steps after the first frame; the loading view replaces the whole board, so the
     // round's draw tick and the first load's stops reach no wheel; the wheels made when the board

@@ -1,11 +1,4 @@
-#include "app/my_app.h"
-#include "common/async_test.h"
-#include "common/stand_in_log.h"
-#include "framework/environment.h"
-#include "framework/navigator.h"
-#include "framework/registry.h"
-#include "framework/scheduler.h"
-#include "framework/screen_metrics.h"
+#include "common/card_page_stage.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
@@ -20,69 +13,22 @@
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
-#include "platform/audio/audio_controller.h"
-#include "platform/audio/fake_audio_backend.h"
-#include "platform/fonts.h"
-#include "platform/settings_store.h"
 #include "shell/view_model/profile_view_model.h"
-#include "shell/view_model/user_view_model.h"
-#include "support/stand_in_server.h"
 
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPushButton>
-#include <QTest>
 
 using namespace vg;
 using namespace std::chrono_literals;
 
-namespace {
-
-class PlainPage : public Page {};
-
-QJsonArray results(int count, int winNumber = 9) {
-    QJsonArray rows;
-    for (int i = 0; i < count; ++i)
-        rows.append(QJsonObject{{"id", 900 - i},
-                                {"period_no", 4100 - i},
-                                {"win_number", i == 0 ? winNumber : 1 + (i * 5) % 12},
-                                {"card_index", i % 3},
-                                {"color_index", (i + 1) % 4},
-                                {"jackpot", i % 4 == 0 ? 2 + i % 9 : 1},
-                                {"status", 1},
-                                {"time", QString("2025-03-14 %1:%2:00")
-                                             .arg(15 - i / 6, 2, 10, QChar('0'))
-                                             .arg(59 - i * 3, 2, 10, QChar('0'))}});
-    return rows;
-}
-
-QString resultBody(int count, int winAmount = 0, int winNumber = 9) {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true},
-                                                       {"message", "Result found"},
-                                                       {"win_amount", winAmount},
-                                                       {"result_16", results(count, winNumber)}})
-                                 .toJson(QJsonDocument::Compact));
-}
-
-} // namespace
-
-// The page in a real navigator over the app's registry, against the stand-in server.
-class LuckyNewPageTest : public QObject {
+// The page against the stand-in server, its round clock running.
+class LuckyNewPageTest : public QObject,
+                         public test::CardPageStage<LuckyCardNew, LuckyCardNewController> {
     Q_OBJECT
-    StandInServer server;
-    ManualScheduler scheduler;
-    FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9))};
-    MemorySettingsStore settings;
-    FakeAudioBackend audio;
 
-    QWidget* window = nullptr;
-    Scope* root = nullptr;
-    Navigator* nav = nullptr;
-    QPointer<LuckyCardNew> page;
-    QPointer<Route> pageRoute;
+public:
+    LuckyNewPageTest() : CardPageStage("/api/luckycard/result", "lucky_new") {}
 
-    QJsonArray requestsTo(const QString& prefix) { return test::requestsUnder(server, prefix); }
+private:
     int statusPosts(const QString& status) {
         int n = 0;
         for (const auto& r : requestsTo("/api/logout"))
@@ -95,21 +41,6 @@ class LuckyNewPageTest : public QObject {
                 return true;
         return false;
     }
-    void advance(int ms) {
-        QCoreApplication::processEvents();
-        scheduler.advance(std::chrono::milliseconds(0));
-        test::advance(scheduler, std::chrono::milliseconds(ms));
-        QCoreApplication::processEvents();
-    }
-    // Waits for `done`, running the steps that are due now (none later) meanwhile.
-    bool until(const std::function<bool()>& done, int limitMs = 10000) {
-        return test::spinUntil(
-            [&] {
-                scheduler.advance(std::chrono::milliseconds(0));
-                return done();
-            },
-            limitMs);
-    }
     // The board with the first load's rows, 4 s after its answer, and the balance read.
     bool settled() {
         advance(4000);
@@ -118,87 +49,11 @@ class LuckyNewPageTest : public QObject {
                    appInstance<ProfileViewModel>().balance().toDouble() > 0;
         });
     }
-    LuckyCardNewController* c() const { return page ? page->controller() : nullptr; }
-
-    void answerResultsWith(const QString& body) {
-        server.clearFaults();
-        server.fault(
-            {{"path", "/api/luckycard/result"}, {"body", body}, {"contentType", "application/json"}});
-    }
-
-    // Opens the page as the lobby's tile does, with a controller of its own.
-    void openPage(int width, int height, const QString& firstAnswer) {
-        answerResultsWith(firstAnswer);
-        updateScreenMetrics(width, height);
-        window = new QWidget;
-        window->resize(width, height);
-        nav = new Navigator(window);
-        nav->resize(window->size());
-        nav->setRouteFactory(
-            [](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
-        page = new LuckyCardNew;
-        auto* visit = new Scope;
-        visit->provide<LuckyCardNewController>();
-        visit->attachTo(page);
-        pageRoute = new Route(Route::Kind::Page, page);
-        nav->push(pageRoute);
-    }
-
-    // The first frame, then the first load's answer; the wheels set their hooks after theirs.
-    bool waitForBoard() {
-        advance(0);
-        if (!test::spinUntil([&] { return c() && page->board(); }))
-            return false;
-        advance(0);
-        return true;
-    }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new"));
-        QCoreApplication::processEvents();
-        QVERIFY(window->grab().save(QStringLiteral(VG_BINARY_DIR "/screenshots/lucky_new/%1.png").arg(name)));
-    }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(server.start());
-        Environment e;
-        e.scheduler = &scheduler;
-        e.clock = &clock;
-        e.settings = &settings;
-        e.audio = &audio;
-        e.gameApiUrl = server.mainUrl();
-        e.realtimeLobbyUrl = server.realtimeLobbyUrl();
-        installEnvironment(e);
-        registerFonts();
-        const QString deviceId = test::runTask(UserViewModel::getDeviceId());
-        settings.setValue("token", "1");
-        server.loginElsewhere("demo", deviceId);
-    }
-
-    void init() {
-        AudioController::resetForTesting();
-        audio.log.clear();
-        server.clearRequests();
-        server.clearFaults();
-        root = new Scope;
-        registerAppWide(*root);
-        Scope::setRoot(root);
-    }
-
-    void cleanup() {
-        delete window;
-        window = nullptr;
-        advance(60000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Scope::setRoot(nullptr);
-        delete root;
-        root = nullptr;
-        AudioController::resetForTesting();
-    }
+    void initTestCase() { startStage(); }
+    void init() { beginCase(); }
+    void cleanup() { endCase(); }
 
     // The start steps after the first frame, the loading view, then the board.
     void startSteps() {

@@ -4,8 +4,8 @@
 #include "framework/environment.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
-#include "games/common/card_board/card_board_controller.h"
 #include "framework/screen_metrics.h"
+#include "games/common/card_board/card_board_controller.h"
 #include "games/common/round/card_bet_view_model.h"
 #include "games/common/wheel/card_game_wheel.h"
 #include "games/common/widgets/lobby_game_exit.h"
@@ -111,14 +111,16 @@ bool fitsIn(const QFont& font, const QString& text, const QSizeF& box) {
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > box.width())
             return false;
-    const QRectF used = fm.boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const QRectF used =
+        fm.boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text);
     return used.height() <= box.height();
 }
 
 } // namespace
 
 QFont fittedFont(QFont font, const QString& text, const QSizeF& box) {
-    const int largest = std::max(1, font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF())));
+    const int largest =
+        std::max(1, font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF())));
     font.setPixelSize(largest);
     if (text.isEmpty() || fitsIn(font, text, box))
         return font;

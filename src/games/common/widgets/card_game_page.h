@@ -100,6 +100,23 @@ private:
     QVariantAnimation* m_turn;
 };
 
+// A twelve-card game page's two faces: while the first result load runs, or once the page has
+// left the screen, the loading view (from the page's start on) and no board; otherwise the
+// board, built when it is not there. Returns whether the board shows.
+template <class Page>
+bool showLoadingViewOrBoard(Page* page, CardGameLoadingView* view, bool loading, bool started,
+                            void (Page::*takeDownBoard)(), void (Page::*buildBoard)()) {
+    view->setGeometry(page->rect());
+    view->setVisible(loading && started);
+    if (loading || !isMounted(page)) {
+        (page->*takeDownBoard)();
+        page->update();
+        return false;
+    }
+    (page->*buildBoard)();
+    return true;
+}
+
 // Takes a page's board down: its wheels first, so their hooks on the controller fall back to
 // doing nothing at once and no start or stop reaches a wheel behind the loading view, then the
 // board's widgets under `root`, which becomes none.

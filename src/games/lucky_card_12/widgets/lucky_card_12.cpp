@@ -42,8 +42,8 @@ LuckyCard12::LuckyCard12(QWidget* parent)
     setObjectName(QStringLiteral("lucky12"));
     setFocusPolicy(Qt::StrongFocus);
     m_loading = new CardGameLoadingView(
-        luck_12_exit_pop_up::textWidget(QStringLiteral("Your Game has been Initialized..."), textSize(0.03, 14),
-                                        {Qt::white, QStringLiteral("roboto"), 600}),
+        luck_12_exit_pop_up::textWidget(QStringLiteral("Your Game has been Initialized..."),
+                                        textSize(0.03, 14), {Qt::white, QStringLiteral("roboto"), 600}),
         this);
     m_loading->hide();
 }
@@ -168,12 +168,14 @@ void LuckyCard12::buildBoard() {
             p.fillRect(win, Qt::black);
             const QFont f = uiFont(QStringLiteral("roboto"), textSize(0.022, 9), 700);
             p.setPen(Qt::black);
-            drawFittedText(p, insideRim(balance),
-                           QStringLiteral("Balance: ") + (profile ? profile->balance().twoDecimals() : QString()),
+            drawFittedText(
+                p, insideRim(balance),
+                QStringLiteral("Balance: ") + (profile ? profile->balance().twoDecimals() : QString()), f);
+            drawFittedText(p, insideRim(play), QStringLiteral("Play: %1").arg(guard ? guard->totalPlay() : 0),
                            f);
-            drawFittedText(p, insideRim(play), QStringLiteral("Play: %1").arg(guard ? guard->totalPlay() : 0), f);
             p.setPen(Qt::white);
-            drawFittedText(p, insideRim(win), QStringLiteral("Win %1").arg(results ? results->winAmount() : 0), f);
+            drawFittedText(p, insideRim(win),
+                           QStringLiteral("Win %1").arg(results ? results->winAmount() : 0), f);
         },
         root);
 
@@ -240,15 +242,9 @@ void LuckyCard12::takeDownBoard() {
 }
 
 void LuckyCard12::refresh() {
-    const bool loading = showsLoadingScreen();
-    m_loading->setGeometry(rect());
-    m_loading->setVisible(loading && m_started);
-    if (loading || !isMounted(this)) {
-        takeDownBoard();
-        update();
+    if (!showLoadingViewOrBoard(this, m_loading, showsLoadingScreen(), m_started, &LuckyCard12::takeDownBoard,
+                                &LuckyCard12::buildBoard))
         return;
-    }
-    buildBoard();
     Lucky12Controller* c = controller();
     if (!c || !m_boardRoot)
         return;
@@ -336,17 +332,18 @@ void LuckyCard12::paintEvent(QPaintEvent*) {
     drawAsset(p, QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
               QStringLiteral("assets/lucky_16/bottom_design.png"));
     if (m_results && !m_results->results().isEmpty() && controller() && !controller()->bettingTime())
-        drawAsset(p,
-                  QRectF(b.hub->geometry().center().x() - 0.03 * w, b.hub->geometry().bottom(), 0.06 * w,
-                         0.03 * w),
-                  QStringLiteral("assets/lucky_16/badge_stone.png"));
+        drawAsset(
+            p,
+            QRectF(b.hub->geometry().center().x() - 0.03 * w, b.hub->geometry().bottom(), 0.06 * w, 0.03 * w),
+            QStringLiteral("assets/lucky_16/badge_stone.png"));
     const QRect info = b.info->geometry();
     drawAsset(p, QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
               QStringLiteral("assets/lucky_16/l_spin_bg.png"));
     p.setFont(stampFont());
     p.setPen(Qt::white);
     p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
-    const QRectF drawTime(b.timer->x() - 0.02 * w, b.timer->y() - 0.03 * w, b.timer->width() + 0.12 * w, 0.025 * w);
+    const QRectF drawTime(b.timer->x() - 0.02 * w, b.timer->y() - 0.03 * w, b.timer->width() + 0.12 * w,
+                          0.025 * w);
     drawFittedText(p, drawTime, drawTimeText(), uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
 }
 

@@ -342,15 +342,9 @@ void LuckyCardNew::takeDownBoard() {
 }
 
 void LuckyCardNew::refresh() {
-    const bool loading = showsLoadingView();
-    m_loading->setGeometry(rect());
-    m_loading->setVisible(loading && m_started);
-    if (loading || !isMounted(this)) {
-        takeDownBoard();
-        update();
+    if (!showLoadingViewOrBoard(this, m_loading, showsLoadingView(), m_started, &LuckyCardNew::takeDownBoard,
+                                &LuckyCardNew::buildBoard))
         return;
-    }
-    buildBoard();
     LuckyCardNewController* c = controller();
     if (!c || !m_boardRoot)
         return;
