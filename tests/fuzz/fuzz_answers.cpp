@@ -1,0 +1,133 @@
+// The JSON answer decoders: an HTTP answer's Content-Type and body through the status mapping,
+// then every model that reads one of the terminal's answers.
+//
+// Input: the Content-Type header on the first line (an empty line: no header), the body after it.
+
+#include "fuzz_target.h"
+
+#include "games/common/round/draw_result_view_model.h"
+#include "games/common/round/result_loader.h"
+#include "games/lucky_card_12/model/lucky12_board_models.h"
+#include "games/lucky_card_12/model/lucky12_history_model.h"
+#include "games/lucky_card_12/model/result16.h"
+#include "games/lucky_card_12/model/unclaimed_lucky12_model.h"
+#include "games/lucky_card_16/model/report_history_model.h"
+#include "games/lucky_card_new/model/lucky12_new_result_model.h"
+#include "helper/app_exception.h"
+#include "helper/network/network_api_services.h"
+#include "shell/model/json_text.h"
+#include "shell/model/points.h"
+#include "shell/model/profile_model.h"
+
+#include <optional>
+
+using namespace vg;
+
+namespace {
+
+QJsonValue written(const QJsonObject& o) {
+    return o;
+}
+QJsonValue written(const JsonMap& m) {
+    // What the writer puts out is JSON, and it is what the map holds.
+    const QByteArray text = m.toJson();
+    const QJsonValue read = NetworkApiServices::parseJson(QString::fromUtf8(text));
+    VG_FUZZ_CHECK(read == QJsonValue(m.toJsonObject()));
+    return read;
+}
+
+// A draw the loader would act on stops the wheels and picks the result pictures by its indexes:
+// the decoder lets through only indexes inside those tables.
+void checkDraws(const std::optional<QList<lucky12::Result16>>& rows) {
+    if (!rows)
+        return;
+    for (const lucky12::Result16& r : *rows) {
+        if (const auto i = jsonInteger(r.cardIndex))
+            VG_FUZZ_CHECK(*i >= 0 && *i < lucky12::resultRankImages().size());
+        if (const auto i = jsonInteger(r.colorIndex))
+            VG_FUZZ_CHECK(*i >= 0 && *i < lucky12::resultSuitImages().size());
+        jsonTextForm(r.winNumber);
+        jsonTextForm(r.jackpot);
+    }
+}
+
+void checkDraws(const lucky12::Lucky12ResultModel& m) {
+    checkDraws(m.result16);
+    const DrawResultAnswer a = drawResultAnswer(m.success, m.message, winAmountValue(m.winAmount), m.result16,
+                                                std::function<void(QList<lucky12::Result16>)>([](auto) {}));
+    if (a.storeRows)
+        a.storeRows();
+}
+void checkDraws(const lucky_new::Lucky12NewResultModel& m) {
+    checkDraws(m.result16);
+    jsonInteger(m.winAmount);
+}
+template <class Model> void checkDraws(const Model&) {}
+
+// A model reads the answer or refuses it with AnswerFormatError; what it writes back it reads
+// again, and writes the same.
+template <class Model> void decode(const QJsonValue& answer) {
+    std::optional<Model> m;
+    try {
+        m = Model::fromJson(answer);
+    } catch (const AnswerFormatError&) {
+        return;
+    }
+    checkDraws(*m);
+    const QJsonValue first = written(m->toJson());
+    std::optional<Model> again;
+    try {
+        again = Model::fromJson(first);
+    } catch (const AnswerFormatError& e) {
+        std::fprintf(stderr, "a model refuses what it wrote itself: %s\n", e.what());
+        VG_FUZZ_CHECK(false);
+    }
+    VG_FUZZ_CHECK(written(again->toJson()) == first);
+}
+
+void decodeAll(const QJsonValue& answer) {
+    decode<ProfileModel>(answer);
+    decode<lucky12::Lucky12ResultModel>(answer);
+    decode<lucky_new::Lucky12NewResultModel>(answer);
+    decode<lucky12::Lucky12HistoryModel>(answer);
+    decode<lucky12::UnclaimedLucky12Model>(answer);
+    decode<lucky16::ReportDetailsModel>(answer);
+
+    bool ok = false;
+    const Points p = Points::fromJson(answer, &ok);
+    if (ok)
+        p.twoDecimals();
+    jsonTextForm(answer);
+
+    // Request bodies and stored rows are written by the terminal's own JSON writer.
+    if (answer.isObject())
+        written(fuzz::jsonMapOf(answer.toObject()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = fuzz::bytes(data, size);
+    const qsizetype eol = input.indexOf('\n');
+    const QByteArray header = eol < 0 ? input : input.left(eol);
+    const QByteArray body = eol < 0 ? QByteArray() : input.mid(eol + 1);
+    const std::optional<QByteArray> contentType = header.isEmpty() ? std::nullopt : std::optional(header);
+
+    // A refusal carries the decoded body; the status mapping throws only its own kinds.
+    try {
+        NetworkApiServices::returnRequest(400, contentType, body);
+        VG_FUZZ_CHECK(false); // a 400 always throws
+    } catch (const BadRequestException&) {
+    } catch (const FormatException&) {
+    }
+
+    QJsonValue answer;
+    try {
+        answer = NetworkApiServices::returnRequest(200, contentType, body);
+    } catch (const FormatException&) {
+        return 0;
+    }
+    VG_FUZZ_CHECK(!answer.isUndefined());
+    decodeAll(answer);
+    return 0;
+}
