@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "common/async_test.h"
+#include "common/stall_watchdog.h"
 #include "common/stand_in_log.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
@@ -11,6 +12,7 @@
 #include "helper/network/network_api_services.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
+#include "platform/fonts.h"
 #include "platform/printing/cups_printer_port.h"
 #include "platform/settings_store.h"
 #include "shell/dash_board_screen.h"
@@ -41,6 +43,7 @@ inline DashBoardScreen* lobbyReady(Navigator* nav, const QString& user = QString
 // The real root against the stand-in server on real timers, receipts printed through a private
 // CUPS queue: a visit to one game from the lobby, as an operator makes it. A test class derives
 // from QObject and from this, starts the server in initTestCase(), then calls prepare().
+// From prepare() to closeApp() the watchdog fails the running test on a stall of the UI.
 class AppRunStage {
 protected:
     StandInServer server;
@@ -51,6 +54,7 @@ protected:
     CupsQueue cups;
     std::unique_ptr<CupsPrinterPort> printers;
     MyApp* app = nullptr;
+    StallWatchdog watchdog;
 
     explicit AppRunStage(QString screenshotFolder) : m_screenshotFolder(std::move(screenshotFolder)) {}
     ~AppRunStage() { closeApp(); }
@@ -66,13 +70,19 @@ protected:
             40000);
         if (!settled)
             qWarning("a request or a print job was still under way when the app closed");
+        if (watchdog.isRunning())
+            qInfo("longest gap of the UI event loop: %lld ms",
+                  static_cast<long long>(watchdog.longestGapMs()));
+        watchdog.stop();
         delete app;
         app = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // A CUPS queue named `queue` and the environment on the running server's addresses.
+    // The game fonts (screenshots draw with them, as the terminal does), a CUPS queue named
+    // `queue` and the environment on the running server's addresses; then the watchdog starts.
     void prepare(const QString& queue) {
+        QVERIFY(registerFonts());
         QVERIFY2(cups.start(), qPrintable(cups.error()));
         QVERIFY(cups.addQueue(queue));
         printers = std::make_unique<CupsPrinterPort>();
@@ -86,6 +96,7 @@ protected:
         e.realtimeLobbyUrl = server.realtimeLobbyUrl();
         installEnvironment(e);
         AudioController::resetForTesting();
+        watchdog.start();
     }
 
     Navigator* nav() const { return app->navigator(); }
@@ -127,6 +138,7 @@ protected:
         QDir().mkpath(folder);
         QCoreApplication::processEvents();
         app->grab().save(folder + QStringLiteral("/%1.png").arg(name));
+        watchdog.excuse();
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async_test.h"
+#include "common/stall_watchdog.h"
 #include "common/stand_in_log.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
@@ -10,6 +11,7 @@
 #include "framework/screen_metrics.h"
 #include "games/common/info/info_kit.h"
 #include "platform/audio/fake_audio_backend.h"
+#include "platform/fonts.h"
 #include "platform/settings_store.h"
 #include "shell/utils.h"
 #include "shell/view_model/profile_view_model.h"
@@ -29,7 +31,8 @@ namespace vg::test {
 
 // A card game's info dialog in a real navigator against the stand-in server, offscreen, in
 // virtual time on 2024-06-15 at noon. A test class derives from QObject and from this, calls
-// beginCase() in init() and endCase() in cleanup().
+// beginCase() in init() and endCase() in cleanup(); in between the watchdog fails the case on a
+// stall of the UI.
 template <class Dialog> class InfoDialogStage {
 protected:
     static inline const QDate kToday{2024, 6, 15};
@@ -43,13 +46,16 @@ protected:
     Scope* root = nullptr;
     Navigator* nav = nullptr;
     QPointer<Dialog> dialog;
+    StallWatchdog watchdog;
 
     explicit InfoDialogStage(QString screenshotFolder) : m_screenshotFolder(std::move(screenshotFolder)) {}
 
     // A clean server and settings for user "demo" (token "1") whose session is held by this
     // terminal as `deviceId`, so a balance re-read raises no session dialog over the tabs; a root
-    // scope with the profile and `AppWide`, and a 1920x1080 window.
+    // scope with the profile and `AppWide`, the game fonts (screenshots draw with them) and a
+    // 1920x1080 window.
     template <class... AppWide> void beginCase(const QString& deviceId) {
+        QVERIFY(registerFonts());
         server.reset();
         server.clearFaults();
         server.clearRequests();
@@ -71,9 +77,11 @@ protected:
         Scope::setRoot(root);
         appInstance<ProfileViewModel>().setUserName("demo");
         makeWindow(QSize(1920, 1080));
+        watchdog.start();
     }
 
     void endCase() {
+        watchdog.stop();
         clearToast();
         delete nav;
         nav = nullptr;
@@ -163,6 +171,7 @@ protected:
         QDir().mkpath(folder);
         settle();
         nav->grab().save(folder + QStringLiteral("/%1.png").arg(name));
+        watchdog.excuse();
     }
 
 private:
