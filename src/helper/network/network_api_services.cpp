@@ -114,9 +114,34 @@ std::shared_ptr<bool> capAnswerSize(QNetworkReply* reply) {
     return oversized;
 }
 
+// A request body that can be read once. Qt sends a request again by itself when its connection
+// closes before an answer; for a POST that the server has already carried out (a bet) that
+// sells it twice. With this body the second send fails (ContentReSendError) instead.
+class OnceBody final : public QIODevice {
+public:
+    explicit OnceBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_read);
+        memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 // The connection itself failed: nothing (or not all) of an answer came through.
 bool isSocketFailure(QNetworkReply::NetworkError error) {
     switch (error) {
+    case QNetworkReply::ContentReSendError: // closed before an answer; not sent again
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -164,10 +189,14 @@ QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address, bool oversized)
         throw FetchDataException(QStringLiteral("The answer is larger than %1 MiB")
                                      .arg(NetworkApiServices::maxAnswerBytes / (1024 * 1024)));
     const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A 307 or 308 to a POST makes the client try to send the body again, which it cannot: the
+    // server did answer, and its status decides.
+    if (error == QNetworkReply::ContentReSendError && status.isValid())
+        return NetworkApiServices::returnRequest(status.toInt(), std::nullopt, QByteArray());
     if (isSocketFailure(error))
         throw FetchDataException(QStringLiteral("No Internet Connection"));
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && isServerAnswer(error)) {
         std::optional<QByteArray> contentType;
         if (reply->hasRawHeader("Content-Type"))
@@ -213,7 +242,11 @@ QCoro::Task<QJsonValue> sendRequest(bool post, QString url, QByteArray body) {
     QPointer<QNetworkReply> reply;
     if (post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, kJsonContentType);
-        reply = manager.post(request, body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* once = new OnceBody(body);
+        reply = manager.post(request, once);
+        once->setParent(reply);
     } else {
         reply = manager.get(request);
     }

@@ -210,10 +210,7 @@ private slots:
             test::advance(s->manual, std::chrono::seconds(1));
         }
         QVERIFY(test::spinUntil([&] { return !bet.requestInFlight(); }));
-        // The HTTP client sends a request again by itself when its connection closes without an
-        // answer, so the server sells a second ticket and the terminal sees only that one's
-        // answer. Mended where the request is sent.
-        QEXPECT_FAIL("dropped after recording", "the network layer resends a dropped POST", Abort);
+        // Sent once: a POST whose connection closed without an answer is never sent again.
         QCOMPARE(requestsTo("/api/lucky12/bet").size(), 1);
 
         QCOMPARE(Lucky12Stage::toastText(), Lucky12BetViewModel::answerLostNotice());

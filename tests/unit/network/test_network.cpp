@@ -131,6 +131,7 @@ private slots:
     void jsonMapEscapesAndLooksUp();
     void connectionRefused();
     void answerCutShortIsAFailedConnection();
+    void postClosedBeforeItsAnswerIsNotSentAgain();
     void timesOutAfterThirtySecondsAndIgnoresALateAnswer();
     void limitOfAFinishedRequestDoesNothing();
     void requestsInFlightAreIndependent();
@@ -491,6 +492,23 @@ void TestNetwork::answerCutShortIsAFailedConnection() {
     QCOMPARE(errorText(o), QString("Error During CommunicationNo Internet Connection"));
 }
 
+// A connection closed after the request but before any answer: the server may have carried the
+// POST out (a bet recorded), so the client must not send it again by itself.
+void TestNetwork::postClosedBeforeItsAnswerIsNotSentAgain() {
+    CannedHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer(QByteArray());
+
+    JsonMap bet;
+    bet.insert(QStringLiteral("amount"), 5);
+    const Outcome o = post(server.baseUrl() + "/api/lucky12/bet", bet);
+    QCOMPARE(kindOf(o), QString("FetchData"));
+    QCOMPARE(errorText(o), QString("Error During CommunicationNo Internet Connection"));
+    QTest::qWait(100);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().first().body, QByteArray("{\"amount\":5}"));
+}
+
 void TestNetwork::timesOutAfterThirtySecondsAndIgnoresALateAnswer() {
     QElapsedTimer wall;
     wall.start();
@@ -609,7 +627,10 @@ void TestNetwork::aBurstSharesOneClientWithAConnectionPerRequest() {
         return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o->done; });
     };
     while (!allDone() && !deadline.hasExpired()) {
-        if (!server.answerHeld(CannedHttpServer::answer(200, "\"ok\"")))
+        // Closing as the client asked, and saying so, as a server does: a server that closes
+        // unannounced makes a request queued on that connection fail (a POST is never resent).
+        if (!server.answerHeld(CannedHttpServer::answer(200, "\"ok\"", QByteArray("application/json"),
+                                                        {{"Connection", "close"}})))
             QTest::qWait(2);
     }
     QVERIFY(allDone());
