@@ -64,6 +64,19 @@ private slots:
         m_scheduler.reset();
     }
 
+    void printerNamesShowAsTheyAre() {
+        m_port->setPrinters({"<b>POS</b> &amp; 58"});
+        PrinterChoiceViewModel vm;
+        detach(vm.scan(m_page));
+        test::advance(*m_scheduler, 2s);
+        AvailablePrintersDialog* d = dialog();
+        QVERIFY(d);
+        auto* name = d->findChild<QLabel*>("printerName");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString("<b>POS</b> &amp; 58"));
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+    }
+
     void scanAsksOnceAfterTwoSeconds() {
         PrinterChoiceViewModel vm;
         QSignalSpy changed(&vm, &Observable::changed);

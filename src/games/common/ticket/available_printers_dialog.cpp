@@ -31,6 +31,7 @@ AvailablePrintersDialog::AvailablePrintersDialog(const QStringList& printers, QW
     for (const QString& name : printers) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(name, this);
+        label->setTextFormat(Qt::PlainText); // a queue's name is not ours: never markup
         label->setObjectName(QStringLiteral("printerName"));
         label->setStyleSheet(QStringLiteral("color: black;"));
         auto* box = new QCheckBox(this);
