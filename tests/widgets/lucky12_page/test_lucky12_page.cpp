@@ -255,6 +255,9 @@ private slots:
             }
             QVERIFY(font.pixelSize() >= 7);
         }
+        for (Lucky12Btn* button : {page->betButton(), page->doubleButton(), page->clearButton()})
+            QVERIFY2(holds(button->titleFont(), button->title(), button->titleBox().size()),
+                     qPrintable(button->title()));
         const QFont stamp = page->stampFont();
         QVERIFY(holds(stamp, page->openedAtText(), page->stampTextBox().size()));
         QVERIFY(stamp.pixelSize() >= 7);

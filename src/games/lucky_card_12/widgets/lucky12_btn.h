@@ -20,6 +20,9 @@ public:
     void setShaded(bool shaded);
     bool shaded() const { return m_shaded; }
     void relayout();
+    // Where the title is written, and its size: the largest up to its own that fits.
+    QRectF titleBox() const;
+    QFont titleFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
