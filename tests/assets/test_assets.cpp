@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,47 @@ QString checkWheel(const Layout &layout, Colour colour, double share)
     return {};
 }
 
+// Relative luminance (sRGB) of a colour, 0 black to 1 white.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast of white lettering over `area` (shares of the picture) of `image`: against the
+// brightest tenth of its solid pixels, so a bright streak under the letters counts and a single
+// glint does not. 0 when the area has no solid pixel.
+double whiteContrastOver(const QImage &image, const QRectF &area)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRect box = QRectF(area.x() * argb.width(), area.y() * argb.height(), area.width() * argb.width(),
+                             area.height() * argb.height())
+                          .toAlignedRect()
+                          .intersected(argb.rect());
+    std::vector<double> seen;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = QColor::fromRgba(argb.pixel(x, y));
+            if (c.alpha() >= 250)
+                seen.push_back(luminance(c));
+        }
+    if (seen.empty())
+        return 0;
+    auto tenth = seen.begin() + qsizetype(seen.size() * 0.9);
+    std::nth_element(seen.begin(), tenth, seen.end());
+    return 1.05 / (*tenth + 0.05);
+}
+
+// Every frame of a picture: one for a PNG, all of a GIF's.
+QList<QImage> framesOf(const QString &path)
+{
+    QList<QImage> frames;
+    QImageReader reader(":/" + path);
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames << frame;
+    return frames;
+}
+
 bool runPainter(const QStringList &arguments, QString *output)
 {
     QProcess painter;
@@ -242,6 +285,9 @@ private slots:
     void wheelTablesMatchTheGames();
     void wheelRestsOnItsResult_data();
     void wheelRestsOnItsResult();
+    void whiteLetteringReads_data();
+    void whiteLetteringReads();
+    void boardCardsHaveTheirCellsShape();
 };
 
 // Shapes follow how the pages draw each image: backgrounds stretched over a 16:9 window, tiles
@@ -603,6 +649,71 @@ void TestAssets::wheelRestsOnItsResult()
         break;
     }
     QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+// Where the pages write in white over a picture, the picture's face under the letters is dark
+// enough to read them: 4.5 : 1 for running text, 3 : 1 for the large bold "Play" on ribbons.
+// Areas are shares of the picture as the pages stretch it over their boxes.
+void TestAssets::whiteLetteringReads_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<double>("minContrast");
+
+    const QRectF insideRim(0.07, 0.12, 0.86, 0.76); // the message and the stamp keep off the rim
+    QTest::newRow("lucky 12 board message") << "assets/lucky_12/place_chip_text_box.png" << insideRim << 4.5;
+    QTest::newRow("lucky 12 date stamp") << "assets/lucky_16/l_spin_bg.png" << insideRim << 4.5;
+    QTest::newRow("lucky 12 row and column label") << "assets/lucky_12/golde_box_all.png"
+                                                  << QRectF(0.15, 0.06, 0.7, 0.29) << 4.5;
+    QTest::newRow("lucky 12 play chip") << "assets/lucky_12/play_chip.png" << QRectF(0.22, 0.37, 0.56, 0.26) << 4.5;
+    // "Play" on a card's ribbon: the middle of the band, above the folded tails.
+    const QRectF band(0.3, 0.2, 0.4, 0.42);
+    QTest::newRow("lucky 12 red ribbon") << "assets/lucky_12/red_ribbon.png" << band << 3.0;
+    QTest::newRow("lucky 12 winner's ribbon") << "assets/lucky_12/green_gif.gif" << band << 3.0;
+    QTest::newRow("lucky card yellow ribbon") << "assets/lucky_new/yellow_ribbon.png" << band << 3.0;
+    QTest::newRow("lucky card winner's ribbon") << "assets/lucky_new/green_rib.gif" << band << 3.0;
+    // The socket of Lucky Card New's bet plates, where "Play" goes.
+    const QRectF socket(0.38, 0.52, 0.24, 0.28), rowSocket(0.54, 0.52, 0.24, 0.28);
+    for (const char *suit : {"h", "s", "d", "c"})
+        QTest::addRow("lucky card column %s", suit) << QStringLiteral("assets/lucky_new/all_%1.png").arg(suit) << socket << 4.5;
+    for (const char *rank : {"jacks", "queens", "kings"})
+        QTest::addRow("lucky card row %s", rank) << QStringLiteral("assets/lucky_new/all_%1.png").arg(rank) << rowSocket << 4.5;
+}
+
+void TestAssets::whiteLetteringReads()
+{
+    QFETCH(QString, path);
+    QFETCH(QRectF, area);
+    QFETCH(double, minContrast);
+    const QList<QImage> frames = framesOf(path);
+    QVERIFY2(!frames.isEmpty(), qPrintable(path + " does not decode"));
+    for (int i = 0; i < frames.size(); ++i) {
+        const double contrast = whiteContrastOver(frames[i], area);
+        QVERIFY2(contrast >= minContrast,
+                 qPrintable(QStringLiteral("%1 frame %2: white reads at %3 : 1").arg(path).arg(i).arg(contrast, 0, 'f', 2)));
+    }
+}
+
+// The twelve card pictures are drawn for the board's cells, 1.3 times as wide as high, so a
+// board shows them whole and unstretched; the pages draw the ribbon over their lower part, which
+// holds no lettering (its rows are plain paper: every line there has one colour at most).
+void TestAssets::boardCardsHaveTheirCellsShape()
+{
+    int cards = 0;
+    for (const QString &path : bundledFiles()) {
+        if (!QRegularExpression(QStringLiteral("^assets/lucky_16/(heart|hukum|eta|chidi)_[ajkq]\\.png$")).match(path).hasMatch())
+            continue;
+        ++cards;
+        const QImage image = QImage(":/" + path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(qAbs(double(image.width()) / image.height() - 1.3) < 0.01,
+                 qPrintable(QStringLiteral("%1 is %2x%3").arg(path).arg(image.width()).arg(image.height())));
+        // Across the card's middle, from 62 % of the height to the paper's foot: no ink.
+        for (int y = int(image.height() * 0.62); y < int(image.height() * 0.85); ++y)
+            for (int x = int(image.width() * 0.15); x < int(image.width() * 0.85); ++x)
+                QVERIFY2(QColor(image.pixel(x, y)).lightness() > 200,
+                         qPrintable(QStringLiteral("%1 has lettering under the ribbon at %2,%3").arg(path).arg(x).arg(y)));
+    }
+    QCOMPARE(cards, 16);
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

@@ -18,6 +18,40 @@ QPointF polar(const QPointF &c, qreal radius, qreal clockwiseDegFromTop)
     return {c.x() + radius * std::sin(a), c.y() - radius * std::cos(a)};
 }
 
+// A chip's shadow, body and six ivory edge inserts reaching in to `insertInner` of the radius,
+// each `insertHalfDegrees` either side of its place; the chip's square.
+QRectF chipBody(QPainter &p, const QRectF &area, const QColor &base, qreal insertInner, qreal insertHalfDegrees)
+{
+    const qreal side = std::min(area.width(), area.height()) * 0.96;
+    const QRectF r(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    const QPointF c = r.center();
+    const qreal R = side / 2;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawEllipse(c + QPointF(0, R * 0.04), R, R);
+    QRadialGradient body(c + QPointF(0, -R * 0.3), R * 1.2);
+    body.setColorAt(0, base.lighter(140));
+    body.setColorAt(0.7, base);
+    body.setColorAt(1, base.darker(170));
+    p.setBrush(body);
+    p.drawEllipse(c, R, R);
+    for (int i = 0; i < 6; ++i) {
+        QPainterPath insert;
+        const qreal from = i * 60 - insertHalfDegrees;
+        const qreal to = from + 2 * insertHalfDegrees;
+        insert.moveTo(polar(c, R * 0.99, from));
+        for (qreal a = from; a <= to; a += 2)
+            insert.lineTo(polar(c, R * 0.99, a));
+        for (qreal a = to; a >= from; a -= 2)
+            insert.lineTo(polar(c, R * insertInner, a));
+        insert.closeSubpath();
+        p.fillPath(insert, palette::ivory);
+    }
+    p.restore();
+    return r;
+}
+
 void glyphPath(QPainter &p, const QRectF &box, Glyph glyph)
 {
     const qreal s = box.width();
@@ -182,11 +216,8 @@ QString suitName(vg::wheels::Suit suit)
     return {};
 }
 
-void cardFace(QPainter &p, const QRectF &area, const QString &rank, Suit suit)
+void cardPaper(QPainter &p, const QRectF &card, qreal unit, qreal radius)
 {
-    const qreal unit = std::min(area.width(), area.height());
-    const QRectF card = area.adjusted(unit * 0.03, unit * 0.03, -unit * 0.05, -unit * 0.06);
-    const qreal radius = unit * 0.09;
     p.fillPath(roundedRect(card.translated(unit * 0.02, unit * 0.03), radius), QColor(0, 0, 0, 80));
     QLinearGradient paper(card.topLeft(), card.bottomRight());
     paper.setColorAt(0, Qt::white);
@@ -196,6 +227,38 @@ void cardFace(QPainter &p, const QRectF &area, const QString &rank, Suit suit)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(palette::goldDeep, unit * 0.02));
     p.drawPath(roundedRect(card, radius));
+    p.restore();
+}
+
+void cardPips(QPainter &p, const QRectF &rankBox, const QRectF &suitBox, const QString &rank, Suit suit)
+{
+    const bool red = suit == Suit::Hearts || suit == Suit::Diamonds;
+    label(p, rankBox, rank,
+          {.face = Face::Display,
+           .fill = red ? Fill::Red : Fill::Gold,
+           .outline = red ? QColor(0x4a, 0x00, 0x04) : QColor(0x10, 0x10, 0x14),
+           .outlineRatio = 0.05,
+           .shadow = false,
+           .letterSpacing = 0});
+    const qreal side = std::min(suitBox.width(), suitBox.height());
+    const QRectF suitSquare(suitBox.center().x() - side / 2, suitBox.center().y() - side / 2, side, side);
+    const QColor ink = suitColour(suit);
+    const QPainterPath symbol = suitPath(suit, suitSquare);
+    QLinearGradient shade(suitSquare.topLeft(), suitSquare.bottomLeft());
+    shade.setColorAt(0, ink.lighter(150));
+    shade.setColorAt(1, ink.darker(130));
+    p.fillPath(symbol, shade);
+    gloss(p, symbol, 90, 0.45);
+}
+
+void cardFace(QPainter &p, const QRectF &area, const QString &rank, Suit suit)
+{
+    const qreal unit = std::min(area.width(), area.height());
+    const QRectF card = area.adjusted(unit * 0.03, unit * 0.03, -unit * 0.05, -unit * 0.06);
+    const qreal radius = unit * 0.09;
+    cardPaper(p, card, unit, radius);
+    p.save();
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xd8, 0xb0, 0x50), unit * 0.012));
     const qreal inset = unit * 0.06;
     p.drawPath(roundedRect(card.adjusted(inset, inset, -inset, -inset), radius * 0.6));
@@ -241,51 +304,15 @@ void cardFace(QPainter &p, const QRectF &area, const QString &rank, Suit suit)
         suitBox = QRectF(face.left() + face.width() * 0.2, face.top() + face.height() * 0.54, face.width() * 0.6,
                          face.height() * 0.44);
     }
-    label(p, rankBox, rank,
-          {.face = Face::Display,
-           .fill = suit == Suit::Hearts || suit == Suit::Diamonds ? Fill::Red : Fill::Gold,
-           .outline = suit == Suit::Hearts || suit == Suit::Diamonds ? QColor(0x4a, 0x00, 0x04) : QColor(0x10, 0x10, 0x14),
-           .outlineRatio = 0.05,
-           .shadow = false,
-           .letterSpacing = 0});
-    const qreal side = std::min(suitBox.width(), suitBox.height());
-    const QRectF suitSquare(suitBox.center().x() - side / 2, suitBox.center().y() - side / 2, side, side);
-    const QPainterPath symbol = suitPath(suit, suitSquare);
-    QLinearGradient shade(suitSquare.topLeft(), suitSquare.bottomLeft());
-    shade.setColorAt(0, ink.lighter(150));
-    shade.setColorAt(1, ink.darker(130));
-    p.fillPath(symbol, shade);
-    gloss(p, symbol, 90, 0.45);
+    cardPips(p, rankBox, suitBox, rank, suit);
 }
 
 void chip(QPainter &p, const QRectF &area, const QColor &base, const QString &text)
 {
-    const qreal side = std::min(area.width(), area.height()) * 0.96;
-    const QRectF r(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    const QRectF r = chipBody(p, area, base, 0.74, 11);
     const QPointF c = r.center();
-    const qreal R = side / 2;
+    const qreal R = r.width() / 2;
     p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 90));
-    p.drawEllipse(c + QPointF(0, R * 0.04), R, R);
-    QRadialGradient body(c + QPointF(0, -R * 0.3), R * 1.2);
-    body.setColorAt(0, base.lighter(140));
-    body.setColorAt(0.7, base);
-    body.setColorAt(1, base.darker(170));
-    p.setBrush(body);
-    p.drawEllipse(c, R, R);
-    // Edge inserts.
-    for (int i = 0; i < 6; ++i) {
-        QPainterPath insert;
-        const qreal from = i * 60 - 11;
-        insert.moveTo(polar(c, R * 0.99, from));
-        for (qreal a = from; a <= from + 22; a += 2)
-            insert.lineTo(polar(c, R * 0.99, a));
-        for (qreal a = from + 22; a >= from; a -= 2)
-            insert.lineTo(polar(c, R * 0.74, a));
-        insert.closeSubpath();
-        p.fillPath(insert, palette::ivory);
-    }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 120), R * 0.03, Qt::DashLine));
     p.drawEllipse(c, R * 0.7, R * 0.7);
@@ -318,6 +345,30 @@ void chip(QPainter &p, const QRectF &area, const QColor &base, const QString &te
         shine.addEllipse(QRectF(c.x() - R * 0.7, c.y() - R * 0.95, R * 1.4, R * 0.9));
         return shine;
     }(), 70, 1.0);
+}
+
+void promptChip(QPainter &p, const QRectF &area, const QColor &base)
+{
+    const QRectF r = chipBody(p, area, base, 0.8, 9);
+    const QPointF c = r.center();
+    const qreal R = r.width() / 2;
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(goldGradient(r), R * 0.06));
+    p.drawEllipse(c, R * 0.76, R * 0.76);
+    QRadialGradient inlay(c + QPointF(0, -R * 0.25), R * 0.8);
+    inlay.setColorAt(0, base.darker(250));
+    inlay.setColorAt(1, base.darker(420));
+    p.setPen(Qt::NoPen);
+    p.setBrush(inlay);
+    p.drawEllipse(c, R * 0.72, R * 0.72);
+    p.restore();
+    // A thin shine on the rim only, clear of the lettering.
+    QPainterPath rim;
+    rim.addEllipse(c, R, R);
+    QPainterPath middle;
+    middle.addEllipse(c, R * 0.73, R * 0.73);
+    gloss(p, rim.subtracted(middle), 80, 0.5);
 }
 
 void multiplierBadge(QPainter &p, const QRectF &area, int multiplier)
@@ -430,7 +481,7 @@ void ribbon(QPainter &p, const QRectF &r, const QColor &base)
     p.restore();
     QPainterPath bandPath;
     bandPath.addRect(band);
-    gloss(p, bandPath, 90, 0.45);
+    gloss(p, bandPath, 90, 0.18);
 }
 
 void tableBackground(QPainter &p, const QRectF &r, const QColor &centre, const QColor &edge, quint32 seed, bool suits)

@@ -20,10 +20,18 @@ QString suitName(vg::wheels::Suit suit);              // "HEARTS"
 // A playing card filling `r`: paper, a gold inner line, the rank and suit in two corners
 // and, large, the rank letter beside (landscape) or above (portrait) the suit.
 void cardFace(QPainter &p, const QRectF &r, const QString &rank, Suit suit);
+// A card's paper filling `card` with its shadow and gold edge; `unit` its shorter side.
+void cardPaper(QPainter &p, const QRectF &card, qreal unit, qreal radius);
+// A card's big rank letter in `rankBox` and its suit in the square centred in `suitBox`.
+void cardPips(QPainter &p, const QRectF &rankBox, const QRectF &suitBox, const QString &rank, Suit suit);
 
 // A casino chip: ring of `base` with six ivory edge inserts, a gold line and an ivory inlay
 // (light, so that values written over it in black stay readable); `text` on the inlay.
 void chip(QPainter &p, const QRectF &r, const QColor &base, const QString &text = {});
+
+// A chip whose whole middle is a dark glossy disc (radius 0.72 of the chip's), for a word the
+// page writes over it in white.
+void promptChip(QPainter &p, const QRectF &r, const QColor &base);
 
 // A gold medallion with a red centre reading "<n>x".
 void multiplierBadge(QPainter &p, const QRectF &r, int multiplier);
@@ -45,7 +53,8 @@ enum class Glyph { Close, Info, Sound, SoundOff, Calendar, ArrowLeft, ArrowRight
 // A round glossy button with a white symbol.
 void glyphIcon(QPainter &p, const QRectF &r, const QColor &base, Glyph glyph);
 
-// A satin ribbon across `r` with folded, notched ends.
+// A satin ribbon across `r` with folded, notched ends. The pages write over the middle of its
+// band in white, so the gloss stays on the band's top edge.
 void ribbon(QPainter &p, const QRectF &r, const QColor &base);
 
 // A full-window table background: a glow from `centre` to `edge`, a faint lattice, faint

@@ -16,23 +16,32 @@ namespace {
 
 constexpr qreal pi = std::numbers::pi;
 
-// A ribbon with a band of light sweeping across it.
+// A ribbon with a band of light sweeping across it. The pages write "Play" in white over the
+// band's middle, so the light runs along its top and bottom edges and only tints the middle.
 void shiningRibbon(QPainter &p, const QRectF &r, const QColor &base, int frame, int frames)
 {
     ribbon(p, r, base);
     const qreal t = qreal(frame) / frames;
     const qreal x = r.left() - r.width() * 0.3 + t * r.width() * 1.6;
-    QLinearGradient sweep(QPointF(x - r.width() * 0.15, 0), QPointF(x + r.width() * 0.15, 0));
-    sweep.setColorAt(0, QColor(255, 255, 255, 0));
-    sweep.setColorAt(0.5, QColor(255, 255, 230, 170));
-    sweep.setColorAt(1, QColor(255, 255, 255, 0));
+    auto sweep = [&](int alpha) {
+        QLinearGradient g(QPointF(x - r.width() * 0.15, 0), QPointF(x + r.width() * 0.15, 0));
+        g.setColorAt(0, QColor(255, 255, 230, 0));
+        g.setColorAt(0.5, QColor(255, 255, 230, alpha));
+        g.setColorAt(1, QColor(255, 255, 230, 0));
+        return g;
+    };
+    const qreal inset = std::min(r.width() * 0.12, r.height() * 0.8);
+    const qreal bandBottom = r.height() * 0.82;
     p.save();
-    p.setClipRect(r.adjusted(std::min(r.width() * 0.12, r.height() * 0.8), 0,
-                             -std::min(r.width() * 0.12, r.height() * 0.8), -r.height() * 0.18));
-    p.fillRect(r, sweep);
+    p.setClipRect(QRectF(r.left() + inset, r.top(), r.width() - 2 * inset, bandBottom * 0.2));
+    p.fillRect(r, sweep(190));
+    p.setClipRect(QRectF(r.left() + inset, r.top() + bandBottom * 0.8, r.width() - 2 * inset, bandBottom * 0.2));
+    p.fillRect(r, sweep(150));
+    p.setClipRect(QRectF(r.left() + inset, r.top() + bandBottom * 0.2, r.width() - 2 * inset, bandBottom * 0.6));
+    p.fillRect(r, sweep(40));
     p.restore();
-    glint(p, QPointF(r.left() + r.width() * (0.2 + 0.6 * std::fmod(t * 2, 1.0)), r.top() + r.height() * 0.3),
-          r.height() * 0.3, QColor(255, 255, 240, 230));
+    glint(p, QPointF(r.left() + r.width() * (0.2 + 0.6 * std::fmod(t * 2, 1.0)), r.top() + r.height() * 0.08),
+          r.height() * 0.16, QColor(255, 255, 240, 230));
 }
 
 // A frame of bulbs lit in a chasing pattern round a glowing middle.
@@ -138,10 +147,10 @@ void diamondPointer(QPainter &p, const QRectF &r, int frame, int frames)
 
 void addAnimations(Catalog &c)
 {
-    c.animation(QStringLiteral("assets/lucky_12/green_gif.gif"), {300, 70}, 8, 100,
-                [](QPainter &p, const QRectF &r, int f, int n) { shiningRibbon(p, r, QColor(0x1c, 0xa0, 0x3c), f, n); });
-    c.animation(QStringLiteral("assets/lucky_new/green_rib.gif"), {300, 70}, 8, 100,
-                [](QPainter &p, const QRectF &r, int f, int n) { shiningRibbon(p, r, QColor(0x2a, 0xc0, 0x4a), f, n); });
+    c.animation(QStringLiteral("assets/lucky_12/green_gif.gif"), {325, 70}, 8, 100,
+                [](QPainter &p, const QRectF &r, int f, int n) { shiningRibbon(p, r, QColor(0x16, 0x86, 0x30), f, n); });
+    c.animation(QStringLiteral("assets/lucky_new/green_rib.gif"), {260, 90}, 8, 100,
+                [](QPainter &p, const QRectF &r, int f, int n) { shiningRibbon(p, r, QColor(0x1a, 0x8a, 0x34), f, n); });
     c.animation(QStringLiteral("assets/lucky_new/blinking_light.gif"), {140, 160}, 3, 200,
                 [](QPainter &p, const QRectF &r, int f, int) { blinkingLights(p, r, f); });
     c.animation(QStringLiteral("assets/lucky_new/golden_stand_gif.gif"), {600, 260}, 6, 120, sparklingStand);

@@ -41,6 +41,12 @@ void darkPlate(QPainter &p, const QRectF &r, const QColor &base)
     framedPanel(p, r, base.lighter(140), base.darker(200), 0.3, std::max<qreal>(0.05, 2.0 / h));
 }
 
+// A plate the pages write on in white: a deep face in a gold frame, no gloss over the lettering.
+void letteringPlate(QPainter &p, const QRectF &r)
+{
+    framedPanel(p, r, QColor(0x6a, 0x06, 0x0e), palette::wine, 0.2, std::max<qreal>(0.04, 3.0 / r.height()));
+}
+
 // A dialog board: a framed panel with a lighter inner field and corner ornaments.
 void dialogBoard(QPainter &p, const QRectF &r, const QColor &centre, const QColor &edge)
 {
@@ -94,17 +100,20 @@ void addLucky12(Catalog &c)
 {
     c.image(QStringLiteral("assets/lucky_12/bet_box.png"), {360, 110},
             [](QPainter &p, const QRectF &r) { lightPlate(p, r, lightGold); });
-    c.image(QStringLiteral("assets/lucky_12/place_chip_text_box.png"), {520, 90},
-            [](QPainter &p, const QRectF &r) { lightPlate(p, r, QColor(0xff, 0xf4, 0xdc)); });
-    c.image(QStringLiteral("assets/lucky_12/golde_box_all.png"), {260, 120},
+    // The board message box beside the result strip (about 1.16 : 1); white lettering.
+    c.image(QStringLiteral("assets/lucky_12/place_chip_text_box.png"), {232, 200},
+            [](QPainter &p, const QRectF &r) { letteringPlate(p, r); });
+    // Shown on the rank rows (about 1.23 : 1) and the suit columns (about 1.8 : 1): drawn between
+    // the two, it carries no lettering of its own, so stretching it bends only its frame a little.
+    c.image(QStringLiteral("assets/lucky_12/golde_box_all.png"), {240, 160},
             [](QPainter &p, const QRectF &r) { darkPlate(p, r, palette::crimson); });
     c.image(QStringLiteral("assets/lucky_12/golden_box.png"), {1100, 660},
             [](QPainter &p, const QRectF &r) { boardFrame(p, r, palette::wine, 0.035); });
     c.image(QStringLiteral("assets/lucky_12/info_bg.png"), {1400, 800},
             [](QPainter &p, const QRectF &r) { dialogBoard(p, r, QColor(0x8e, 0x10, 0x1a), palette::wine); });
-    c.image(QStringLiteral("assets/lucky_12/blue_ribbon.png"), {300, 70},
+    c.image(QStringLiteral("assets/lucky_12/blue_ribbon.png"), {325, 70},
             [](QPainter &p, const QRectF &r) { ribbon(p, r, royalBlue); });
-    c.image(QStringLiteral("assets/lucky_12/red_ribbon.png"), {300, 70},
+    c.image(QStringLiteral("assets/lucky_12/red_ribbon.png"), {325, 70},
             [](QPainter &p, const QRectF &r) { ribbon(p, r, palette::red); });
     c.image(QStringLiteral("assets/lucky_12/close.png"), {128, 128},
             [](QPainter &p, const QRectF &r) { glyphIcon(p, r, palette::red, Glyph::Close); });
@@ -127,7 +136,8 @@ void addLucky12(Catalog &c)
         }
         p.restore();
     });
-    c.image(QStringLiteral("assets/lucky_12/bet_info_chart.png"), {300, 200}, [](QPainter &p, const QRectF &r) {
+    // At the board's top left, 1.75 : 1 to 1.8 : 1 as the screen narrows.
+    c.image(QStringLiteral("assets/lucky_12/bet_info_chart.png"), {320, 180}, [](QPainter &p, const QRectF &r) {
         framedPanel(p, r, palette::crimson, palette::wine, 0.12, 0.05);
         const qreal h = r.height();
         label(p, QRectF(r.left() + h * 0.12, r.top() + h * 0.1, r.width() - h * 0.24, h * 0.24), QStringLiteral("BET CHART"),
@@ -168,8 +178,9 @@ void addLucky16(Catalog &c)
             [](QPainter &p, const QRectF &r) { lightPlate(p, r, QColor(0xff, 0xd8, 0x40)); });
     c.image(QStringLiteral("assets/lucky_16/l_btn.png"), {300, 90},
             [](QPainter &p, const QRectF &r) { roundedButton(p, r, QColor(0x1c, 0x58, 0xd0)); });
-    c.image(QStringLiteral("assets/lucky_16/l_spin_bg.png"), {420, 70},
-            [](QPainter &p, const QRectF &r) { lightPlate(p, r, QColor(0xff, 0xf0, 0xd0)); });
+    // Lucky 12's date and time stamp (about 4.4 : 1); white lettering.
+    c.image(QStringLiteral("assets/lucky_16/l_spin_bg.png"), {444, 100},
+            [](QPainter &p, const QRectF &r) { letteringPlate(p, r); });
     c.image(QStringLiteral("assets/lucky_16/bottom_design.png"), {800, 120}, [](QPainter &p, const QRectF &r) {
         // A gold scroll with a red gem in the middle.
         QPainterPath scroll;
@@ -295,10 +306,10 @@ void addLuckyNew(Catalog &c)
         label(p, r.adjusted(r.width() * 0.04, r.height() * 0.08, -r.width() * 0.04, -r.height() * 0.08),
               QStringLiteral("LUCKY CARD"), {.face = Face::Display, .fill = Fill::Gold, .goldRim = true, .letterSpacing = 5});
     });
-    c.image(QStringLiteral("assets/lucky_new/pink_ribbon.png"), {300, 70},
+    c.image(QStringLiteral("assets/lucky_new/pink_ribbon.png"), {260, 90},
             [](QPainter &p, const QRectF &r) { ribbon(p, r, QColor(0xe8, 0x4a, 0x9a)); });
-    c.image(QStringLiteral("assets/lucky_new/yellow_ribbon.png"), {300, 70},
-            [](QPainter &p, const QRectF &r) { ribbon(p, r, QColor(0xf0, 0xb8, 0x10)); });
+    c.image(QStringLiteral("assets/lucky_new/yellow_ribbon.png"), {260, 90},
+            [](QPainter &p, const QRectF &r) { ribbon(p, r, QColor(0xa8, 0x74, 0x00)); });
 }
 
 void addSharedButtons(Catalog &c)

@@ -48,12 +48,28 @@ QString boardSuit(WSuit suit)
     return {};
 }
 
-// A card lying on a small felt tile: the board's cells are wider than high.
+// A card lying on a small felt tile, 1.3 : 1 like the board cells that show it. The pages lay
+// a ribbon over the lower part of the cell (up to 45 % of its height), so the rank and suit
+// stand in the upper half, over a gold rule, and the card's foot is plain paper.
 void boardCard(QPainter &p, const QRectF &r, Rank rank, WSuit suit)
 {
     framedPanel(p, r, QColor(0x1a, 0x7a, 0x44), QColor(0x04, 0x2a, 0x14), 0.1, 0.035);
-    const QRectF card = r.adjusted(r.width() * 0.06, r.height() * 0.08, -r.width() * 0.06, -r.height() * 0.08);
-    cardFace(p, card, rankLetter(rank), kitSuit(suit));
+    const QRectF card = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.05);
+    const qreal unit = std::min(card.width(), card.height());
+    cardPaper(p, card, unit, unit * 0.08);
+    const qreal faceBottom = r.top() + r.height() * 0.54;
+    p.save();
+    p.setPen(QPen(QColor(0xd8, 0xb0, 0x50), unit * 0.015));
+    for (qreal y : {faceBottom + r.height() * 0.03, faceBottom + r.height() * 0.055})
+        p.drawLine(QPointF(card.left() + card.width() * 0.12, y), QPointF(card.right() - card.width() * 0.12, y));
+    p.restore();
+
+    const QRectF face(card.left() + card.width() * 0.1, card.top() + unit * 0.06, card.width() * 0.8,
+                      faceBottom - card.top() - unit * 0.08);
+    cardPips(p, QRectF(face.left(), face.top(), face.width() * 0.46, face.height()),
+             QRectF(face.left() + face.width() * 0.54, face.top() + face.height() * 0.05, face.width() * 0.46,
+                    face.height() * 0.9),
+             rankLetter(rank), kitSuit(suit));
 }
 
 // A letter standing on its own, for result pictures and row icons.
@@ -78,22 +94,21 @@ void suitIcon(QPainter &p, const QRectF &r, Suit suit)
     gloss(p, symbol, 100, 0.5);
 }
 
-// A header plate of the board: a symbol or letter at the left, words at the right.
-void headerPlate(QPainter &p, const QRectF &r, const QColor &centre, const QColor &edge, const QStringList &words,
-                 const std::function<void(const QRectF &)> &emblem)
+// A bet plate of Lucky Card New's board, shaped like the cell that shows it: its words across
+// the top, and below them a dark socket where the page draws "Play" in white or the stake's
+// chip: a square of half the height centred at (`socketX` of the width, 0.66 of the height).
+void betPlate(QPainter &p, const QRectF &r, const QColor &centre, const QColor &edge, const QString &words,
+              qreal socketX)
 {
-    framedPanel(p, r, centre, edge, 0.18, 0.07);
+    framedPanel(p, r, centre, edge, 0.16, 0.06);
     const qreal h = r.height();
-    const QRectF emblemBox(r.left() + h * 0.14, r.top() + h * 0.14, h * 0.72, h * 0.72);
-    if (emblem)
-        emblem(emblemBox);
-    const QRectF text(emblem ? emblemBox.right() + h * 0.08 : r.left() + h * 0.2, r.top() + h * 0.16,
-                      r.right() - h * 0.2 - (emblem ? emblemBox.right() + h * 0.08 : r.left() + h * 0.2),
-                      h * 0.68);
-    const int lines = int(words.size());
-    for (int i = 0; i < lines; ++i)
-        label(p, QRectF(text.left(), text.top() + i * text.height() / lines, text.width(), text.height() / lines),
-              words[i], {.face = Face::Sans, .fill = Fill::Gold, .outlineRatio = 0.07, .letterSpacing = 4});
+    label(p, QRectF(r.left() + r.width() * 0.1, r.top() + h * 0.1, r.width() * 0.8, h * 0.24), words,
+          {.face = Face::Sans, .fill = Fill::Gold, .outlineRatio = 0.08, .letterSpacing = 3});
+    const qreal socketW = r.width() * 0.47;
+    const QRectF socket(r.left() + r.width() * socketX - socketW / 2, r.top() + h * 0.4, socketW, h * 0.52);
+    const QPainterPath hole = roundedRect(socket, socket.height() * 0.5);
+    p.fillPath(hole, QColor(0x12, 0x02, 0x06, 220));
+    p.strokePath(hole, QPen(goldGradient(socket), std::max<qreal>(1.5, h * 0.02)));
 }
 
 } // namespace
@@ -105,7 +120,7 @@ void addCardImages(Catalog &c)
         for (WSuit suit : allSuits) {
             c.image(QStringLiteral("assets/card_icons/%1_%2.png").arg(iconSuit(suit), letter), {90, 126},
                     [=](QPainter &p, const QRectF &r) { cardFace(p, r, letter, kitSuit(suit)); });
-            c.image(QStringLiteral("assets/lucky_16/%1_%2.png").arg(boardSuit(suit), letter.toLower()), {280, 200},
+            c.image(QStringLiteral("assets/lucky_16/%1_%2.png").arg(boardSuit(suit), letter.toLower()), {260, 200},
                     [=](QPainter &p, const QRectF &r) { boardCard(p, r, rank, suit); });
         }
         // Rank icons of the row headers and result pictures.
@@ -146,21 +161,23 @@ void addCardImages(Catalog &c)
                              suit);
                 });
         const QString name = suitName(s.suit);
-        c.image(QStringLiteral("assets/lucky_new/all_%1.png").arg(QLatin1String(s.column)), {260, 120},
+        c.image(QStringLiteral("assets/lucky_new/all_%1.png").arg(QLatin1String(s.column)), {258, 160},
                 [=](QPainter &p, const QRectF &r) {
-                    headerPlate(p, r, QColor(0xd8, 0x2a, 0x2a), QColor(0x4a, 0x02, 0x08),
-                                {QStringLiteral("ALL"), name}, [&](const QRectF &box) { suitIcon(p, box, suit); });
+                    betPlate(p, r, QColor(0xd8, 0x2a, 0x2a), QColor(0x4a, 0x02, 0x08), QStringLiteral("ALL ") + name, 0.5);
+                    // A suit on either side of the socket.
+                    const qreal side = std::min(r.height() * 0.34, r.width() * 0.2);
+                    for (qreal x : {0.15, 0.85})
+                        suitIcon(p, QRectF(r.left() + r.width() * x - side / 2, r.top() + r.height() * 0.66 - side / 2, side, side),
+                                 suit);
                 });
     }
     for (Rank rank : {Rank::Jack, Rank::Queen, Rank::King}) {
         const QString words = rankName(rank, true);
-        c.image(QStringLiteral("assets/lucky_new/all_%1.png").arg(words.toLower()), {300, 110},
+        c.image(QStringLiteral("assets/lucky_new/all_%1.png").arg(words.toLower()), {248, 200},
                 [=](QPainter &p, const QRectF &r) {
-                    // The page draws the rank icon at the cell's left; the words keep to the right.
-                    framedPanel(p, r, QColor(0x2a, 0x5a, 0xd8), QColor(0x06, 0x10, 0x40), 0.18, 0.07);
-                    label(p, r.adjusted(r.width() * 0.3, r.height() * 0.22, -r.width() * 0.06, -r.height() * 0.22),
-                          QStringLiteral("ALL ") + words,
-                          {.face = Face::Sans, .fill = Fill::Gold, .outlineRatio = 0.07, .letterSpacing = 4});
+                    // The page draws the rank icon at the cell's left, beside the socket.
+                    betPlate(p, r, QColor(0x2a, 0x5a, 0xd8), QColor(0x06, 0x10, 0x40), QStringLiteral("ALL ") + words,
+                             0.66);
                 });
     }
 }

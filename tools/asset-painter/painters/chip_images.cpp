@@ -87,9 +87,9 @@ void addChipImages(Catalog &c)
         c.image(QStringLiteral("assets/timer_36/%1.png").arg(value), {128, 128},
                 [value](QPainter &p, const QRectF &r) { chipStack(p, r, chipColour(value)); });
 
-    // Plain chips for prompts and picks; the pages write on them.
+    // Plain chips for prompts and picks; the pages write on them ("Play" in white on a dark middle).
     c.image(QStringLiteral("assets/lucky_12/play_chip.png"), {140, 140},
-            [](QPainter &p, const QRectF &r) { chip(p, r, palette::goldDeep); });
+            [](QPainter &p, const QRectF &r) { promptChip(p, r, palette::goldDeep); });
     c.image(QStringLiteral("assets/buttons/green_chip.png"), {140, 140},
             [](QPainter &p, const QRectF &r) { chip(p, r, QColor(0x1c, 0xa0, 0x3c)); });
 
