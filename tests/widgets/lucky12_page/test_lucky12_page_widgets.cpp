@@ -6,13 +6,44 @@
 #include "games/common/widgets/chip_row.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
+#include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
+#include "games/lucky_card_12/widgets/lucky12_board_view.h"
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_12/widgets/lucky12_strips.h"
 #include "games/lucky_card_12/widgets/lucky12_timer.h"
+#include "platform/fonts.h"
+#include "shell/view_model/profile_view_model.h"
 
+#include <QDir>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace vg;
+
+namespace {
+
+lucky12::Result16 result(int period, int winNumber) {
+    return lucky12::Result16::fromJson(QJsonObject{{"id", period},
+                                                   {"period_no", period},
+                                                   {"win_number", winNumber},
+                                                   {"card_index", 0},
+                                                   {"color_index", 0},
+                                                   {"jackpot", 2},
+                                                   {"status", 1},
+                                                   {"time", "2025-03-14 16:05:09"}});
+}
+
+QString screenshotDir() {
+    const QString dir = QStringLiteral(VG_BINARY_DIR "/screenshots/lucky12");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+double aspectOf(const QSizeF& s) {
+    return s.width() / s.height();
+}
+
+} // namespace
 
 class Lucky12PageWidgetsTest : public QObject {
     Q_OBJECT
@@ -23,6 +54,7 @@ private slots:
         Environment e;
         e.scheduler = &scheduler;
         installEnvironment(e);
+        registerFonts();
         updateScreenMetrics(1920, 1080);
     }
 
@@ -110,6 +142,77 @@ private slots:
         QVERIFY(list.turnProgress() >= before);
         // The chosen chip is drawn larger than the others.
         QVERIFY(list.chipRect(1).width() > list.chipRect(0).width());
+    }
+
+    // The winning card's ribbon is the animated picture, played: its frames advance on the
+    // board, and it stops when no card shows it any more.
+    void winnersRibbonAnimates() {
+        Scope root;
+        root.provide<ProfileViewModel>();
+        Scope::setRoot(&root);
+        root.instance<ProfileViewModel>()->setBalance(Points::integer(1000));
+        {
+            QWidget host;
+            Lucky12Controller c;
+            Lucky12ResultViewModel results;
+            Lucky12BoardView board(&c, &results, &host);
+            host.resize(board.size());
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            const int position = 6;
+            const int id = c.cards().at(position).id;
+            QVERIFY(!board.isRibbonAnimating());
+            results.setListData({result(10, id)});
+            c.setResultShowTime(true);
+            QCOMPARE(board.ribbonPicture(position), QString("assets/lucky_12/green_gif.gif"));
+            QVERIFY(board.isRibbonAnimating());
+
+            const QRect ribbon = board.ribbonRect(position).toAlignedRect();
+            const int first = board.ribbonFrame();
+            const QImage before = board.grab(ribbon).toImage();
+            QTRY_VERIFY_WITH_TIMEOUT(board.ribbonFrame() != first, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(board.grab(ribbon).toImage() != before, 5000);
+            QVERIFY(host.grab().save(screenshotDir() + "/board_winner.png"));
+
+            // Betting closes: no winner's ribbon, nothing plays.
+            c.setBettingTime(true);
+            QCOMPARE(board.ribbonPicture(position), QString("assets/lucky_12/red_ribbon.png"));
+            QVERIFY(!board.isRibbonAnimating());
+            c.setBettingTime(false);
+            QVERIFY(board.isRibbonAnimating());
+            // A stake on the winner shows the blue ribbon, still.
+            QTest::mouseClick(&board, Qt::LeftButton, {}, board.ribbonRect(position).center().toPoint());
+            QCOMPARE(board.ribbonPicture(position), QString("assets/lucky_12/blue_ribbon.png"));
+            QVERIFY(!board.isRibbonAnimating());
+            QTest::mouseClick(&board, Qt::LeftButton, {}, board.rowRect(1).center().toPoint());
+            QTest::mouseClick(&board, Qt::LeftButton, {}, board.columnRect(3).center().toPoint());
+            QVERIFY(host.grab().save(screenshotDir() + "/board_with_bets.png"));
+        }
+        Scope::setRoot(nullptr);
+    }
+
+    // The board shows its card pictures and its bet chart at their own shape: each cell has the
+    // picture's proportions, so nothing is stretched or cropped.
+    void picturesHaveTheirCellsShape_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1920x1080") << 1920 << 1080;
+        QTest::newRow("1000x700") << 1000 << 700;
+    }
+    void picturesHaveTheirCellsShape() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        updateScreenMetrics(width, height);
+        Lucky12Controller c;
+        Lucky12BoardView board(&c, nullptr);
+        for (int i = 0; i < c.cards().size(); ++i) {
+            const QImage picture(":/" + c.cards().at(i).image);
+            QVERIFY2(!picture.isNull(), qPrintable(c.cards().at(i).image));
+            QVERIFY(qAbs(aspectOf(picture.size()) - aspectOf(board.cardRect(i).size())) < 0.01);
+        }
+        const QImage chart(":/assets/lucky_12/bet_info_chart.png");
+        QVERIFY(qAbs(aspectOf(chart.size()) / aspectOf(board.chartRect().size()) - 1) < 0.02);
+        updateScreenMetrics(1920, 1080);
     }
 };
 

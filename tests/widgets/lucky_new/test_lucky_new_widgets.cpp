@@ -292,7 +292,63 @@ private slots:
         c.setBettingTime(bettingClosed);
         QCOMPARE(board.getRibbonImage(position), ribbon);
         QCOMPARE(board.idleText(), bettingClosed ? QString() : QString("Play"));
+        // The winner's ribbon plays while it shows, and only then.
+        QCOMPARE(board.isRibbonAnimating(), ribbon == QLatin1String(LuckyNewBoardView::greenRibbon));
         board.grab();
+    }
+
+    // Every cell shows its picture whole at the picture's own shape, inside the cell, and what
+    // the page draws over a picture stays on it: the ribbon at the card's foot, a row's icon
+    // beside (not under) its chip or "Play". At 1920x1080 the column and row pictures have
+    // their cells' shape and fill them.
+    void picturesFitTheirCells_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1920x1080") << 1920 << 1080;
+        QTest::newRow("1366x768") << 1366 << 768;
+        QTest::newRow("1000x700") << 1000 << 700;
+    }
+    void picturesFitTheirCells() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        updateScreenMetrics(width, height);
+        LuckyCardNewController c;
+        LuckyNewBoardView board(&c, nullptr);
+        const auto inside = [](const QRectF& inner, const QRectF& outer) {
+            return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+        };
+        const auto keepsShape = [](const QRectF& shown, const QString& path) {
+            const QImage picture(":/" + path);
+            return !picture.isNull() &&
+                   qAbs(shown.width() / shown.height() - double(picture.width()) / picture.height()) < 0.01;
+        };
+        for (int i = 0; i < c.cards().size(); ++i) {
+            const QRectF picture = board.cardPictureRect(i);
+            QVERIFY(inside(picture, board.cardRect(i)));
+            QVERIFY(keepsShape(picture, c.cards().at(i).image));
+            QVERIFY(inside(board.ribbonRect(i), picture));
+            QCOMPARE(board.ribbonRect(i).bottom(), picture.bottom());
+        }
+        for (int col = 0; col < c.columnItems().size(); ++col) {
+            const QRectF picture = board.columnPictureRect(col);
+            QVERIFY(inside(picture, board.columnRect(col)));
+            QVERIFY(keepsShape(picture, c.columnItems().at(col).image));
+            QVERIFY(inside(board.columnContentRect(col), picture));
+            if (width == 1920)
+                QVERIFY(qAbs(picture.width() - board.columnRect(col).width()) < 1 &&
+                        qAbs(picture.height() - board.columnRect(col).height()) < 1);
+        }
+        for (int row = 0; row < c.rowItems().size(); ++row) {
+            const QRectF picture = board.rowPictureRect(row);
+            QVERIFY(inside(picture, board.rowRect(row)));
+            QVERIFY(keepsShape(picture, c.rowItems().at(row).image));
+            QVERIFY(inside(board.rowContentRect(row), picture));
+            QVERIFY(inside(board.rowIconRect(row), picture));
+            QVERIFY(board.rowIconRect(row).right() <= board.rowContentRect(row).left());
+            if (width == 1920)
+                QVERIFY(qAbs(picture.width() - board.rowRect(row).width()) < 1 &&
+                        qAbs(picture.height() - board.rowRect(row).height()) < 1);
+        }
     }
 
     // Only the ribbon of a card takes taps; columns and rows take them anywhere.

@@ -6,8 +6,14 @@
 #include "shell/model/json_text.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
+
+class QMovie;
+class QWidget;
 
 namespace vg::card_board {
 
@@ -52,5 +58,39 @@ void placeBetAt(Controller& controller, const View& view, const QPointF& at, con
             return;
         }
 }
+
+// The winner's animated ribbon on a board: the GIF plays only while some card shows it, its
+// frames decoded once, and each new frame repaints only those ribbons. The movie belongs to
+// `board`.
+class RibbonAnimation {
+public:
+    RibbonAnimation(const QString& path, QWidget* board);
+    RibbonAnimation(const RibbonAnimation&) = delete;
+    RibbonAnimation& operator=(const RibbonAnimation&) = delete;
+    ~RibbonAnimation();
+
+    // The ribbons that show the animation now; it plays while there is one, and stops otherwise.
+    void showOn(const QList<QRectF>& ribbons);
+    // The same for the first `cards` cards: `pictureOf(i)` is card i's ribbon picture and
+    // `ribbonOf(i)` its rectangle.
+    template <class PictureOf, class RibbonOf>
+    void showWhere(int cards, PictureOf pictureOf, RibbonOf ribbonOf) {
+        QList<QRectF> ribbons;
+        for (int i = 0; i < cards; ++i)
+            if (pictureOf(i) == m_path)
+                ribbons << ribbonOf(i);
+        showOn(ribbons);
+    }
+    bool isRunning() const;
+    int frameNumber() const;
+    // The current frame, to draw over a ribbon's rectangle.
+    QPixmap frame() const;
+
+private:
+    QString m_path;
+    QPointer<QMovie> m_movie;
+    QPointer<QWidget> m_board;
+    QList<QRectF> m_ribbons;
+};
 
 } // namespace vg::card_board

@@ -3,6 +3,7 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPixmapCache>
 
@@ -33,13 +34,26 @@ void drawAsset(QPainter& p, const QRectF& where, const QString& path) {
         p.drawPixmap(where, pm, QRectF());
 }
 
-void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
+QRectF fittedRect(const QRectF& where, const QString& path) {
     const QPixmap pm = pixmapOf(path);
     if (pm.isNull() || pm.width() <= 0 || pm.height() <= 0)
-        return;
+        return where;
     const double scale = std::min(where.width() / pm.width(), where.height() / pm.height());
     const QSizeF shown(pm.width() * scale, pm.height() * scale);
-    p.drawPixmap(QRectF(where.center() - QPointF(shown.width() / 2, shown.height() / 2), shown), pm, QRectF());
+    return QRectF(where.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+}
+
+void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
+    const QPixmap pm = pixmapOf(path);
+    if (!pm.isNull())
+        p.drawPixmap(fittedRect(where, path), pm, QRectF());
+}
+
+QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box) {
+    const QFont f = uiFont(family, size, weight);
+    const double wide = QFontMetricsF(f).horizontalAdvance(text);
+    const double scale = std::min({1.0, box.width() / std::max(1.0, wide), box.height() / std::max(1.0, size)});
+    return scale < 1.0 ? uiFont(family, std::max(1.0, size * scale), weight) : f;
 }
 
 void drawStakeChip(QPainter& p, const QRectF& circle, int amount, double textSize) {

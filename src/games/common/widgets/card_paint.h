@@ -17,8 +17,13 @@ namespace card_paint {
 
 // Draws a bundled picture stretched over `where`; nothing when it is not bundled.
 void drawAsset(QPainter& p, const QRectF& where, const QString& path);
+// Where a picture scaled to fit inside `where`, centred and keeping its proportions, lands;
+// `where` itself when the picture is not bundled.
+QRectF fittedRect(const QRectF& where, const QString& path);
 // Draws a picture scaled to fit inside `where`, centred, keeping its proportions.
 void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path);
+// A font for one line of `text` at the largest size up to `size` px that fits `box`.
+QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box);
 // A circular chip picture for a stake with the amount written over it in "dangrek".
 void drawStakeChip(QPainter& p, const QRectF& circle, int amount, double textSize);
 

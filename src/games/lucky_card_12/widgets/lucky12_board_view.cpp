@@ -2,7 +2,6 @@
 
 #include "framework/registry.h"
 #include "framework/screen_metrics.h"
-#include "games/common/widgets/card_board_view.h"
 #include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
@@ -10,7 +9,6 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,22 +19,41 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
 constexpr double kGap = 3;
-
+const QString kWinnerRibbon = QStringLiteral("assets/lucky_12/green_gif.gif");
 } // namespace
 
 using card_paint::drawAsset;
 
 Lucky12BoardView::Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultViewModel* results,
                                    QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_results(results) {
+    : QWidget(parent), m_controller(controller), m_results(results), m_winner(kWinnerRibbon, this) {
     if (controller)
-        connect(controller, &Lucky12Controller::changed, this, qOverload<>(&QWidget::update));
+        connect(controller, &Lucky12Controller::changed, this, &Lucky12BoardView::refresh);
     if (results)
-        connect(results, &Lucky12ResultViewModel::changed, this, qOverload<>(&QWidget::update));
+        connect(results, &Lucky12ResultViewModel::changed, this, &Lucky12BoardView::refresh);
     setFixedSize(int(0.55 * screenWidth), int(0.33 * screenWidth));
+    refresh();
+}
+
+void Lucky12BoardView::refresh() {
+    const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
+    m_winner.showWhere(cards, [this](int i) { return ribbonPicture(i); }, [this](int i) { return ribbonRect(i); });
+    update();
+}
+
+bool Lucky12BoardView::isRibbonAnimating() const {
+    return m_winner.isRunning();
+}
+
+int Lucky12BoardView::ribbonFrame() const {
+    return m_winner.frameNumber();
 }
 
 // The left strip (chart and rows) takes a fifth of the width; the columns a fifth of the height.
+QRectF Lucky12BoardView::chartRect() const {
+    return QRectF(kGap, kGap, width() * 0.2 - 2 * kGap, height() * 0.18);
+}
+
 QRectF Lucky12BoardView::columnRect(int column) const {
     const double left = width() * 0.2;
     const double w = (width() - left - kGap * (kColumns + 1)) / kColumns;
@@ -93,7 +110,7 @@ QString Lucky12BoardView::ribbonPicture(int position) const {
     if (cardStake(id) > 0)
         return QStringLiteral("assets/lucky_12/blue_ribbon.png");
     if (m_results && !m_results->results().isEmpty() && m_controller->resultShowTime() && isWinningCard(id))
-        return QStringLiteral("assets/lucky_12/green_gif.gif");
+        return kWinnerRibbon;
     return QStringLiteral("assets/lucky_12/red_ribbon.png");
 }
 
@@ -106,14 +123,23 @@ void Lucky12BoardView::drawChip(QPainter& p, const QRectF& where, int amount) co
 void Lucky12BoardView::drawPlay(QPainter& p, const QRectF& where, bool withChip) const {
     if (m_controller && m_controller->bettingTime())
         return; // nothing while betting is closed
-    if (withChip) {
-        const double d = std::min(where.width(), where.height()) * 0.9;
-        drawAsset(p, QRectF(where.center().x() - d / 2, where.center().y() - d / 2, d, d),
-                  QStringLiteral("assets/lucky_12/play_chip.png"));
-    }
-    p.setFont(uiFont(QStringLiteral("roboto"), std::max(8.0, where.height() * 0.4), 700));
+    const QString play = QStringLiteral("Play");
     p.setPen(Qt::white);
-    p.drawText(where, Qt::AlignCenter, QStringLiteral("Play"));
+    if (withChip) {
+        // On the chip's dark middle.
+        const double d = std::min(where.width(), where.height()) * 0.9;
+        const QRectF chip(where.center().x() - d / 2, where.center().y() - d / 2, d, d);
+        drawAsset(p, chip, QStringLiteral("assets/lucky_12/play_chip.png"));
+        const QRectF text(chip.center().x() - d * 0.28, chip.center().y() - d * 0.13, d * 0.56, d * 0.26);
+        p.setFont(card_paint::lineFont(QStringLiteral("roboto"), d * 0.26, 700, play, text.size()));
+        p.drawText(text, Qt::AlignCenter, play);
+        return;
+    }
+    // On the ribbon's band, above its folded tails.
+    const QRectF band(where.x(), where.y(), where.width(), where.height() * 0.82);
+    p.setFont(card_paint::lineFont(QStringLiteral("roboto"), std::max(8.0, where.height() * 0.4), 700, play,
+                                   band.size() * 0.9));
+    p.drawText(band, Qt::AlignCenter, play);
 }
 
 void Lucky12BoardView::paintEvent(QPaintEvent*) {
@@ -123,8 +149,7 @@ void Lucky12BoardView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawAsset(p, rect(), QStringLiteral("assets/lucky_12/golden_box.png"));
-    drawAsset(p, QRectF(kGap, kGap, width() * 0.2 - 2 * kGap, height() * 0.18),
-              QStringLiteral("assets/lucky_12/bet_info_chart.png"));
+    drawAsset(p, chartRect(), QStringLiteral("assets/lucky_12/bet_info_chart.png"));
 
     const QFont label = uiFont(QStringLiteral("roboto"), textSize(0.018, 9), 700);
     auto lineCell = [&](const QRectF& r, const QString& text, const QString& icon, int stake) {
@@ -154,14 +179,10 @@ void Lucky12BoardView::paintEvent(QPaintEvent*) {
         drawAsset(p, cell, cards[i].image);
         const QRectF ribbon = ribbonRect(i);
         const QString picture = ribbonPicture(i);
-        if (picture.endsWith(QLatin1String(".gif"))) {
-            // The winner's ribbon animates; its first frame stands in between repaints.
-            QImage frame(QStringLiteral(":/") + picture);
-            if (!frame.isNull())
-                p.drawImage(ribbon, frame);
-        } else {
+        if (picture == kWinnerRibbon)
+            p.drawPixmap(ribbon, m_winner.frame(), QRectF());
+        else
             drawAsset(p, ribbon, picture);
-        }
         const int stake = cardStake(cards[i].id);
         if (stake > 0)
             drawChip(p, ribbon, stake);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/common/widgets/card_board_view.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +19,7 @@ public:
     Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultViewModel* results,
                      QWidget* parent = nullptr);
 
+    QRectF chartRect() const;
     QRectF cardRect(int position) const;
     QRectF ribbonRect(int position) const;
     QRectF rowRect(int row) const;
@@ -29,17 +32,22 @@ public:
     int cardStake(int cardId) const;
     int rowStake(int row) const;
     int columnStake(int column) const;
+    // The winner's ribbon plays while a card shows it.
+    bool isRibbonAnimating() const;
+    int ribbonFrame() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void refresh();
     void drawChip(QPainter& p, const QRectF& where, int amount) const;
     void drawPlay(QPainter& p, const QRectF& where, bool withChip) const;
 
     QPointer<Lucky12Controller> m_controller;
     QPointer<Lucky12ResultViewModel> m_results;
+    card_board::RibbonAnimation m_winner;
 };
 
 } // namespace vg

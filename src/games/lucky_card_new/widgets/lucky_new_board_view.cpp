@@ -10,7 +10,6 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainterPath>
 
 #include <cmath>
@@ -37,8 +36,7 @@ double rowColumnInset() { return (isWideScreen ? 0.01 : 0.03) * screenHeight; }
 LuckyNewBoardView::LuckyNewBoardView(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
                                      QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results),
-      m_green(new QMovie(QStringLiteral(":/") + QLatin1String(greenRibbon), QByteArray(), this)) {
-    connect(m_green, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+      m_winner(QLatin1String(greenRibbon), this) {
     if (controller)
         connect(controller, &Observable::changed, this, &LuckyNewBoardView::refresh);
     if (results)
@@ -47,27 +45,23 @@ LuckyNewBoardView::LuckyNewBoardView(LuckyCardNewController* controller, Lucky12
     refresh();
 }
 
-LuckyNewBoardView::~LuckyNewBoardView() {
-    m_green->stop();
-}
-
 void LuckyNewBoardView::relayout() {
     setFixedSize(int(std::lround(0.54 * screenWidth)), int(std::lround(frameHeight())));
     update();
 }
 
 void LuckyNewBoardView::refresh() {
-    bool anyGreen = false;
-    if (m_controller)
-        for (int i = 0; i < m_controller->cards().size(); ++i)
-            anyGreen = anyGreen || getRibbonImage(i) == QLatin1String(greenRibbon);
-    if (anyGreen && m_green->isValid()) {
-        if (m_green->state() != QMovie::Running)
-            m_green->start();
-    } else {
-        m_green->stop();
-    }
+    const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
+    m_winner.showWhere(cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
     update();
+}
+
+bool LuckyNewBoardView::isRibbonAnimating() const {
+    return m_winner.isRunning();
+}
+
+int LuckyNewBoardView::ribbonFrame() const {
+    return m_winner.frameNumber();
 }
 
 // The frame's inner area: the columns row on top, the grid below, the rows to the right.
@@ -91,13 +85,60 @@ QRectF LuckyNewBoardView::cardRect(int position) const {
 }
 
 QRectF LuckyNewBoardView::ribbonRect(int position) const {
-    const QRectF c = cardRect(position);
+    const QRectF c = cardPictureRect(position);
     if (c.isNull())
         return {};
-    // 3.5 % by 10 % of the screen width, kept within the card so its picture shows above it.
+    // 3.5 % by 10 % of the screen width, kept within the card's picture so that the picture's
+    // upper part, which the painter keeps for the rank and suit, shows above it.
     const double w = std::min(0.10 * screenWidth, c.width());
     const double h = std::min(0.035 * screenWidth, c.height() * 0.45);
     return QRectF(c.center().x() - w / 2, c.bottom() - h, w, h);
+}
+
+QRectF LuckyNewBoardView::cardPictureRect(int position) const {
+    if (!m_controller || position < 0 || position >= m_controller->cards().size())
+        return {};
+    return lucky_new::fittedRect(cardRect(position), m_controller->cards().at(position).image);
+}
+
+QRectF LuckyNewBoardView::columnPictureRect(int column) const {
+    if (!m_controller || column < 0 || column >= m_controller->columnItems().size())
+        return {};
+    return lucky_new::fittedRect(columnRect(column), m_controller->columnItems().at(column).image);
+}
+
+QRectF LuckyNewBoardView::rowPictureRect(int row) const {
+    if (!m_controller || row < 0 || row >= m_controller->rowItems().size())
+        return {};
+    return lucky_new::fittedRect(rowRect(row), m_controller->rowItems().at(row).image);
+}
+
+namespace {
+
+// A square of `side` centred at (`x`, `y`) shares of `r`.
+QRectF squareIn(const QRectF& r, double x, double y, double side) {
+    return QRectF(r.x() + r.width() * x - side / 2, r.y() + r.height() * y - side / 2, side, side);
+}
+
+} // namespace
+
+// The pictures keep their words at the top and a dark socket below for the chip or "Play".
+QRectF LuckyNewBoardView::columnContentRect(int column) const {
+    const QRectF r = columnPictureRect(column);
+    return r.isNull() ? r : squareIn(r, 0.5, 0.66, std::min(r.height() * 0.5, r.width() * 0.47));
+}
+
+QRectF LuckyNewBoardView::rowContentRect(int row) const {
+    const QRectF r = rowPictureRect(row);
+    return r.isNull() ? r : squareIn(r, 0.66, 0.66, std::min(r.height() * 0.5, r.width() * 0.47));
+}
+
+QRectF LuckyNewBoardView::rowIconRect(int row) const {
+    const QRectF r = rowPictureRect(row);
+    if (r.isNull())
+        return r;
+    const double side = std::min(r.height() * 0.44, r.width() * 0.3);
+    return QRectF(r.x() + r.width() * 0.06, r.y() + r.height() * 0.66 - side / 2, side, side);
 }
 
 QRectF LuckyNewBoardView::minMaxRect() const {
@@ -151,19 +192,20 @@ QString LuckyNewBoardView::idleText() const {
     return m_controller && m_controller->bettingTime() ? QString() : QStringLiteral("Play");
 }
 
-void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& where, int stake, double amountTextSize) const {
+void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,
+                                        double amountTextSize) const {
     if (stake > 0) {
-        const double d = std::min(where.width(), where.height()) * 0.85;
-        lucky_new::drawStakeChip(p, QRectF(where.center().x() - d / 2, where.center().y() - d / 2, d, d), stake,
-                                 amountTextSize);
+        const double d = std::min(chipArea.width(), chipArea.height()) * 0.85;
+        lucky_new::drawStakeChip(p, QRectF(chipArea.center().x() - d / 2, chipArea.center().y() - d / 2, d, d),
+                                 stake, amountTextSize);
         return;
     }
     const QString text = idleText();
     if (text.isEmpty())
         return;
-    p.setFont(uiFont(QStringLiteral("dancing"), textSize(0.02, 8), 700));
+    p.setFont(card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
     p.setPen(Qt::white);
-    p.drawText(where, Qt::AlignCenter, text);
+    p.drawText(textArea, Qt::AlignCenter, text);
 }
 
 void LuckyNewBoardView::paintEvent(QPaintEvent*) {
@@ -177,45 +219,38 @@ void LuckyNewBoardView::paintEvent(QPaintEvent*) {
 
     const auto& columns = m_controller->columnItems();
     for (int c = 0; c < columns.size() && c < kColumns; ++c) {
-        const QRectF r = columnRect(c);
-        drawAsset(p, r, columns[c].image);
-        drawCellContent(p, QRectF(r.center().x() - r.height() * 0.35, r.y() + r.height() * 0.15,
-                                  r.height() * 0.7, r.height() * 0.7),
-                        columnStake(c), 0.015 * sw);
+        drawAsset(p, columnPictureRect(c), columns[c].image);
+        const QRectF content = columnContentRect(c);
+        drawCellContent(p, content, content, columnStake(c), 0.015 * sw);
     }
     drawAsset(p, minMaxRect(), QStringLiteral("assets/lucky_new/min_max_box.png"));
     const auto& rows = m_controller->rowItems();
     for (int r = 0; r < rows.size() && r < kRows; ++r) {
-        const QRectF cell = rowRect(r);
-        drawAsset(p, cell, rows[r].image);
-        const double icon = std::min(cell.height() * 0.6, cell.width() * 0.25);
-        lucky_new::drawAssetFitted(
-            p, QRectF(cell.x() + cell.width() * 0.06, cell.center().y() - icon / 2, icon, icon), rows[r].icon);
-        const double chip = std::min(cell.height() * 0.75, cell.width() * 0.4);
-        drawCellContent(p,
-                        QRectF(cell.x() + cell.width() * 0.55 - chip / 2, cell.center().y() - chip / 2, chip, chip),
-                        rowStake(r), 0.015 * sw);
+        drawAsset(p, rowPictureRect(r), rows[r].image);
+        lucky_new::drawAssetFitted(p, rowIconRect(r), rows[r].icon);
+        const QRectF content = rowContentRect(r);
+        drawCellContent(p, content, content, rowStake(r), 0.015 * sw);
     }
 
     const auto& cards = m_controller->cards();
     for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
-        const QRectF cell = cardRect(i);
+        const QRectF picture = cardPictureRect(i);
         // A soft grey shadow under the picture.
         for (int s = 3; s >= 1; --s) {
             QPainterPath shadow;
-            shadow.addRoundedRect(cell.translated(s, s), 4, 4);
+            shadow.addRoundedRect(picture.translated(s, s), 4, 4);
             p.fillPath(shadow, QColor(90, 90, 90, 40));
         }
-        drawAsset(p, cell, cards[i].image);
+        drawAsset(p, picture, cards[i].image);
         const QRectF ribbon = ribbonRect(i);
-        const QString picture = getRibbonImage(i);
-        if (picture == QLatin1String(greenRibbon) && m_green->isValid())
-            p.drawPixmap(ribbon, m_green->currentPixmap(), QRectF());
+        if (getRibbonImage(i) == QLatin1String(greenRibbon))
+            p.drawPixmap(ribbon, m_winner.frame(), QRectF());
         else
-            drawAsset(p, ribbon, picture);
+            drawAsset(p, ribbon, getRibbonImage(i));
         const int stake = cardStake(cards[i].id);
         const double amountSize = (QString::number(stake).size() > 2 ? 0.008 : 0.015) * sw;
-        drawCellContent(p, ribbon, stake, amountSize);
+        // "Play" on the ribbon's band, above its folded tails.
+        drawCellContent(p, ribbon, ribbon.adjusted(0, 0, 0, -ribbon.height() * 0.18), stake, amountSize);
     }
 }
 

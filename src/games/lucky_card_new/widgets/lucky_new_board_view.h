@@ -1,9 +1,9 @@
 #pragma once
 
+#include "games/common/widgets/card_board_view.h"
+
 #include <QPointer>
 #include <QWidget>
-
-class QMovie;
 
 namespace vg {
 
@@ -19,7 +19,6 @@ class LuckyNewBoardView : public QWidget {
 public:
     LuckyNewBoardView(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
                       QWidget* parent = nullptr);
-    ~LuckyNewBoardView() override;
 
     static constexpr const char* pinkRibbon = "assets/lucky_new/pink_ribbon.png";
     static constexpr const char* greenRibbon = "assets/lucky_new/green_rib.gif";
@@ -30,6 +29,15 @@ public:
     QRectF columnRect(int column) const;
     QRectF rowRect(int row) const;
     QRectF minMaxRect() const;
+    // Where a cell's picture is drawn: fitted inside the cell, centred, never cropped or
+    // stretched. What the page draws over a picture is placed on the picture.
+    QRectF cardPictureRect(int position) const;
+    QRectF columnPictureRect(int column) const;
+    QRectF rowPictureRect(int row) const;
+    // Where a column or row cell shows its chip or "Play", and where a row shows its rank icon.
+    QRectF columnContentRect(int column) const;
+    QRectF rowContentRect(int row) const;
+    QRectF rowIconRect(int row) const;
 
     // The ribbon of the card at `position`: staked, winner, or plain.
     QString getRibbonImage(int position) const;
@@ -41,6 +49,9 @@ public:
     int columnStake(int column) const;
     // What a cell without a stake shows: "Play", or nothing while betting is closed.
     QString idleText() const;
+    // The winner's ribbon plays while a card shows it.
+    bool isRibbonAnimating() const;
+    int ribbonFrame() const;
 
     void relayout();
 
@@ -50,11 +61,13 @@ protected:
 
 private:
     void refresh();
-    void drawCellContent(QPainter& p, const QRectF& where, int stake, double amountTextSize) const;
+    // A stake's chip in `chipArea`, else "Play" in `textArea` (nothing while betting is closed).
+    void drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,
+                         double amountTextSize) const;
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
-    QMovie* m_green;
+    card_board::RibbonAnimation m_winner;
 };
 
 } // namespace vg
