@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("empty text") << QByteArray("{\"ticket_id\":\"\"}") << "";
         QTest::newRow("letters") << QByteArray("{\"ticket_id\":\"12a4\"}") << "";
         QTest::newRow("blank inside") << QByteArray("{\"ticket_id\":\"12 4\"}") << "";
+        QTest::newRow("final line break") << QByteArray("{\"ticket_id\":\"123\\n\"}") << "";
+        QTest::newRow("leading line break") << QByteArray("{\"ticket_id\":\"\\n123\"}") << "";
         QTest::newRow("fraction") << QByteArray("{\"ticket_id\":12.5}") << "";
         QTest::newRow("negative") << QByteArray("{\"ticket_id\":-4}") << "";
         QTest::newRow("missing") << QByteArray("{}") << "";

@@ -57,7 +57,8 @@ QString ticketIdText(const QJsonObject& answer) {
         text = QString::number(*n);
     else
         throw TicketError(QStringLiteral("the answer has no ticket id"));
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    // Anchored as a whole: "$" alone would let a final line break through to the barcode.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
     if (!digits.match(text).hasMatch())
         throw TicketError(QStringLiteral("the ticket id \"%1\" is not made of digits").arg(text));
     return text;
