@@ -4,6 +4,7 @@
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/card_game_page.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "games/lucky_card_12/widgets/lucky12_wheels.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -191,6 +193,34 @@ private slots:
         QCOMPARE(wheel.machine().targetIndex(), 2); // only stored
         advance(5000);
         QVERIFY(!wheel.machine().isSpinning());
+    }
+
+    // A page taking its board down for the loading view: the spinning wheels stop at once, their
+    // hooks do nothing, the music stops, and the board's widgets go.
+    void boardTakenDownWithItsWheels() {
+        auto* board = new QWidget;
+        QPointer<QWidget> watch(board);
+        auto* first = new Lucky12WheelFirst(controller(), 100, 0, board);
+        auto* second = new Lucky12SecondWheel(controller(), 60, 0, board);
+        advance(0);
+        controller()->firstStart();
+        controller()->secondStart();
+        QVERIFY(first->machine().isSpinning() && second->machine().isSpinning());
+        const int stopsBefore = stops();
+        takeDownCardGameBoard(board, {first, second});
+        QVERIFY(!board);
+        QVERIFY(first->isDisposed() && second->isDisposed());
+        QVERIFY(!first->ownsHooksOf(controller()) && !second->ownsHooksOf(controller()));
+        QVERIFY(stops() > stopsBefore);
+        // A stop after the takedown moves nothing (the widgets may already be gone).
+        const QPointer<CardGameWheel> firstLeft(first), secondLeft(second);
+        controller()->firstStop(2);
+        controller()->secondStop(3);
+        advance(5000);
+        for (const auto& wheel : {firstLeft, secondLeft})
+            QVERIFY(!wheel || !wheel->machine().isAnimating());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watch);
     }
 
     // The hooks a newer wheel set stay when the older wheel goes afterwards.
