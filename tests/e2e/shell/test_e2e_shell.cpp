@@ -112,6 +112,7 @@ class E2EShellTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(registerFonts()); // the screenshots draw with the screens' own fonts
         QVERIFY(server.start());
         gameUrl = server.mainUrl();
     }
