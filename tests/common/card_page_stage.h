@@ -176,6 +176,21 @@ protected:
         return true;
     }
 
+    // On a board open for bets: Enter with no bets sends nothing to `betPath`, and holds the
+    // guard, the Bet button's too, for 1 s.
+    void enterWithNoBetsHoldsTheGuard(const QString& betPath) {
+        QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(page->isSubmitting());
+        c()->luckyAddBet(c()->cards().at(1).id, c()->chipValue(), 1, PageContext(page));
+        QTest::mouseClick(page->betButton(), Qt::LeftButton); // the guard holds
+        advance(999);
+        QVERIFY(page->isSubmitting());
+        advance(1);
+        QVERIFY(!page->isSubmitting());
+        QTest::qWait(200);
+        QCOMPARE(requestsTo(betPath).size(), 0);
+    }
+
     // Saves the window under screenshots/<folder>/<name>.png in the build tree.
     void screenshot(const QString& name) {
         const QString folder = QStringLiteral(VG_BINARY_DIR "/screenshots/") + m_folder;

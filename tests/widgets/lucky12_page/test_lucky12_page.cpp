@@ -165,21 +165,11 @@ private slots:
         QVERIFY(page->isSubmitting());
     }
 
-    // Enter with no bets sends nothing and holds the guard, the Bet button's too, for 1 s.
-    void enterWithNoBetsHoldsTheGuard() {
+    void enterWithNoBets() {
         openPage(1920, 1080, resultBody(3));
         QVERIFY(waitForBoard());
         QVERIFY(settled());
-        QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(page->isSubmitting());
-        c()->luckyAddBet(c()->cards().at(1).id, c()->chipValue(), 1, PageContext(page));
-        QTest::mouseClick(page->betButton(), Qt::LeftButton); // the guard holds
-        advance(999);
-        QVERIFY(page->isSubmitting());
-        advance(1);
-        QVERIFY(!page->isSubmitting());
-        QTest::qWait(200);
-        QCOMPARE(requestsTo("/api/lucky12/bet").size(), 0);
+        enterWithNoBetsHoldsTheGuard("/api/lucky12/bet");
     }
 
     // Enter holds until its send has gone off and then 1 s, not until the answer: with the

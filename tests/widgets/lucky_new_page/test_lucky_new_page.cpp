@@ -141,20 +141,11 @@ private slots:
         QCOMPARE(c()->totalPlay() == play, repeatVeiled);
     }
 
-    void enterWithNoBetsHoldsTheGuard() {
+    void enterWithNoBets() {
         openPage(1920, 1080, resultBody(3));
         QVERIFY(waitForBoard());
         QVERIFY(settled());
-        QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(page->isSubmitting());
-        c()->luckyAddBet(c()->cards().at(1).id, c()->chipValue(), 1, PageContext(page));
-        QTest::mouseClick(page->betButton(), Qt::LeftButton); // the guard holds
-        advance(999);
-        QVERIFY(page->isSubmitting());
-        advance(1);
-        QVERIFY(!page->isSubmitting());
-        QTest::qWait(200);
-        QCOMPARE(requestsTo("/api/luckycard/bet").size(), 0);
+        enterWithNoBetsHoldsTheGuard("/api/luckycard/bet");
     }
 
     // "Bet" holds for 1 s from its tap even when the answer is back well before: the next board
