@@ -37,8 +37,14 @@ public:
     QList<QPair<int, int>> m_placed;
 
 protected:
-    void cardBetPlaced(int gameId, int amount) override { placed(gameId, amount); }
+    void cardBetPlaced(int gameId, qint64 amount) override { placed(gameId, int(amount)); }
 };
+
+// A request that takes `duration` of virtual time; counts its starts.
+QCoro::Task<> slowRequest(int* started, Millis duration) {
+    ++*started;
+    co_await env().scheduler->sleep(duration);
+}
 
 QString toastText() {
     auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
@@ -112,6 +118,63 @@ private slots:
         nav->removeAllAndPush(new Route(Route::Kind::Page, new Page, "/other"));
         scheduler.advance(Millis(1));
         QCOMPARE(ran, 1);
+    }
+
+    // A kind asked for again while in flight (scheduled or under way) starts nothing; other
+    // kinds run alongside; a kind is free again once its request has ended, whether it ran,
+    // failed to start or found its page gone.
+    void tickRequestsStartOneOfEachKind() {
+        QObject context;
+        TickRequests requests;
+        int claims = 0, loads = 0;
+        const int pendingBefore = scheduler.pending();
+        const auto claim = [&](const PageContext&) { return slowRequest(&claims, std::chrono::seconds(1)); };
+        const auto load = [&](const PageContext&) { return slowRequest(&loads, std::chrono::seconds(5)); };
+        for (int i = 0; i < 500; ++i) {
+            requests.startAtEndOfFrame(&context, "claim", PageContext(page), claim);
+            requests.startAtEndOfFrame(&context, "result", PageContext(page), load);
+        }
+        QCOMPARE(requests.inFlightCount(), 2);
+        // One end-of-frame action per kind, not one per tick.
+        QCOMPARE(scheduler.pending() - pendingBefore, 2);
+        scheduler.advance(Millis(0));
+        QCOMPARE(claims, 1);
+        QCOMPARE(loads, 1);
+        QVERIFY(!requests.startAtEndOfFrame(&context, "claim", PageContext(page), claim));
+        scheduler.advance(std::chrono::seconds(1));
+        QVERIFY(!requests.inFlight("claim"));
+        QVERIFY(requests.inFlight("result"));
+        QVERIFY(requests.startAtEndOfFrame(&context, "claim", PageContext(page), claim));
+        scheduler.advance(std::chrono::seconds(5));
+        QCOMPARE(claims, 2);
+        QCOMPARE(loads, 1);
+        QCOMPARE(requests.inFlightCount(), 0);
+
+        // A start that throws, and a page gone by the end of the frame, free the kind too.
+        requests.startAtEndOfFrame(&context, "claim", PageContext(page),
+                                   [](const PageContext&) -> QCoro::Task<> { throw LookupError("none"); });
+        scheduler.advance(Millis(0));
+        QCOMPARE(requests.inFlightCount(), 0);
+        requests.startAtEndOfFrame(&context, "claim", PageContext(page), claim);
+        nav->removeAllAndPush(new Route(Route::Kind::Page, new Page, "/other"));
+        scheduler.advance(Millis(0));
+        QCOMPARE(claims, 2);
+        QCOMPARE(requests.inFlightCount(), 0);
+    }
+
+    // A request may outlive the game that started it.
+    void tickRequestOutlivesItsGame() {
+        int loads = 0;
+        {
+            QObject context;
+            TickRequests requests;
+            requests.startAtEndOfFrame(&context, "result", PageContext(page), [&](const PageContext&) {
+                return slowRequest(&loads, std::chrono::seconds(1));
+            });
+            scheduler.advance(Millis(0));
+        }
+        scheduler.advance(std::chrono::seconds(2));
+        QCOMPARE(loads, 1);
     }
 
     void messageWithoutTextOnlyNotifies() {

@@ -18,6 +18,15 @@ int amountOn(const Lucky12Controller& c, int gameId) {
 
 QList<QPair<int, int>> betsOf(const Lucky12Controller& c) { return test::pairsOf(c.cardBets()); }
 
+// Card stakes as (game id, points), in list order, at full width.
+using Stakes = QList<QPair<int, qint64>>;
+Stakes stakesOf(const Lucky12Controller& c) {
+    Stakes out;
+    for (const JsonMap& b : c.cardBets())
+        out.append({int(b.value("game_id").json().toInteger()), b.value("amount").json().toInteger()});
+    return out;
+}
+
 const QString kTicTic = "assets/sound/tic_tic.mp3";
 
 } // namespace
@@ -41,41 +50,70 @@ private slots:
         QCOMPARE(s.profile().balance().toDouble(), 83.0);
     }
 
-    // Each operation against a balance just enough for it and one point short.
+    // Each operation against a balance just enough for it and one point short, and on a board
+    // whose round total nears the most points a stake or total may reach: a bet that would pass
+    // it is refused as the balance refuses it, whatever the balance.
     void costAgainstBalance_data() {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("balance");
+        QTest::addColumn<Stakes>("board"); // placed before the operation, chip 10 chosen
+        QTest::addColumn<qint64>("balance");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("cost");
+        QTest::addColumn<qint64>("cost");
 
-        QTest::newRow("card, chip equal to the balance") << "card" << 10 << true << 10;
-        QTest::newRow("card, chip one above") << "card" << 9 << false << 10;
-        QTest::newRow("row costs four chips") << "row" << 40 << true << 40;
-        QTest::newRow("row one short") << "row" << 39 << false << 40;
-        QTest::newRow("column costs three chips") << "column" << 30 << true << 30;
-        QTest::newRow("column one short") << "column" << 29 << false << 30;
+        const qint64 max = CardBoardController::maxPoints;
+        const Stakes none;
         // The board holds 12 points when DOUBLE UP is pressed.
-        QTest::newRow("double costs the board's sum") << "double" << 12 << true << 12;
-        QTest::newRow("double one short") << "double" << 11 << false << 12;
+        const Stakes twelve{{1, 10}, {5, 2}};
+        QTest::newRow("card, chip equal to the balance") << "card" << none << qint64(10) << true << qint64(10);
+        QTest::newRow("card, chip one above") << "card" << none << qint64(9) << false << qint64(10);
+        QTest::newRow("row costs four chips") << "row" << none << qint64(40) << true << qint64(40);
+        QTest::newRow("row one short") << "row" << none << qint64(39) << false << qint64(40);
+        QTest::newRow("column costs three chips") << "column" << none << qint64(30) << true << qint64(30);
+        QTest::newRow("column one short") << "column" << none << qint64(29) << false << qint64(30);
+        QTest::newRow("double costs the board's sum") << "double" << twelve << qint64(12) << true << qint64(12);
+        QTest::newRow("double one short") << "double" << twelve << qint64(11) << false << qint64(12);
+
+        // Card 1 is the card tapped, so its stake merges up to the limit.
+        QTest::newRow("card merges up to the limit")
+            << "card" << Stakes{{1, max - 10}} << max << true << qint64(10);
+        QTest::newRow("card one past the limit")
+            << "card" << Stakes{{1, max - 9}} << max << false << qint64(10);
+        QTest::newRow("row up to the limit") << "row" << Stakes{{9, max - 40}} << max << true << qint64(40);
+        QTest::newRow("row one past the limit") << "row" << Stakes{{9, max - 39}} << max << false << qint64(40);
+        QTest::newRow("column up to the limit")
+            << "column" << Stakes{{2, max - 30}} << max << true << qint64(30);
+        QTest::newRow("column one past the limit")
+            << "column" << Stakes{{2, max - 29}} << max << false << qint64(30);
+        // A stake above 2^31 doubles exactly (an int would have wrapped the total to 0).
+        QTest::newRow("double above 2^31")
+            << "double" << Stakes{{1, qint64(1) << 31}, {5, 2}} << (qint64(1) << 40) << true
+            << (qint64(1) << 31) + 2;
+        QTest::newRow("double up to the limit")
+            << "double" << Stakes{{1, (qint64(1) << 52) - 2}, {5, 1}} << max << true << (qint64(1) << 52) - 1;
+        QTest::newRow("double one past the limit, on a balance far above it")
+            << "double" << Stakes{{1, (qint64(1) << 52) - 1}, {5, 1}} << (qint64(1) << 62) << false
+            << (qint64(1) << 52);
     }
 
     void costAgainstBalance() {
         QFETCH(QString, operation);
-        QFETCH(int, balance);
+        QFETCH(Stakes, board);
+        QFETCH(qint64, balance);
         QFETCH(bool, accepted);
-        QFETCH(int, cost);
+        QFETCH(qint64, cost);
 
         Lucky12Stage s;
         Lucky12Controller& c = *s.controller;
         c.chipSelectIndex(2, 10);
-        if (operation == "double") {
-            s.profile().setBalance(Points::integer(12));
-            c.luckyAddBet(1, 10, 8, s.context());
-            c.luckyAddBet(5, 2, 4, s.context());
+        qint64 onBoard = 0;
+        for (const auto& [id, amount] : board) {
+            s.profile().setBalance(Points::integer(amount));
+            c.luckyAddBet(id, amount, int(c.tables().cardIds.indexOf(id)), s.context());
+            onBoard += amount;
         }
+        QCOMPARE(c.totalPlay(), onBoard);
         s.profile().setBalance(Points::integer(balance));
-        const int playBefore = c.totalPlay();
-        const auto betsBefore = betsOf(c);
+        const Stakes before = stakesOf(c);
 
         if (operation == "card")
             c.luckyAddBet(1, 10, 8, s.context());
@@ -88,20 +126,35 @@ private slots:
 
         if (accepted) {
             QCOMPARE(s.profile().balance().toDouble(), double(balance - cost));
-            QCOMPARE(c.totalPlay(), playBefore + cost);
+            QCOMPARE(c.totalPlay(), onBoard + cost);
             QVERIFY(c.message().isEmpty());
         } else {
             QCOMPARE(c.message(), QString("INSUFFICIENT BALANCE"));
             QCOMPARE(s.profile().balance().toDouble(), double(balance));
-            QCOMPARE(c.totalPlay(), playBefore);
-            QCOMPARE(betsOf(c), betsBefore);
+            QCOMPARE(c.totalPlay(), onBoard);
+            QCOMPARE(stakesOf(c), before);
         }
-        if (accepted && operation == "row")
+        // The round's total is always the sum of the card stakes the body carries.
+        qint64 sum = 0;
+        for (const auto& [id, amount] : stakesOf(c))
+            sum += amount;
+        QCOMPARE(sum, c.totalPlay());
+        // Each stake goes out as the exact integer, however large.
+        for (const JsonMap& bet : c.cardBets())
+            QVERIFY(bet.toJson().endsWith(
+                QByteArray("\"amount\":") + QByteArray::number(bet.value("amount").json().toInteger()) + "}"));
+        if (!accepted)
+            return;
+        if (operation == "double") {
+            Stakes doubled;
+            for (const auto& [id, amount] : board)
+                doubled.append({id, 2 * amount});
+            QCOMPARE(stakesOf(c), doubled);
+        }
+        if (board.isEmpty() && operation == "row")
             QCOMPARE(betsOf(c), (QList<QPair<int, int>>{{9, 10}, {10, 10}, {11, 10}, {12, 10}}));
-        if (accepted && operation == "column")
+        if (board.isEmpty() && operation == "column")
             QCOMPARE(betsOf(c), (QList<QPair<int, int>>{{2, 10}, {6, 10}, {10, 10}}));
-        if (accepted && operation == "double")
-            QCOMPARE(betsOf(c), (QList<QPair<int, int>>{{1, 20}, {5, 4}}));
     }
 
     void rowAndColumnTotalsCountOneChipPerBet() {
@@ -358,6 +411,46 @@ private slots:
         QVERIFY(s.results().canShowDialogue());
 
         test::checkEndOfFrame(s, claim, sounds, claims, fetchesResult);
+    }
+
+    // A burst of one repeated tick in one frame starts its request once: the claim's and the
+    // result list's listeners hear exactly what one tick makes them hear; once it has ended the
+    // next such tick starts it again.
+    void repeatedTicksStartOneRequest_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("1,120 claims") << 1 << 120 << "claim";
+        QTest::newRow("2,8 loads the result") << 2 << 8 << "result";
+    }
+    void repeatedTicksStartOneRequest() {
+        QFETCH(int, status);
+        QFETCH(int, seconds);
+        QFETCH(QString, kind);
+        QList<int> heard; // claim, then results notifications, for 1 tick and for a burst
+        for (int ticks : {1, 500}) {
+            Lucky12Stage s;
+            Lucky12Controller& c = *s.controller;
+            QSignalSpy claim(&appInstance<ClaimLucky12ViewModel>(), &Observable::changed);
+            QSignalSpy results(&s.results(), &Observable::changed);
+            for (int i = 0; i < ticks; ++i)
+                c.onTick(seconds, status, s.context());
+            QCOMPARE(c.tickRequests().inFlightCount(), 1);
+            QVERIFY(c.tickRequests().inFlight(kind));
+            QVERIFY(test::runUntil(
+                s.manual, [&] { return c.tickRequests().inFlightCount() == 0; }, std::chrono::seconds(40),
+                std::chrono::milliseconds(100)));
+            heard << int(claim.count()) << int(results.count());
+            c.onTick(seconds, status, s.context());
+            QVERIFY(c.tickRequests().inFlight(kind));
+            QVERIFY(test::runUntil(
+                s.manual, [&] { return c.tickRequests().inFlightCount() == 0; }, std::chrono::seconds(40),
+                std::chrono::milliseconds(100)));
+            QCOMPARE(claim.count() + results.count(), 2 * (heard[heard.size() - 2] + heard.last()));
+            test::advance(s.manual, std::chrono::seconds(3), std::chrono::seconds(1));
+        }
+        QCOMPARE(heard.mid(2), heard.mid(0, 2));
+        QVERIFY(heard[0] + heard[1] > 0);
     }
 
     // The frame's claim and result fetch are skipped once the page has been taken down.

@@ -157,7 +157,7 @@ private slots:
             c.selectRandomPick(count, s.context());
 
         QTEST(pairsOf(c.cardBets()), "cardBets");
-        QTEST(c.totalPlay(), "totalPlay");
+        QTEST(int(c.totalPlay()), "totalPlay");
         QTEST(logIndexes(c), "betLogIndexes");
         QTEST(pairsOf(c.repeatLog()), "repeatLog");
         QTEST(c.selectedRandomPick().value_or(0), "selected");
@@ -166,6 +166,38 @@ private slots:
         // REPEAT sets its flags even when it places nothing; a random pick leaves them.
         QCOMPARE(c.resultShowTime(), action != "repeat");
         QCOMPARE(c.bettingTime(), action == "repeat");
+    }
+
+    // REPEAT places the log's sum at once: a sum the board cannot hold is refused as the
+    // balance refuses it, however high the balance.
+    void repeatNearTheLimit_data() {
+        QTest::addColumn<qint64>("second"); // the second tap's points; the first is 2^52
+        QTest::addColumn<bool>("accepted");
+        const qint64 half = qint64(1) << 52;
+        QTest::newRow("the sum reaches the limit") << CardBoardController::maxPoints - half << true;
+        QTest::newRow("the sum passes the limit by one") << CardBoardController::maxPoints - half + 1 << false;
+    }
+    void repeatNearTheLimit() {
+        QFETCH(qint64, second);
+        QFETCH(bool, accepted);
+        LuckyNewStage s;
+        LuckyCardNewController& c = *s.controller;
+        const qint64 first = qint64(1) << 52;
+        // Each tap fits on its own: CLEAR between them keeps the repeat log.
+        s.profile().setBalance(Points::integer(first));
+        c.luckyAddBet(9, first, 0, s.context());
+        c.clearAllBetDeduct(s.context());
+        c.luckyAddBet(1, second, 8, s.context());
+        c.clearBetAfterPrint();
+        const qint64 balance = qint64(1) << 60;
+        s.profile().setBalance(Points::integer(balance));
+
+        c.repeatLastBets(s.context());
+        QCOMPARE(c.totalPlay(), accepted ? first + second : 0);
+        QCOMPARE(c.cardBets().size(), accepted ? 2 : 0);
+        QCOMPARE(s.profile().balance().toDouble(), double(accepted ? balance - first - second : balance));
+        QCOMPARE(c.repeatLog().size(), 2);
+        test::advance(s.manual, std::chrono::seconds(3), std::chrono::milliseconds(100));
     }
 
     // The repeat log grows with every single-card bet and survives CLEAR, a random pick and a

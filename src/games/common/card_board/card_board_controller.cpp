@@ -56,8 +56,12 @@ ProfileViewModel* CardBoardController::profileOf(const PageContext& page) {
     }
 }
 
-bool CardBoardController::exceeds(qint64 cost, const ProfileViewModel& profile) {
-    return double(cost) > profile.balance().toDouble();
+bool CardBoardController::refuses(qint64 cost, const ProfileViewModel& profile) {
+    // The round's total never passes maxPoints, so the room left cannot overflow.
+    if (cost <= maxPoints - m_totalPlay && double(cost) <= profile.balance().toDouble())
+        return false;
+    setMessage(insufficientBalance);
+    return true;
 }
 
 void CardBoardController::play(const QString& asset) {
@@ -70,12 +74,14 @@ qint64 CardBoardController::amountOf(const JsonMap& entry) {
 
 qint64 CardBoardController::sumOf(const QList<JsonMap>& bets) {
     qint64 sum = 0;
-    for (const JsonMap& b : bets)
-        sum += amountOf(b);
+    for (const JsonMap& b : bets) {
+        if (__builtin_add_overflow(sum, amountOf(b), &sum) || sum > maxPoints)
+            return maxPoints + 1;
+    }
     return sum;
 }
 
-void CardBoardController::mergeCardBet(int gameId, int amount) {
+void CardBoardController::mergeCardBet(int gameId, qint64 amount) {
     for (JsonMap& bet : m_cardBets) {
         if (bet.value(kGameId).json().toInteger(-1) == gameId) {
             bet.insert(kAmount, amountOf(bet) + amount);
@@ -85,7 +91,7 @@ void CardBoardController::mergeCardBet(int gameId, int amount) {
     m_cardBets.append(JsonMap{{kGameId, gameId}, {kAmount, amount}});
 }
 
-void CardBoardController::appendBetLog(int index, int gameId, int amount) {
+void CardBoardController::appendBetLog(int index, int gameId, qint64 amount) {
     m_betLog.append(JsonMap{{kIndex, index}, {kGameId, gameId}, {kAmount, amount}});
 }
 
@@ -95,16 +101,12 @@ void CardBoardController::dropCardBets() {
     m_totalPlay = 0;
 }
 
-void CardBoardController::luckyAddBet(int gameId, int amount, int index, PageContext page) {
+void CardBoardController::luckyAddBet(int gameId, qint64 amount, int index, PageContext page) {
     if (!isPlayAllowed())
         return;
     ProfileViewModel* profile = profileOf(page);
-    if (!profile)
+    if (!profile || refuses(amount, *profile))
         return;
-    if (exceeds(amount, *profile)) {
-        setMessage(insufficientBalance);
-        return;
-    }
     mergeCardBet(gameId, amount);
     appendBetLog(index, gameId, amount);
     cardBetPlaced(gameId, amount);
@@ -121,17 +123,15 @@ bool CardBoardController::addLineBet(PageContext page, const QList<int>& ids, QL
     if (!profile)
         return false;
     const qint64 cost = qint64(m_chipValue) * ids.size();
-    if (exceeds(cost, *profile)) {
-        setMessage(insufficientBalance);
+    if (refuses(cost, *profile))
         return false;
-    }
     QList<JsonMap> perCard;
     for (int id : ids) {
         mergeCardBet(id, m_chipValue);
         perCard.append(JsonMap{{QStringLiteral("cardIds"), id}, {kAmount, m_chipValue}});
     }
     lineBets.append(JsonMap{{indexKey, line}, {betKey, perCard}});
-    m_totalPlay += int(cost);
+    m_totalPlay += cost;
     profile->deductBalance(cost);
     return true;
 }
@@ -186,14 +186,13 @@ void CardBoardController::doubleAllBets(PageContext page) {
     ProfileViewModel* profile = profileOf(page);
     if (!profile)
         return;
+    // Every stake is part of the round's total, so a doubled total within bounds doubles each.
     const qint64 cost = sumOf(m_cardBets);
-    if (exceeds(cost, *profile)) {
-        setMessage(insufficientBalance);
+    if (refuses(cost, *profile))
         return;
-    }
     for (JsonMap& bet : m_cardBets)
         bet.insert(kAmount, amountOf(bet) * 2);
-    m_totalPlay += int(cost);
+    m_totalPlay += cost;
     profile->deductBalance(cost);
     notifyListeners();
 }

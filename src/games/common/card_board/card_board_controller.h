@@ -47,6 +47,10 @@ public:
     static const QString noMorePlay;          // "NO MORE PLAY"
     static const QString insufficientBalance; // "INSUFFICIENT BALANCE"
     static const QString placeYourChips;      // "PLACE YOUR CHIPS"
+    // The most points a stake, a line's total or the round's total may reach: the largest
+    // integer a JSON number carries exactly, so each "amount" reaches the server as sent. A bet
+    // that would pass it is refused as one the balance cannot pay.
+    static constexpr qint64 maxPoints = (qint64(1) << 53) - 1;
 
     const CardBoardTables& tables() const { return m_tables; }
 
@@ -61,7 +65,7 @@ public:
     const QList<JsonMap>& cardBets() const { return m_cardBets; }
     int chipIndex() const { return m_chipIndex; }
     int chipValue() const { return m_chipValue; }
-    int totalPlay() const { return m_totalPlay; }
+    qint64 totalPlay() const { return m_totalPlay; }
     const QList<JsonMap>& printBets() const { return m_printBets; }
     int timerBetTime() const { return m_timerBetTime; }
     int timerStatus() const { return m_timerStatus; }
@@ -83,6 +87,9 @@ public:
     void setSecondStartHook(StartHook hook) { m_secondStartHook = std::move(hook); }
     void setSecondStopHook(StopHook hook) { m_secondStopHook = std::move(hook); }
 
+    // The requests the ticks have started and that are still under way.
+    const TickRequests& tickRequests() const { return m_tickRequests; }
+
     // The real-time connection; none while no page has connected.
     SocketIoClient* socket() const { return m_socket; }
 
@@ -100,7 +107,7 @@ public:
     static bool playAllowedAt(int timerStatus, int timerBetTime);
     bool isPlayAllowed();
 
-    void luckyAddBet(int gameId, int amount, int index, PageContext page);
+    void luckyAddBet(int gameId, qint64 amount, int index, PageContext page);
     void addRowBet(PageContext page, int row);
     void addRowBetList(int row);
     void addColumnBet(PageContext page, int column);
@@ -146,53 +153,52 @@ protected:
     void setWheelHooksToNoOps();
 
     // Adds `amount` to the card's entry of cardBets, or appends one.
-    void mergeCardBet(int gameId, int amount);
-    void appendBetLog(int index, int gameId, int amount);
-    void addToTotalPlay(int amount) { m_totalPlay += amount; }
+    void mergeCardBet(int gameId, qint64 amount);
+    void appendBetLog(int index, int gameId, qint64 amount);
+    void addToTotalPlay(qint64 amount) { m_totalPlay += amount; }
     // Only the card bets, their log and the total go; lines and the rest stay. No notification.
     void dropCardBets();
     // The app-wide balance as the page sees it; nullptr when the page is gone.
     static ProfileViewModel* profileOf(const PageContext& page);
-    static bool exceeds(qint64 cost, const ProfileViewModel& profile);
+    // Whether `cost` more points on the board are refused: above the balance, or a round total
+    // beyond maxPoints (every stake and line total is part of it); shows "INSUFFICIENT BALANCE"
+    // when they are.
+    bool refuses(qint64 cost, const ProfileViewModel& profile);
     // A tick's sound: started on the shared audio, not waited for.
     static void play(const QString& asset);
-    // The "amount" of one bet entry, and of a list of them.
+    // The "amount" of one bet entry, and of a list of them; a sum beyond maxPoints reads as
+    // maxPoints + 1, which every bet refuses.
     static qint64 amountOf(const JsonMap& entry);
     static qint64 sumOf(const QList<JsonMap>& bets);
     // Lets a game keep its own record of single-card bets (before the balance is lowered).
-    virtual void cardBetPlaced(int /*gameId*/, int /*amount*/) {}
+    virtual void cardBetPlaced(int /*gameId*/, qint64 /*amount*/) {}
     // Stops listening, disconnects and lets the connection go; false when there was none.
     bool closeSocket();
 
-    // Tick actions both games run at the end of the frame, skipped when the page is gone by then:
-    // the app-wide claim of the winnings, and the round's result load (after which the winning
-    // card is marked). `Claim` has `claim(page)`, `Results` `setCanShowDialogue` and
-    // `lucky12ResultApi(page, date, offset)`.
+    // Tick actions both games run at the end of the frame, skipped when the page is gone by then
+    // or while the same kind of request is still in flight: the app-wide claim of the winnings,
+    // and the round's result load (after which the winning card is marked). `Claim` has
+    // `claimTask(page)`, `Results` `setCanShowDialogue` and `lucky12ResultApi(page, date, offset)`.
     template <class Claim> void claimAtEndOfFrame(const PageContext& page) {
-        atEndOfFrame(this, page, [](PageContext p) {
-            try {
-                p.read<Claim>().claim(p);
-            } catch (const LookupError&) {
-            }
-        });
+        m_tickRequests.startAtEndOfFrame(this, QStringLiteral("claim"), page,
+                                         [](const PageContext& p) { return p.read<Claim>().claimTask(p); });
     }
     template <class Results> void loadResultAtEndOfFrame(const PageContext& page) {
         QPointer<CardBoardController> self(this);
-        atEndOfFrame(this, page, [self](PageContext p) {
-            try {
-                auto& results = p.read<Results>();
-                results.setCanShowDialogue(false);
-                detach(results.lucky12ResultApi(p, QString(), 0));
-            } catch (const LookupError&) {
-                return;
-            }
+        m_tickRequests.startAtEndOfFrame(this, QStringLiteral("result"), page, [self](const PageContext& p) {
+            auto& results = p.read<Results>();
+            results.setCanShowDialogue(false);
+            QCoro::Task<> load = results.lucky12ResultApi(p, QString(), 0);
             if (self)
                 self->setResultShowTime(true);
+            return load;
         });
     }
 
     // The game's (status, seconds) rows, filled by its constructor.
     TickTable m_ticks;
+    // The requests its ticks start, one of each kind at a time.
+    TickRequests m_tickRequests;
 
     StartHook m_firstStartHook;
     StopHook m_firstStopHook;
@@ -216,7 +222,7 @@ private:
     QList<JsonMap> m_cardBets;
     int m_chipIndex = 0;
     int m_chipValue = 0;
-    int m_totalPlay = 0;
+    qint64 m_totalPlay = 0;
     QList<JsonMap> m_printBets;
     int m_timerBetTime = 0;
     int m_timerStatus = 0;

@@ -2,10 +2,14 @@
 
 #include "framework/registry.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vg {
 
@@ -33,5 +37,25 @@ private:
 // "At the end of the current frame": a zero-delay action on the installed scheduler that runs
 // only if `context` still exists and `page` still stands by then.
 void atEndOfFrame(QObject* context, PageContext page, std::function<void(PageContext)> action);
+
+// The requests a game's ticks start (its winnings claim, its result load, ...), by kind. A kind
+// is in flight from the tick that asks for it until its task has ended; while it is, the same
+// kind is not asked for again, so a burst of repeated ticks costs one request and one task.
+// Requests started otherwise (a page's own load, a tab's) do not pass through here.
+class TickRequests {
+public:
+    // Starts the request through the page; may throw (a lookup that fails), which ends it.
+    using Start = std::function<QCoro::Task<>(const PageContext& page)>;
+
+    // At the end of the frame (as atEndOfFrame), `start(page)`, unless a request of `kind` is
+    // already in flight; false when it was skipped for that reason.
+    bool startAtEndOfFrame(QObject* context, const QString& kind, PageContext page, Start start);
+    bool inFlight(const QString& kind) const { return m_inFlight->contains(kind); }
+    int inFlightCount() const { return int(m_inFlight->size()); }
+
+private:
+    // Shared with the tasks under way, which may end after the game is gone.
+    std::shared_ptr<QSet<QString>> m_inFlight = std::make_shared<QSet<QString>>();
+};
 
 } // namespace vg

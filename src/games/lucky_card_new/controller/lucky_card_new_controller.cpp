@@ -70,7 +70,7 @@ std::optional<QString> LuckyCardNewController::getJackpotForIndex(int multiplier
     return std::nullopt;
 }
 
-void LuckyCardNewController::cardBetPlaced(int gameId, int amount) {
+void LuckyCardNewController::cardBetPlaced(int gameId, qint64 amount) {
     m_repeatLog.append(JsonMap{{kGameId, gameId}, {kAmount, amount}});
 }
 
@@ -82,15 +82,11 @@ void LuckyCardNewController::repeatLastBets(PageContext page) {
         return;
     }
     ProfileViewModel* profile = profileOf(page);
-    if (!profile)
+    if (!profile || refuses(sumOf(m_repeatLog), *profile))
         return;
-    if (exceeds(sumOf(m_repeatLog), *profile)) {
-        setMessage(insufficientBalance);
-        return;
-    }
     for (const JsonMap& entry : m_repeatLog) {
         const int gameId = int(entry.value(kGameId).json().toInteger(0));
-        const int amount = int(amountOf(entry));
+        const qint64 amount = amountOf(entry);
         mergeCardBet(gameId, amount);
         // Position 0: the log keeps the card, not where it lies on the board.
         appendBetLog(0, gameId, amount);
@@ -120,12 +116,8 @@ void LuckyCardNewController::_clearAllBets() {
 
 void LuckyCardNewController::_addRandomPickBet(int count, PageContext page) {
     ProfileViewModel* profile = profileOf(page);
-    if (!profile)
+    if (!profile || refuses(qint64(count) * chipValue(), *profile))
         return;
-    if (exceeds(qint64(count) * chipValue(), *profile)) {
-        setMessage(insufficientBalance);
-        return;
-    }
     const QList<int>& ids = tables().cardIds;
     // Never more picks than cards, or the draw below could not end.
     count = qMin(count, int(ids.size()));

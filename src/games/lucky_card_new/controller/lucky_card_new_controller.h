@@ -84,7 +84,7 @@ public:
     void resetWheel();
 
 protected:
-    void cardBetPlaced(int gameId, int amount) override;
+    void cardBetPlaced(int gameId, qint64 amount) override;
 
 private:
     void buildTickTable();
