@@ -8,6 +8,9 @@
 // draw's result becomes the newest row at (2, 8), just before that tick goes out, and the
 // round's tickets are settled then. Manual tick mode stops the clock: each
 // POST <controlPrefix>/tick emits one tick and has the same effects.
+// POST <controlPrefix>/burst {"timerBetTime", "timerStatus", "count"} (count 1 to 100000) is a
+// misbehaving server's storm of duplicates: that tick's effects happen once, then the same tick
+// goes out count times in one go, before anything else is sent. It also switches to manual mode.
 //
 // ctx.state[config.key], read by the game's info module (history, report, unclaimed tickets):
 //   {
@@ -39,6 +42,7 @@ const DRAW_SECONDS = 15;
 const DRAW_TICK = 8;
 const PAYOUT = 10; // points won per point on the drawn card, times the draw's multiplier
 const SEED_RESULTS = 10;
+const MAX_BURST = 100000; // ticks in one burst
 
 // Card ids: kings 1-4, queens 5-8, jacks 9-12, each rank hearts, spades, diamonds, clubs.
 // The wheels' indexes: rank 0 queen, 1 king, 2 jack; suit 0 clubs, 1 diamonds, 2 spades, 3 hearts.
@@ -137,14 +141,16 @@ function makeCardGame(config) {
       }
     }
 
-    // What one tick does on the server, then the tick itself.
-    function tick(seconds, status) {
+    // What one tick does on the server, then the tick itself, sent `copies` times.
+    function tick(seconds, status, copies = 1) {
       const g = game();
       if (status === 1 && seconds === BETTING_SECONDS) g.periodNo += 1;
       if (status === 2 && seconds === DRAW_TICK) draw();
       g.timerBetTime = seconds;
       g.timerStatus = status;
-      realtime.lobby.emitJson(config.event, { timerBetTime: seconds, timerStatus: status });
+      for (let i = 0; i < copies; i++) {
+        realtime.lobby.emitJson(config.event, { timerBetTime: seconds, timerStatus: status });
+      }
     }
 
     function step() {
@@ -284,6 +290,20 @@ function makeCardGame(config) {
       game().manual = true;
       stopClock();
       tick(seconds, status);
+      return json({ success: true, clients: realtime.lobby.clientCount() });
+    });
+
+    // {"timerBetTime", "timerStatus", "count"}: that tick's effects once, then the tick `count`
+    // times in one go. Switches to manual mode.
+    control.post(`${config.controlPrefix}/burst`, (req) => {
+      const body = req.object();
+      const [seconds, status] = tickFrom(body);
+      if (!isInteger(body.count) || body.count < 1 || body.count > MAX_BURST) {
+        throw new HttpError(400, { success: false, message: `"count" must be an integer from 1 to ${MAX_BURST}` });
+      }
+      game().manual = true;
+      stopClock();
+      tick(seconds, status, body.count);
       return json({ success: true, clients: realtime.lobby.clientCount() });
     });
 
