@@ -8,6 +8,7 @@
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "helper/network/json_map.h"
+#include "helper/network/network_api_services.h"
 #include "platform/audio/audio_controller.h"
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/printing/capture_printer_port.h"
@@ -92,6 +93,10 @@ template <class Game> struct CardGameStage {
     }
 
     ~CardGameStage() {
+        // A request still unanswered (a post to the closed port not yet refused on a busy
+        // machine) would leave its task suspended for good.
+        if (!spinUntil([] { return NetworkApiServices::requestsInFlight() == 0; }, 5000))
+            qWarning("a request was still under way when the stage closed");
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scope::setRoot(nullptr);
