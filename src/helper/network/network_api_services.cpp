@@ -190,14 +190,14 @@ QJsonValue readAnswer(QNetworkReply* reply, const QUrl& address, bool oversized)
                                      .arg(NetworkApiServices::maxAnswerBytes / (1024 * 1024)));
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A 307 or 308 to a POST makes the client try to send the body again, which it cannot: the
-    // server did answer, and its status decides.
-    if (error == QNetworkReply::ContentReSendError && status.isValid())
-        return NetworkApiServices::returnRequest(status.toInt(), std::nullopt, QByteArray());
-    if (isSocketFailure(error))
+    // The client tries to send a POST's body again after a 307 or 308, or when the server
+    // closes the connection as the end of its answer; it cannot, but the server did answer, and
+    // its status and body decide.
+    const bool answeredThenResent = error == QNetworkReply::ContentReSendError && status.isValid();
+    if (!answeredThenResent && isSocketFailure(error))
         throw FetchDataException(QStringLiteral("No Internet Connection"));
 
-    if (status.isValid() && isServerAnswer(error)) {
+    if (status.isValid() && (answeredThenResent || isServerAnswer(error))) {
         std::optional<QByteArray> contentType;
         if (reply->hasRawHeader("Content-Type"))
             contentType = reply->rawHeader("Content-Type");
