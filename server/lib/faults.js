@@ -5,6 +5,9 @@
 //   body / bodyBase64   answer with these bytes instead of running the endpoint
 //   status              answer status (the endpoint's own body is kept unless a body is given)
 //   contentType         Content-Type header value; null sends no Content-Type at all
+//   headers             further answer headers, {"name": "value"} (a redirect's "Location")
+//   padTo               blanks appended to the answer's body up to this many bytes (it stays
+//                       the same JSON, only larger than any real answer)
 //   delayMs             hold the request this long before answering
 //   hang                accept the request and never answer
 //   drop                close the connection without an answer
@@ -26,7 +29,7 @@ function check(cond, message) {
 
 function parseFault(request) {
   check(request && typeof request === 'object' && !Array.isArray(request), 'a fault is a JSON object');
-  const known = ['server', 'method', 'path', 'status', 'body', 'bodyBase64', 'contentType', 'delayMs', 'hang', 'drop', 'lost', 'times'];
+  const known = ['server', 'method', 'path', 'status', 'body', 'bodyBase64', 'contentType', 'headers', 'padTo', 'delayMs', 'hang', 'drop', 'lost', 'times'];
   for (const key of Object.keys(request)) check(known.includes(key), `unknown fault key "${key}"`);
 
   const fault = { server: request.server ?? 'main' };
@@ -53,6 +56,18 @@ function parseFault(request) {
   if ('contentType' in request) {
     check(request.contentType === null || typeof request.contentType === 'string', '"contentType" must be a text or null');
     fault.contentType = request.contentType;
+  }
+  if (request.headers !== undefined) {
+    const h = request.headers;
+    check(h !== null && typeof h === 'object' && !Array.isArray(h), '"headers" must be an object of texts');
+    for (const [name, value] of Object.entries(h)) {
+      check(/^[A-Za-z0-9-]+$/.test(name) && typeof value === 'string' && !/[\r\n]/.test(value), `header "${name}" must be a name with a one-line text`);
+    }
+    fault.headers = { ...h };
+  }
+  if (request.padTo !== undefined) {
+    check(Number.isInteger(request.padTo) && request.padTo > 0 && request.padTo <= 256 * 1024 * 1024, '"padTo" must be a byte count from 1 to 268435456');
+    fault.padTo = request.padTo;
   }
   if (request.delayMs !== undefined) {
     check(typeof request.delayMs === 'number' && request.delayMs >= 0 && Number.isFinite(request.delayMs), '"delayMs" must be a number of 0 or more');

@@ -127,8 +127,9 @@ function makeContext(server, req, rawBody, params) {
 
 function send(res, answer) {
   if (res.writableEnded || res.destroyed) return;
-  const body = answer.body ?? Buffer.alloc(0);
-  const headers = { 'Content-Length': body.length };
+  let body = answer.body ?? Buffer.alloc(0);
+  if (answer.padTo > body.length) body = Buffer.concat([body, Buffer.alloc(answer.padTo - body.length, ' ')]);
+  const headers = { ...(answer.headers ?? {}), 'Content-Length': body.length };
   if (answer.contentType !== null && answer.contentType !== undefined) headers['Content-Type'] = answer.contentType;
   res.writeHead(answer.status, headers);
   res.end(body);
@@ -225,6 +226,8 @@ class GameApi {
     }
     if (fault?.status !== undefined) answer.status = fault.status;
     if (fault && 'contentType' in fault) answer.contentType = fault.contentType;
+    if (fault?.headers) answer.headers = fault.headers;
+    if (fault?.padTo) answer.padTo = fault.padTo;
     send(res, answer);
   }
 }

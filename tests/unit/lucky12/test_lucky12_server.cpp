@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTcpServer>
 #include <QTimer>
+#include <QLabel>
 
 using namespace vg;
 using vg::test::Lucky12Stage;
@@ -224,6 +226,67 @@ private slots:
         QVERIFY(c.printBets().isEmpty());
         QCOMPARE(s->printers.jobCount(), 0);
         QVERIFY(!bet.loading());
+    }
+
+    // What a hostile or broken server may answer a bet with (a lost answer and a burst of ticks
+    // have tests of their own): nothing is followed, nothing oversized is read, no markup is laid
+    // out, nothing is sold or printed that the server did not sell.
+    void hostileBetAnswers_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("toast"); // empty: the notice that the bet may have been placed
+        const QString accepted = QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"success", true}, {"message", "Bet placed successfully"}, {"ticket_id", "700000001"},
+            {"period_no", 7}, {"ticket_time", "2024-05-01T14:05:51"}}).toJson(QJsonDocument::Compact));
+        const auto redirect = [&](int status, const QString& where) {
+            return QJsonObject{{"path", "/api/lucky12/bet"}, {"status", status}, {"body", accepted},
+                               {"headers", QJsonObject{{"Location", where}}}, {"times", 1}};
+        };
+        QTest::newRow("307 to another host") << redirect(307, "@other") << QString();
+        QTest::newRow("308 to another host") << redirect(308, "@other") << QString();
+        QTest::newRow("302 to the same host") << redirect(302, "@same") << QString();
+        QTest::newRow("an acceptance larger than any answer")
+            << QJsonObject{{"path", "/api/lucky12/bet"}, {"body", accepted}, {"padTo", 5 * 1024 * 1024}, {"times", 1}}
+            << QString();
+        QTest::newRow("markup in a refusal")
+            << QJsonObject{{"path", "/api/lucky12/bet"},
+                           {"body", "{\"success\":false,\"message\":\"<h1>big</h1><img src=x>\"}"},
+                           {"times", 1}}
+            << QString("<h1>big</h1><img src=x>");
+    }
+
+    void hostileBetAnswers() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, toast);
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        int reachedOther = 0;
+        connect(&other, &QTcpServer::newConnection, this, [&] { ++reachedOther; });
+        if (fault.contains("headers")) {
+            const QString where = fault.value("headers").toObject().value("Location").toString();
+            const QString base = where == "@other" ? QString("http://127.0.0.1:%1").arg(other.serverPort())
+                                                   : server.mainUrl();
+            fault["headers"] = QJsonObject{{"Location", base + "/api/lucky12/bet"}};
+        }
+        auto s = stage();
+        Lucky12Controller& c = *s->controller;
+        c.luckyAddBet(9, 10, 0, s->context());
+        server.fault(fault);
+        Lucky12BetViewModel& bet = *c.betViewModel();
+        bet.lucky12BetApi(c.cardBets(), s->context());
+        QVERIFY(test::spinUntil([&] { return !bet.requestInFlight(); }));
+        QTest::qWait(100);
+
+        QCOMPARE(Lucky12Stage::toastText(), toast.isEmpty() ? Lucky12BetViewModel::answerLostNotice() : toast);
+        auto* label = qobject_cast<QLabel*>(Utils::toastEntry.data());
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(reachedOther, 0);
+        QCOMPARE(requestsTo("/api/lucky12/bet").size(), 1);
+        QVERIFY(server.tickets("lucky12").isEmpty());
+        QCOMPARE(server.wallet("demo"), QJsonValue(1250));
+        QCOMPARE(pairsOf(c.cardBets()), (QList<QPair<int, int>>{{9, 10}}));
+        QVERIFY(c.printBets().isEmpty());
+        QCOMPARE(s->printers.jobCount(), 0);
     }
 
     void claimRereadsTheBalanceOnlyWhenCredited_data() {
