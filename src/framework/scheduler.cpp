@@ -1,5 +1,6 @@
 #include "framework/scheduler.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace vg {
@@ -16,6 +17,15 @@ void TimerScheduler::after(Millis delay, QObject* context, std::function<void()>
         action();
     });
     timer->start(delay);
+}
+
+Millis TimerScheduler::now() const {
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return Millis(since.elapsed());
 }
 
 void ManualScheduler::after(Millis delay, QObject* context, std::function<void()> action) {

@@ -44,6 +44,8 @@ public:
 
     // Runs `action` once after `delay`, unless `context` is destroyed first.
     virtual void after(Millis delay, QObject* context, std::function<void()> action) = 0;
+    // Milliseconds on the monotonic clock the delays run on (virtual under the test scheduler).
+    virtual Millis now() const = 0;
 
     // co_await scheduler.sleep(d): resumes the coroutine after d.
     struct SleepAwaiter {
@@ -62,6 +64,7 @@ public:
 class TimerScheduler final : public Scheduler {
 public:
     void after(Millis delay, QObject* context, std::function<void()> action) override;
+    Millis now() const override;
 
 private:
     // Owns the timers of actions without a context; pending ones go with the scheduler.
@@ -72,6 +75,7 @@ private:
 class ManualScheduler final : public Scheduler {
 public:
     void after(Millis delay, QObject* context, std::function<void()> action) override;
+    Millis now() const override { return m_now; }
 
     // Runs, in time order, every action due within `by`; actions scheduled meanwhile run too
     // when they fall due inside the window.

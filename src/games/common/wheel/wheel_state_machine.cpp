@@ -15,8 +15,8 @@ namespace {
 constexpr double twoPi = 2 * std::numbers::pi;
 
 Millis defaultNow() {
-    if (auto* manual = dynamic_cast<ManualScheduler*>(env().scheduler))
-        return manual->elapsed();
+    if (Scheduler* s = env().scheduler)
+        return s->now();
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();

@@ -1,52 +1,26 @@
 #include "games/common/widgets/card_paint.h"
 
+#include "framework/picture_store.h"
 #include "shell/widgets/text_widgets.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace vg {
 
 namespace card_paint {
 
-namespace {
-
-QPixmap pixmapOf(const QString& path) {
-    if (path.isEmpty())
-        return {};
-    QPixmap pm;
-    const QString key = QStringLiteral(":/") + path;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = QPixmap(key);
-        if (!pm.isNull())
-            QPixmapCache::insert(key, pm);
-    }
-    return pm;
-}
-
-} // namespace
-
 void drawAsset(QPainter& p, const QRectF& where, const QString& path) {
-    const QPixmap pm = pixmapOf(path);
-    if (!pm.isNull())
-        p.drawPixmap(where, pm, QRectF());
+    pictures::draw(p, where, path);
 }
 
 QRectF fittedRect(const QRectF& where, const QString& path) {
-    const QPixmap pm = pixmapOf(path);
-    if (pm.isNull() || pm.width() <= 0 || pm.height() <= 0)
-        return where;
-    const double scale = std::min(where.width() / pm.width(), where.height() / pm.height());
-    const QSizeF shown(pm.width() * scale, pm.height() * scale);
-    return QRectF(where.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    return pictures::fitted(where, path);
 }
 
 void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
-    const QPixmap pm = pixmapOf(path);
-    if (!pm.isNull())
-        p.drawPixmap(fittedRect(where, path), pm, QRectF());
+    pictures::drawFitted(p, where, path);
 }
 
 QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box) {

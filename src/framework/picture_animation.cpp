@@ -1,0 +1,89 @@
+#include "framework/picture_animation.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vg {
+
+PictureAnimation::PictureAnimation(QWidget* owner, QString path) : m_owner(owner), m_path(std::move(path)) {}
+
+bool PictureAnimation::isValid() const {
+    return PictureStore::instance().naturalSize(m_path).isValid();
+}
+
+void PictureAnimation::showIn(const QList<QRectF>& areas) {
+    if (!m_owner || areas.isEmpty()) {
+        stop();
+        return;
+    }
+    const qreal dpr = m_owner->devicePixelRatioF();
+    const QSizeF shown = areas.first().size() * dpr;
+    m_frames = PictureStore::instance().frames(
+        m_path, QSize(int(std::lround(shown.width())), int(std::lround(shown.height()))), m_owner);
+    for (const QRectF& r : m_areas)
+        m_owner->update(r.toAlignedRect());
+    m_areas = areas;
+    if (!m_frames || m_frames->isEmpty()) {
+        m_tick.stop();
+        return;
+    }
+    if (!m_tick.isActive()) {
+        FrameClock* clock = FrameClock::of(m_owner);
+        m_startedAt = clock->now();
+        m_shownFrame = 0;
+        // A single frame never changes: nothing to wake for.
+        if (m_frames->frames.size() > 1)
+            m_tick = clock->subscribe([this] { onFrame(); });
+    }
+    for (const QRectF& r : m_areas)
+        m_owner->update(r.toAlignedRect());
+}
+
+void PictureAnimation::stop() {
+    m_tick.stop();
+    if (m_owner)
+        for (const QRectF& r : m_areas)
+            m_owner->update(r.toAlignedRect());
+    m_areas.clear();
+    m_shownFrame = -1;
+}
+
+qint64 PictureAnimation::elapsed() const {
+    return m_owner ? (FrameClock::of(m_owner)->now() - m_startedAt).count() : 0;
+}
+
+int PictureAnimation::currentFrameNumber() const {
+    if (!m_frames || m_frames->isEmpty() || m_areas.isEmpty())
+        return -1;
+    const QPixmap& f = m_frames->frameAt(elapsed());
+    for (int i = 0; i < m_frames->frames.size(); ++i)
+        if (&m_frames->frames.at(i) == &f)
+            return i;
+    return -1;
+}
+
+QPixmap PictureAnimation::currentFrame() const {
+    if (!m_frames || m_areas.isEmpty())
+        return {};
+    return m_frames->frameAt(elapsed());
+}
+
+void PictureAnimation::paint(QPainter& p, const QRectF& where) const {
+    const QPixmap f = currentFrame();
+    if (!f.isNull())
+        p.drawPixmap(where, f, QRectF(f.rect()));
+}
+
+void PictureAnimation::onFrame() {
+    if (!m_owner)
+        return;
+    const int now = currentFrameNumber();
+    if (now == m_shownFrame)
+        return;
+    m_shownFrame = now;
+    for (const QRectF& r : m_areas)
+        m_owner->update(r.toAlignedRect());
+}
+
+} // namespace vg

@@ -1,0 +1,358 @@
+#include "framework/environment.h"
+#include "framework/frame_clock.h"
+#include "framework/observable.h"
+#include "framework/picture_animation.h"
+#include "framework/picture_store.h"
+#include "framework/repaint.h"
+#include "framework/scheduler.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace vg;
+
+namespace {
+// Records what it was asked to repaint.
+class PaintProbe : public QWidget {
+public:
+    int paints = 0;
+    QRegion painted;
+    std::function<void(QPainter&)> draw;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        painted += e->region();
+        QPainter p(this);
+        if (draw)
+            draw(p);
+    }
+};
+
+class Model : public Observable {
+public:
+    int value = 0;
+    void set(int v) {
+        value = v;
+        notifyListeners();
+    }
+};
+
+void settle(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+// The picture store and the page frame clock: what the screens paint with.
+class PaintingTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString red, blue;
+    ManualScheduler scheduler;
+
+    QString fixture(const QString& name, QColor colour, QSize size) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        red = fixture(QStringLiteral("red.png"), Qt::red, {400, 200});
+        blue = fixture(QStringLiteral("blue.png"), Qt::blue, {100, 100});
+    }
+    void init() {
+        Environment e;
+        e.scheduler = &scheduler;
+        installEnvironment(e);
+    }
+
+    // One decode per picture and size, however many widgets show it or how often they paint.
+    void decodesOncePerPictureAndSize() {
+        PictureStore store;
+        auto a = std::make_unique<QObject>();
+        auto b = std::make_unique<QObject>();
+        for (int paint = 0; paint < 5; ++paint) {
+            QCOMPARE(store.picture(red, {200, 100}, a.get()).size(), QSize(200, 100));
+            QCOMPARE(store.picture(red, {200, 100}, b.get()).size(), QSize(200, 100));
+        }
+        QCOMPARE(store.decodeCount(), 1);
+        // Decoded at the size asked for, not at its own.
+        const QImage shown = store.picture(red, {200, 100}, a.get()).toImage();
+        QCOMPARE(shown.pixelColor(100, 50), QColor(Qt::red));
+        store.picture(red, {400, 200}, a.get());
+        store.picture(blue, {200, 100}, a.get());
+        QCOMPARE(store.decodeCount(), 3);
+        QCOMPARE(store.heldCount(), 3);
+    }
+
+    // A picture stays while any of its users lives and goes with the last one.
+    void releasesWhenTheLastUserGoes() {
+        PictureStore store;
+        auto page1 = std::make_unique<QWidget>();
+        auto page2 = std::make_unique<QWidget>();
+        auto* label = new QWidget(page1.get());
+        store.picture(red, {40, 20}, label);
+        store.picture(red, {40, 20}, page2.get());
+        store.picture(blue, {10, 10}, page1.get());
+        page1.reset(); // the label goes with its page
+        QVERIFY(store.holds(red, {40, 20}));
+        QVERIFY(!store.holds(blue, {10, 10}));
+        page2.reset();
+        QCOMPARE(store.heldCount(), 0);
+        QCOMPARE(store.heldBytes(), 0);
+    }
+
+    // A widget being resized holds only its latest few sizes of a picture; going back to one of
+    // those decodes nothing.
+    void resizingKeepsTheLatestSizes() {
+        PictureStore store;
+        QObject user;
+        for (int w = 1; w <= 6; ++w)
+            store.picture(red, {w * 10, 10}, &user);
+        QCOMPARE(store.heldCount(), PictureStore::sizesPerUser);
+        QVERIFY(!store.holds(red, {10, 10}));
+        QVERIFY(!store.holds(red, {20, 10}));
+        const int before = store.decodeCount();
+        store.picture(red, {30, 10}, &user); // oldest held, now most recent
+        store.picture(red, {70, 10}, &user); // pushes out 40
+        QCOMPARE(store.decodeCount(), before + 1);
+        QVERIFY(store.holds(red, {30, 10}));
+        QVERIFY(!store.holds(red, {40, 10}));
+        // A size another user holds stays when this one lets go of it.
+        QObject other;
+        store.picture(red, {50, 10}, &other);
+        store.picture(red, {80, 10}, &user);
+        store.picture(red, {90, 10}, &user);
+        QVERIFY(store.holds(red, {50, 10}));
+    }
+
+    void refusedRequests_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("not bundled") << QStringLiteral("assets/none.png") << QSize(10, 10);
+        QTest::newRow("empty path") << QString() << QSize(10, 10);
+        QTest::newRow("empty size") << QStringLiteral("red") << QSize(0, 10);
+        QTest::newRow("negative size") << QStringLiteral("red") << QSize(-5, 10);
+        QTest::newRow("absurd size") << QStringLiteral("red") << QSize(100000, 100000);
+    }
+    // Nothing to draw, nothing crashes, and a missing picture is not read again on every paint.
+    void refusedRequests() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        if (path == QLatin1String("red"))
+            path = red;
+        PictureStore store;
+        QObject user;
+        QVERIFY(store.picture(path, size, &user).isNull());
+        store.picture(path, size, &user);
+        QVERIFY(store.decodeCount() <= 1);
+    }
+
+    // Fitting reads the picture's header only; drawing decodes at the fitted size.
+    void fittedDrawing() {
+        QWidget widget;
+        widget.resize(300, 300);
+        const QRectF fit = pictures::fitted(QRectF(0, 0, 300, 300), red);
+        QCOMPARE(fit, QRectF(0, 75, 300, 150));
+        QCOMPARE(pictures::fitted(QRectF(1, 2, 3, 4), QStringLiteral("assets/none.png")), QRectF(1, 2, 3, 4));
+        PictureStore& store = PictureStore::instance();
+        const int before = store.decodeCount();
+        for (int i = 0; i < 3; ++i) {
+            QPixmap canvas(300, 300);
+            QPainter p(&canvas);
+            QCOMPARE(pictures::forPainter(p, fit, red).size(), QSize(300, 150));
+        }
+        // Painting into a pixmap has no widget to hold the picture for: it decodes each time.
+        QCOMPARE(store.decodeCount(), before + 3);
+        QCOMPARE(pictures::forWidget(&widget, red, QSizeF(300, 150)).size(), QSize(300, 150));
+        pictures::forWidget(&widget, red, QSizeF(300, 150));
+        QCOMPARE(store.decodeCount(), before + 4);
+    }
+
+    void animationFrames_data() {
+        QTest::addColumn<int>("loops");
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<int>("frame");
+        QTest::newRow("first") << -1 << qint64(0) << 0;
+        QTest::newRow("second") << -1 << qint64(100) << 1;
+        QTest::newRow("third") << -1 << qint64(349) << 2;
+        QTest::newRow("wraps") << -1 << qint64(350) << 0;
+        QTest::newRow("once: ends on the last") << 0 << qint64(5000) << 2;
+        QTest::newRow("twice: second pass") << 1 << qint64(450) << 1;
+        QTest::newRow("before the start") << -1 << qint64(-5) << 0;
+    }
+    void animationFrames() {
+        QFETCH(int, loops);
+        QFETCH(qint64, at);
+        QFETCH(int, frame);
+        PictureFrames f;
+        for (int i = 0; i < 3; ++i) {
+            QPixmap pm(i + 1, 1);
+            f.frames.append(pm);
+        }
+        f.delaysMs = {100, 100, 150};
+        f.totalMs = 350;
+        f.loopCount = loops;
+        QCOMPARE(f.frameAt(at).width(), frame + 1);
+    }
+
+    // A bundled GIF decodes every frame once, at the size shown.
+    void gifFramesDecodedOnce() {
+        PictureStore store;
+        QObject user;
+        const QString gif = QStringLiteral("assets/lucky_new/blinking_light.gif");
+        const auto frames = store.frames(gif, {60, 30}, &user);
+        QVERIFY(frames->frames.size() > 1);
+        QCOMPARE(frames->frames.first().size(), QSize(60, 30));
+        QVERIFY(frames->totalMs > 0);
+        QCOMPARE(store.frames(gif, {60, 30}, &user).get(), frames.get());
+        QCOMPARE(store.decodeCount(), 1);
+        // A still and an animated request for one file are different pictures.
+        store.picture(gif, {60, 30}, &user);
+        QCOMPARE(store.decodeCount(), 2);
+    }
+
+    // The clock runs only while someone listens, on whole frames.
+    void clockRunsOnlyWhileSubscribed() {
+        FrameClock clock;
+        QCOMPARE(clock.interval(), Millis(17)); // 60 Hz, rounded up to whole milliseconds
+        const Millis frame = clock.interval();
+        QVERIFY(!clock.isRunning());
+        int frames = 0;
+        auto s = clock.subscribe([&] { ++frames; });
+        QVERIFY(clock.isRunning());
+        scheduler.advance(frame * 10 - Millis(scheduler.now().count() % frame.count()));
+        QCOMPARE(frames, 10);
+        s.stop();
+        QVERIFY(!clock.isRunning());
+        scheduler.advance(Millis(1000));
+        QCOMPARE(frames, 10);
+        QCOMPARE(scheduler.pending(), 0);
+        // A new subscription starts at the next frame boundary, not 16 ms after it subscribed.
+        scheduler.advance(frame - Millis(scheduler.now().count() % frame.count()) + Millis(5));
+        auto again = clock.subscribe([&] { ++frames; });
+        scheduler.advance(frame - Millis(5));
+        QCOMPARE(frames, 11);
+    }
+
+    // Subscribers may stop themselves, each other, or subscribe anew during a frame.
+    void subscribersChangeDuringAFrame() {
+        FrameClock clock;
+        const Millis frame = clock.interval();
+        QStringList log;
+        FrameClock::Subscription a, b, c;
+        a = clock.subscribe([&] {
+            log << QStringLiteral("a");
+            b.stop();
+            c = clock.subscribe([&] { log << QStringLiteral("c"); });
+        });
+        b = clock.subscribe([&] { log << QStringLiteral("b"); });
+        scheduler.advance(frame);
+        QCOMPARE(log, QStringList{QStringLiteral("a")});
+        a.stop();
+        scheduler.advance(frame);
+        QCOMPARE(log, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+        // Moved subscriptions keep listening; the moved-from one stops nothing.
+        FrameClock::Subscription moved = std::move(c);
+        c.stop();
+        scheduler.advance(frame);
+        QCOMPARE(log.size(), 3);
+        moved.stop();
+        QVERIFY(!clock.isRunning());
+    }
+
+    // A page's own clock serves every widget inside it; a subscription outliving its clock is
+    // harmless.
+    void pageClocks() {
+        auto page = std::make_unique<QWidget>();
+        auto* inner = new QWidget(new QWidget(page.get()));
+        QWidget loose;
+        FrameClock* clock = FrameClock::install(page.get());
+        QCOMPARE(FrameClock::install(page.get()), clock);
+        QCOMPARE(FrameClock::of(inner), clock);
+        QVERIFY(FrameClock::of(&loose) != clock);
+        QCOMPARE(FrameClock::of(&loose), FrameClock::of(nullptr));
+        auto s = clock->subscribe([] {});
+        page.reset();
+        QVERIFY(!s.isActive());
+        s.stop();
+        scheduler.advance(Millis(100));
+    }
+
+    // A GIF on the clock repaints only its own areas, once per change of frame, and stops
+    // waking anyone when it stops.
+    void animationRepaintsOnlyItsAreas() {
+        PaintProbe w;
+        w.resize(400, 300);
+        FrameClock* clock = FrameClock::install(&w);
+        PictureAnimation gif(&w, QStringLiteral("assets/lucky_new/blinking_light.gif"));
+        w.draw = [&](QPainter& p) {
+            for (const QRectF& r : gif.areas())
+                gif.paint(p, r);
+        };
+        settle(w);
+        QVERIFY(gif.isValid());
+        const QList<QRectF> areas{QRectF(10, 10, 40, 20), QRectF(300, 200, 40, 20)};
+        gif.showIn(areas);
+        QVERIFY(gif.isRunning());
+        QCoreApplication::processEvents();
+        w.paints = 0;
+        w.painted = {};
+        int changes = 0;
+        int shown = gif.currentFrameNumber();
+        for (int i = 0; i < 120; ++i) { // two seconds of frames
+            scheduler.advance(clock->interval());
+            if (gif.currentFrameNumber() != shown) {
+                shown = gif.currentFrameNumber();
+                ++changes;
+            }
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(changes > 0);
+        QVERIFY(w.paints <= changes);
+        QVERIFY(w.paints > 0);
+        const QRegion own = QRegion(areas.first().toAlignedRect()).united(areas.last().toAlignedRect());
+        QVERIFY(w.painted.subtracted(own).isEmpty());
+        gif.stop();
+        QVERIFY(!clock->isRunning());
+        QVERIFY(gif.currentFrame().isNull());
+        gif.showIn({}); // no areas: stays stopped
+        QVERIFY(!gif.isRunning());
+    }
+
+    // A change of the model repaints a widget only when a value it shows changed.
+    void repaintsOnlyWhenShownValuesChange() {
+        PaintProbe w;
+        w.resize(50, 50);
+        Model model;
+        repaintWhenShownChanges(&w, &model, [&] { return model.value / 10; });
+        settle(w);
+        const int before = w.paints;
+        for (int v : {1, 2, 3, 9}) { // all show 0
+            model.set(v);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(w.paints <= before + 1); // the first change has nothing to compare with
+        const int settled = w.paints;
+        model.set(25);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paints, settled + 1);
+        model.set(27);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paints, settled + 1);
+    }
+};
+
+QTEST_MAIN(PaintingTest)
+#include "test_painting.moc"
