@@ -16,7 +16,7 @@ struct SceneOptions {
     int burst = 2000;         // ticks in one burst
     int tickRounds = 3;       // ours and the reference alternate this many times
     int drawSeconds = 10;     // ticks of the draw, one a second, from (2, 10)
-    int wheelFrames = 200;    // frames in one batch of the wheel figure
+    int wheelFrames = 60;     // frames in one batch of the wheel figure
     int wheelRounds = 5;      // the wheel and its floor alternate this many times
 };
 
