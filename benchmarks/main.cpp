@@ -89,6 +89,7 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
     p.setProgram(program);
     p.setArguments(args);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    endWithBench(p);
     const qint64 t0 = monotonicNs();
     p.start();
     if (!p.waitForStarted(10000)) {
@@ -144,6 +145,7 @@ bool runAppScene(const Settings& st, const QStringList& pages, bool lobby, Sampl
     p.setProgram(QCoreApplication::applicationFilePath());
     p.setArguments(args);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    endWithBench(p);
     p.start();
     const bool ended = p.waitForFinished(st.smoke ? 120000 : 300000);
     if (!ended) {

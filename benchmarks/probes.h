@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -37,6 +41,11 @@ inline qint64 statusKb(const QByteArray& pid, const QByteArray& field) {
         if (line.startsWith(field + ':'))
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// A program the bench starts ends with the bench, however the bench ends.
+inline void endWithBench(QProcess& p) {
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 inline double median(QList<double> v) {

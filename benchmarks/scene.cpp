@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -162,6 +163,7 @@ private:
         double ours = 0, floor = 0;
         for (WheelWidget* shown : wheels) {
             WheelWidget wheel(shown->machine().config(), shown->look(), shown->wheelSize());
+            QVERIFY2(wheel.hasImage() == shown->hasImage(), "the measured wheel does not draw the page's picture");
             wheel.machine().startWheel();
             wait(50); // off the start angle, so the frame is turned
             PixmapWidget still(wheel.grab());
@@ -189,6 +191,7 @@ private:
         reference.setProgram(QStringLiteral("node"));
         reference.setArguments({o.referenceClient, server.realtimeLobbyUrl(), page.tickEvent});
         reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithBench(reference);
         reference.start();
         QVERIFY2(reference.waitForStarted(10000), "node did not start");
         QVERIFY2(waitOn(&reference, &QProcess::readyReadStandardOutput,
@@ -274,6 +277,8 @@ private:
         };
         frames->frameMs.clear();
         frames->timing = spinning;
+        // The check goes with this function's wheels, also when a step below fails.
+        const auto stopTiming = qScopeGuard([&] { frames->timing = {}; });
         QVERIFY(tick(page, 10, 2));
         for (int s = 9; s > 10 - o.drawSeconds && s >= 1; --s) {
             wait(1000);
@@ -282,7 +287,6 @@ private:
             QVERIFY(tick(page, s, 2));
         }
         wait(1000);
-        frames->timing = {};
         QVERIFY2(!frames->frameMs.isEmpty(), "no frame was painted while the wheels turned");
         put(page.key + QStringLiteral(".frame_median_ms"), median(frames->frameMs));
         put(page.key + QStringLiteral(".frame_p99_ms"), percentile(frames->frameMs, 99));
