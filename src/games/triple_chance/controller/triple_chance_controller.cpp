@@ -1,12 +1,46 @@
 #include "games/triple_chance/controller/triple_chance_controller.h"
 
+#include "framework/environment.h"
+#include "framework/scheduler.h"
+#include "games/common/card_board/card_board_controller.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "platform/audio/audio_controller.h"
 #include "shell/view_model/logout_view_model.h"
+#include "shell/view_model/profile_view_model.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRandomGenerator>
 
 namespace vg {
 
 using namespace triple_chance;
+
+namespace {
+
+const QString kGameId = QStringLiteral("game_id");
+const QString kAmount = QStringLiteral("amount");
+const QString kWheelNo = QStringLiteral("wheel_no");
+const QString kCatId = QStringLiteral("cat_id");
+
+qint64 amountOf(const JsonMap& entry) {
+    return entry.value(kAmount).json().toInteger(0);
+}
+
+int wheelOf(const JsonMap& entry) {
+    return int(entry.value(kWheelNo).json().toInteger(0));
+}
+
+QString gameIdText(int number, int digits) {
+    return QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
+}
+
+bool sameBlockEntry(const JsonMap& entry, const QString& gameId, const QString& blockLabel) {
+    const JsonMapValue* cat = entry.find(kCatId);
+    return cat && cat->json() == QJsonValue(blockLabel) && entry.value(kGameId).json() == QJsonValue(gameId);
+}
+
+} // namespace
 
 TripleChanceController::TripleChanceController(QObject* parent)
     : Observable(parent), m_betViewModel(new TripleChanceBetViewModel(this)) {
@@ -14,7 +48,7 @@ TripleChanceController::TripleChanceController(QObject* parent)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
 
     for (int n = 0; n < 100; ++n)
-        m_doubleNumberPool.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        m_doubleNumberPool.append(gameIdText(n, 2));
 
     m_chips = {
         {"assets/lucky_16/l_c_5.png", 2},     {"assets/lucky_16/l_c_10.png", 5},
@@ -26,9 +60,445 @@ TripleChanceController::TripleChanceController(QObject* parent)
     m_cellColors = {QColor::fromRgba(0xFF52F395), QColor::fromRgba(0xFFFFA6FF)};
 
     for (int block = 0; block < 10; ++block)
-        m_blockLabels.append(QStringLiteral("%1").arg(block * 100, 3, 10, QLatin1Char('0')));
+        m_blockLabels.append(gameIdText(block * 100, 3));
     for (int n = 0; n < 100; ++n)
         m_blockCells.append(n);
+}
+
+bool TripleChanceController::isPlayAllowed() {
+    if (CardBoardController::playAllowedAt(m_timerStatus, m_timerBetTime))
+        return true;
+    setMessage(CardBoardController::noMorePlay);
+    return false;
+}
+
+void TripleChanceController::setMessage(const QString& text) {
+    m_message = text;
+    notifyListeners();
+    // Never cancelled: an earlier message's delay may clear a later message early.
+    if (Scheduler* s = env().scheduler) {
+        s->after(std::chrono::seconds(2), this, [this] {
+            m_message.clear();
+            notifyListeners();
+        });
+    }
+}
+
+int TripleChanceController::_capOf(int wheelNo) {
+    switch (wheelNo) {
+    case 2:
+        return doubleCap;
+    case 3:
+        return tripleCap;
+    default:
+        return singleCap;
+    }
+}
+
+bool TripleChanceController::_isBetLimitExceeded(const JsonMap* entry, qint64 amount, qint64 cap) {
+    return cap < amount + (entry ? amountOf(*entry) : 0);
+}
+
+void TripleChanceController::_increaseTotalAmount(int wheelNo, qint64 amount) {
+    switch (wheelNo) {
+    case 1:
+        m_singleTotal += amount;
+        break;
+    case 2:
+        m_doubleTotal += amount;
+        break;
+    case 3:
+        m_tripleTotal += amount;
+        break;
+    default:
+        break;
+    }
+}
+
+ProfileViewModel* TripleChanceController::profileOf(const PageContext& context) {
+    try {
+        return &context.read<ProfileViewModel>();
+    } catch (const LookupError&) {
+        return nullptr;
+    }
+}
+
+bool TripleChanceController::refusesCost(qint64 cost, const ProfileViewModel& profile) {
+    if (double(cost) <= profile.balance().toDouble())
+        return false;
+    setMessage(CardBoardController::insufficientBalance);
+    return true;
+}
+
+JsonMap* TripleChanceController::findEntry(const JsonMapValue& gameId) {
+    for (JsonMap& entry : m_betList)
+        if (entry.value(kGameId) == gameId)
+            return &entry;
+    return nullptr;
+}
+
+JsonMap* TripleChanceController::findBlockEntry(const QString& gameId, const QString& blockLabel) {
+    for (JsonMap& entry : m_betList)
+        if (sameBlockEntry(entry, gameId, blockLabel))
+            return &entry;
+    return nullptr;
+}
+
+void TripleChanceController::singleAddBet(const JsonMapValue& gameId, int amount, int wheelNo,
+                                          PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    // A chip of no points (or fewer) would stake nothing or pay the balance back.
+    if (amount <= 0)
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile || refusesCost(amount, *profile))
+        return;
+    const int cap = _capOf(wheelNo);
+    JsonMap* entry = findEntry(gameId);
+    // A new entry is held to the cap too, so that no entry ever holds more than its cap.
+    if (_isBetLimitExceeded(entry, amount, cap))
+        return;
+    if (entry)
+        entry->insert(kAmount, amountOf(*entry) + amount);
+    else
+        m_betList.append(JsonMap{{kGameId, gameId}, {kAmount, amount}, {kWheelNo, wheelNo}});
+    _increaseTotalAmount(wheelNo, amount);
+    profile->deductBalance(amount);
+    notifyListeners();
+}
+
+void TripleChanceController::doubleAllBets(PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile)
+        return;
+    QList<qsizetype> qualifying;
+    qint64 cost = 0;
+    for (qsizetype i = 0; i < m_betList.size(); ++i) {
+        const qint64 amount = amountOf(m_betList[i]);
+        if (2 * amount <= _capOf(wheelOf(m_betList[i]))) {
+            qualifying.append(i);
+            cost += amount;
+        }
+    }
+    if (refusesCost(cost, *profile))
+        return;
+    for (qsizetype i : qualifying) {
+        JsonMap& entry = m_betList[i];
+        const qint64 former = amountOf(entry);
+        entry.insert(kAmount, 2 * former);
+        _increaseTotalAmount(wheelOf(entry), former);
+    }
+    profile->deductBalance(cost);
+    notifyListeners();
+}
+
+void TripleChanceController::clearAllBet(PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile)
+        return;
+    qint64 refund = 0;
+    for (const JsonMap& entry : m_betList)
+        refund += amountOf(entry);
+    profile->addBalance(refund);
+    emptyBook();
+    notifyListeners();
+}
+
+std::optional<QString> TripleChanceController::getJackpotForIndex(int multiplier) const {
+    for (const JackpotModel& j : m_jackpots)
+        if (j.value == multiplier)
+            return j.image;
+    return std::nullopt;
+}
+
+QString TripleChanceController::nextDrawTimeFormatted() const {
+    const QDateTime now = env().clock ? env().clock->now() : QDateTime::currentDateTime();
+    const QTime t = now.addSecs(qint64(m_timerBetTime) + 10).time();
+    // With an AM/PM marker in the pattern, "hh" is the 12-hour clock.
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(t, QStringLiteral("hh:mm AP"));
+}
+
+QStringList TripleChanceController::_getBetsIdsForColumn(int column) {
+    QStringList ids;
+    if (column < 0 || column > 9)
+        return ids;
+    for (int k = 0; k < 10; ++k)
+        ids.append(gameIdText(10 * k + column, 2));
+    return ids;
+}
+
+QStringList TripleChanceController::_getBetsIdsForRow(int row) {
+    QStringList ids;
+    if (row < 0 || row > 9)
+        return ids;
+    for (int k = 0; k < 10; ++k)
+        ids.append(gameIdText(10 * row + k, 2));
+    return ids;
+}
+
+int TripleChanceController::blockNumber(const QString& blockLabel) const {
+    const qsizetype i = m_blockLabels.indexOf(blockLabel);
+    return i < 0 ? -1 : int(i) * 100;
+}
+
+QStringList TripleChanceController::_getBetsIdsForColumnTriple(int column, const QString& blockLabel) const {
+    QStringList ids;
+    const int b = blockNumber(blockLabel);
+    if (b < 0 || column < 0 || column > 9)
+        return ids;
+    for (int k = 0; k < 10; ++k)
+        ids.append(gameIdText(b + 10 * k + column, 3));
+    return ids;
+}
+
+QStringList TripleChanceController::_getBetsIdsForRowTriple(int row, const QString& blockLabel) const {
+    QStringList ids;
+    const int b = blockNumber(blockLabel);
+    if (b < 0 || row < 0 || row > 9)
+        return ids;
+    for (int k = 0; k < 10; ++k)
+        ids.append(gameIdText(b + 10 * row + k, 3));
+    return ids;
+}
+
+QStringList TripleChanceController::_getBetsIdsForTripleRandom(const QString& blockLabel) const {
+    QStringList ids;
+    const int b = blockNumber(blockLabel);
+    if (b < 0)
+        return ids;
+    for (int k = 0; k < 100; ++k)
+        ids.append(gameIdText(b + k, 3));
+    return ids;
+}
+
+void TripleChanceController::addLineBets(const QStringList& ids, int amount, const QString& blockLabel,
+                                         PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    if (ids.isEmpty() || amount <= 0)
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile)
+        return;
+    const qint64 cost = qint64(amount) * ids.size();
+    if (refusesCost(cost, *profile))
+        return;
+    const bool block = !blockLabel.isEmpty();
+    const int wheelNo = block ? 3 : 2;
+    const auto entryOf = [&](const QString& id) {
+        return block ? findBlockEntry(id, blockLabel) : findEntry(id);
+    };
+    // All ten are tested before any is added, so a refusal adds nothing.
+    for (const QString& id : ids)
+        if (_isBetLimitExceeded(entryOf(id), amount, _capOf(wheelNo)))
+            return;
+    for (const QString& id : ids) {
+        if (JsonMap* entry = entryOf(id)) {
+            entry->insert(kAmount, amountOf(*entry) + amount);
+        } else {
+            JsonMap added{{kGameId, id}, {kAmount, amount}, {kWheelNo, wheelNo}};
+            if (block)
+                added.insert(kCatId, blockLabel);
+            m_betList.append(added);
+        }
+    }
+    _increaseTotalAmount(wheelNo, cost);
+    profile->deductBalance(cost);
+    notifyListeners();
+}
+
+void TripleChanceController::doubleColumnAddBets(int column, int amount, PageContext context) {
+    addLineBets(_getBetsIdsForColumn(column), amount, QString(), context);
+}
+
+void TripleChanceController::doubleRowAddBets(int row, int amount, PageContext context) {
+    addLineBets(_getBetsIdsForRow(row), amount, QString(), context);
+}
+
+void TripleChanceController::tripleColumnAddBets(int column, int amount, const QString& blockLabel,
+                                                 PageContext context) {
+    addLineBets(_getBetsIdsForColumnTriple(column, blockLabel), amount, blockLabel, context);
+}
+
+void TripleChanceController::tripleRowAddBets(int row, int amount, const QString& blockLabel,
+                                              PageContext context) {
+    addLineBets(_getBetsIdsForRowTriple(row, blockLabel), amount, blockLabel, context);
+}
+
+void TripleChanceController::shuffle(QStringList& pool) const {
+    // A generator made for this shuffle, unless the tests gave their own source.
+    QRandomGenerator generator(QRandomGenerator::global()->generate());
+    const qsizetype n = pool.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const int bound = int(n - i);
+        int d = m_randomSource ? m_randomSource(bound) : int(generator.bounded(bound));
+        if (d < 0 || d >= bound)
+            d = 0;
+        pool.swapItemsAt(i, i + d);
+    }
+}
+
+QStringList TripleChanceController::getDoubleRandomBets(int count) {
+    shuffle(m_doubleNumberPool);
+    return m_doubleNumberPool.mid(0, qBound(0, count, int(m_doubleNumberPool.size())));
+}
+
+QStringList TripleChanceController::getTripleRandomBets(int count, const QString& blockLabel) {
+    QStringList pool = _getBetsIdsForTripleRandom(blockLabel);
+    shuffle(pool);
+    return pool.mid(0, qBound(0, count, int(pool.size())));
+}
+
+void TripleChanceController::randomDoubleBets(int count, int amount, PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    const QStringList picks = getDoubleRandomBets(count);
+    if (picks.isEmpty() || amount <= 0)
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile)
+        return;
+    const qint64 cost = qint64(amount) * picks.size();
+    if (refusesCost(cost, *profile))
+        return;
+
+    // The previous pick is taken back first, so a number it shares with this one starts afresh.
+    qint64 refund = 0;
+    for (const JsonMap& pick : std::as_const(m_randomDoublePicks)) {
+        const JsonMapValue gameId = pick.value(kGameId);
+        JsonMap* entry = findEntry(gameId);
+        if (!entry)
+            continue;
+        const qint64 amountPicked = amountOf(pick);
+        refund += amountPicked;
+        const qint64 left = amountOf(*entry) - amountPicked;
+        if (left > 0)
+            entry->insert(kAmount, left);
+        else
+            m_betList.removeIf([&](const JsonMap& e) { return e.value(kGameId) == gameId; });
+    }
+    m_randomDoublePicks.clear();
+    if (refund > 0) {
+        profile->addBalance(refund);
+        m_doubleTotal -= refund;
+    }
+
+    for (const QString& id : picks) {
+        if (_isBetLimitExceeded(findEntry(id), amount, doubleCap)) {
+            // The previous pick stays taken back and refunded.
+            notifyListeners();
+            return;
+        }
+    }
+    for (const QString& id : picks) {
+        const JsonMap added{{kGameId, id}, {kAmount, amount}, {kWheelNo, 2}};
+        if (JsonMap* entry = findEntry(id))
+            entry->insert(kAmount, amountOf(*entry) + amount);
+        else
+            m_betList.append(added);
+        m_randomDoublePicks.append(added);
+    }
+    m_doubleTotal += cost;
+    profile->deductBalance(cost);
+    notifyListeners();
+}
+
+void TripleChanceController::randomTripleBets(int count, int amount, const QString& blockLabel,
+                                              PageContext context) {
+    if (!isPlayAllowed())
+        return;
+    const QStringList picks = getTripleRandomBets(count, blockLabel);
+    if (picks.isEmpty() || amount <= 0)
+        return;
+    ProfileViewModel* profile = profileOf(context);
+    if (!profile)
+        return;
+    const qint64 cost = qint64(amount) * picks.size();
+    if (refusesCost(cost, *profile))
+        return;
+
+    // Only this block's previous pick is taken back; other blocks' picks stay.
+    qint64 refund = 0;
+    const auto ofThisBlock = [&](const JsonMap& pick) {
+        return pick.value(kCatId).json() == QJsonValue(blockLabel);
+    };
+    for (const JsonMap& pick : std::as_const(m_randomTriplePicks)) {
+        if (!ofThisBlock(pick))
+            continue;
+        const QString gameId = pick.value(kGameId).json().toString();
+        JsonMap* entry = findBlockEntry(gameId, blockLabel);
+        if (!entry)
+            continue;
+        const qint64 amountPicked = amountOf(pick);
+        refund += amountPicked;
+        const qint64 left = amountOf(*entry) - amountPicked;
+        if (left > 0)
+            entry->insert(kAmount, left);
+        else
+            m_betList.removeIf([&](const JsonMap& e) { return sameBlockEntry(e, gameId, blockLabel); });
+    }
+    m_randomTriplePicks.removeIf(ofThisBlock);
+    if (refund > 0) {
+        profile->addBalance(refund);
+        m_tripleTotal -= refund;
+    }
+
+    for (const QString& id : picks) {
+        if (_isBetLimitExceeded(findBlockEntry(id, blockLabel), amount, tripleCap)) {
+            // This block's previous pick stays taken back and refunded.
+            notifyListeners();
+            return;
+        }
+    }
+    for (const QString& id : picks) {
+        const JsonMap added{{kGameId, id}, {kAmount, amount}, {kWheelNo, 3}, {kCatId, blockLabel}};
+        if (JsonMap* entry = findBlockEntry(id, blockLabel))
+            entry->insert(kAmount, amountOf(*entry) + amount);
+        else
+            m_betList.append(added);
+        m_randomTriplePicks.append(added);
+    }
+    m_tripleTotal += cost;
+    profile->deductBalance(cost);
+    notifyListeners();
+}
+
+void TripleChanceController::setRenD(int index) {
+    m_renD = index;
+    notifyListeners();
+}
+
+void TripleChanceController::setRenT(int index) {
+    m_renT = index;
+    notifyListeners();
+}
+
+void TripleChanceController::updateGrid(int start, int index) {
+    // The grid names the block on show by its label: an index outside the labels has none.
+    if (index < 0 || index >= m_blockLabels.size())
+        return;
+    m_blockStart = start;
+    m_blockIndex = index;
+    m_blockCells.clear();
+    for (int n = 0; n < 100; ++n)
+        m_blockCells.append(start + n);
+    notifyListeners();
+}
+
+void TripleChanceController::autoScrollToWinningNumber(int number) {
+    for (qsizetype i = 0; i < m_blockLabels.size(); ++i) {
+        const int first = int(i) * 100;
+        if (number < first || number > first + 99)
+            continue;
+        if (first != m_blockStart)
+            updateGrid(first, int(i));
+        return;
+    }
 }
 
 void TripleChanceController::selectChips(int index, int amount) {
@@ -55,6 +525,37 @@ void TripleChanceController::setResultShowTime(bool flag) {
 
 void TripleChanceController::setSliderTime(bool flag) {
     m_sliderTime = flag;
+    notifyListeners();
+}
+
+void TripleChanceController::setWin1stNumber(const QString& number) {
+    m_win1stNumber = number;
+    notifyListeners();
+}
+
+void TripleChanceController::setWin2ndNumber(const QString& number) {
+    m_win2ndNumber = number;
+    notifyListeners();
+}
+
+void TripleChanceController::setWin3rdNumber(const QString& number) {
+    m_win3rdNumber = number;
+    notifyListeners();
+}
+
+void TripleChanceController::setResultViewModel(TripleChanceResultViewModel* viewModel) {
+    m_resultViewModel = viewModel;
+    notifyListeners();
+}
+
+void TripleChanceController::clearBetPrinting() {
+    m_printBets = {};
+    notifyListeners();
+}
+
+void TripleChanceController::setBetPrinting(const QList<JsonMap>& entries) {
+    m_printBets.append(entries);
+    qInfo().noquote() << QStringLiteral("Triple Chance ticket bets: %1").arg(m_printBets.size());
     notifyListeners();
 }
 

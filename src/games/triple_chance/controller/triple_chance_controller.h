@@ -13,9 +13,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vg {
 
+class ProfileViewModel;
 class TripleChanceBetViewModel;
 
 // The Triple Chance state holder: the countdown of the last tick, the round's bet book with a
@@ -27,6 +29,14 @@ class TripleChanceController : public Observable {
 public:
     using StartHook = std::function<void()>;
     using StopHook = std::function<void(int)>;
+    // Draws a position from 0 to bound - 1; the random picks shuffle their pool with it.
+    using RandomSource = std::function<int(int bound)>;
+
+    // The most points one number may hold in a round on wheels 1, 2 and 3; any other wheel
+    // number takes the single cap.
+    static constexpr int singleCap = 10000;
+    static constexpr int doubleCap = 5000;
+    static constexpr int tripleCap = 1000;
 
     explicit TripleChanceController(QObject* parent = nullptr);
 
@@ -59,9 +69,9 @@ public:
     int renT() const { return m_renT; }
     // The round's bet book: what BET sends.
     const QList<JsonMap>& betList() const { return m_betList; }
-    int singleTotal() const { return m_singleTotal; }
-    int doubleTotal() const { return m_doubleTotal; }
-    int tripleTotal() const { return m_tripleTotal; }
+    qint64 singleTotal() const { return m_singleTotal; }
+    qint64 doubleTotal() const { return m_doubleTotal; }
+    qint64 tripleTotal() const { return m_tripleTotal; }
     const QList<JsonMap>& printBets() const { return m_printBets; }
     const QList<JsonMap>& randomDoublePicks() const { return m_randomDoublePicks; }
     const QStringList& doubleNumberPool() const { return m_doubleNumberPool; }
@@ -76,11 +86,66 @@ public:
     const QStringList& blockLabels() const { return m_blockLabels; }
     const QList<int>& blockCells() const { return m_blockCells; }
 
+    // Betting is open in the betting phase while 11 or more seconds are left, and before the
+    // first tick; otherwise "NO MORE PLAY" is shown and the answer is false.
+    bool isPlayAllowed();
+    // Shows `text` and clears the message 2 s later (each call clears after its own 2 s).
+    void setMessage(const QString& text);
+
+    // One chip on one number: an int 0..9 on wheel 1, "00".."99" on wheel 2, "000".."999" on
+    // wheel 3, stored in that form. It adds to the first entry with that "game_id". Refused
+    // with a message outside the betting window or above the balance, silently past the cap.
+    void singleAddBet(const JsonMapValue& gameId, int amount, int wheelNo, PageContext context);
     void selectChips(int index, int amount);
+    // DOUBLE UP: every entry that stays within its cap when doubled; the others are left.
+    void doubleAllBets(PageContext context);
+    // CLEAR: the whole book goes back to the balance; the block on show and the random-pick
+    // marks stay.
+    void clearAllBet(PageContext context);
+    // The badge of a multiplier; none for 1 and every value outside 2 to 10.
+    std::optional<QString> getJackpotForIndex(int multiplier) const;
+    // Now plus the seconds left plus 10 s on the 12-hour clock with AM/PM, e.g. "09:05 PM".
+    QString nextDrawTimeFormatted() const;
+
+    // Ten numbers at once: a column (same last digit) or row (same first digit) of the two-digit
+    // grid, or of the block `blockLabel` ("000".."900") of the three-digit grid, whose entries
+    // carry the label as "cat_id". Every number is cap-tested before any is added.
+    void doubleColumnAddBets(int column, int amount, PageContext context);
+    void doubleRowAddBets(int row, int amount, PageContext context);
+    void tripleColumnAddBets(int column, int amount, const QString& blockLabel, PageContext context);
+    void tripleRowAddBets(int row, int amount, const QString& blockLabel, PageContext context);
+
+    // `count` distinct numbers at random: from the two-digit pool (which stays shuffled) or from
+    // the block's hundred numbers.
+    QStringList getDoubleRandomBets(int count);
+    QStringList getTripleRandomBets(int count, const QString& blockLabel);
+    // Random picks: the previous two-digit pick (that block's previous pick, for three digits)
+    // is taken back and refunded before the new one is staked; a cap refusal comes after that.
+    void randomDoubleBets(int count, int amount, PageContext context);
+    void randomTripleBets(int count, int amount, const QString& blockLabel, PageContext context);
+    // By default each pick shuffles with a generator of its own.
+    void setRandomSource(RandomSource source) { m_randomSource = std::move(source); }
+    // The count the grid marks as last chosen (an index into randomCounts).
+    void setRenD(int index);
+    void setRenT(int index);
+
+    // Shows the block of a hundred numbers from `start`; `index` is its place in blockLabels.
+    void updateGrid(int start, int index);
+    // Shows the block that holds `number` unless it is on show already.
+    void autoScrollToWinningNumber(int number);
+
     void setData(int seconds, int status);
     void setBettingTime(bool flag);
     void setResultShowTime(bool flag);
     void setSliderTime(bool flag);
+    void setWin1stNumber(const QString& number);
+    void setWin2ndNumber(const QString& number);
+    void setWin3rdNumber(const QString& number);
+    void setResultViewModel(TripleChanceResultViewModel* viewModel);
+
+    // The ticket's bets: emptied, then filled by the print hand-over.
+    void clearBetPrinting();
+    void setBetPrinting(const QList<JsonMap>& entries);
 
     // Empties the bet book after it was sent; nothing is refunded.
     void clearBetAfterPrint();
@@ -94,6 +159,29 @@ public:
     void resetWheel();
 
 private:
+    static int _capOf(int wheelNo);
+    // Whether `amount` more on `entry` (none: a number without points yet) passes `cap`.
+    static bool _isBetLimitExceeded(const JsonMap* entry, qint64 amount, qint64 cap);
+    void _increaseTotalAmount(int wheelNo, qint64 amount);
+    static QStringList _getBetsIdsForColumn(int column);
+    static QStringList _getBetsIdsForRow(int row);
+    QStringList _getBetsIdsForColumnTriple(int column, const QString& blockLabel) const;
+    QStringList _getBetsIdsForRowTriple(int row, const QString& blockLabel) const;
+    QStringList _getBetsIdsForTripleRandom(const QString& blockLabel) const;
+    // The first number of a block; -1 when the label is none of blockLabels.
+    int blockNumber(const QString& blockLabel) const;
+
+    // The first entry with this "game_id", whichever kind; and the block entry of a block.
+    JsonMap* findEntry(const JsonMapValue& gameId);
+    JsonMap* findBlockEntry(const QString& gameId, const QString& blockLabel);
+    // Ten two-digit numbers (no label) or ten numbers of a block, each `amount` more.
+    void addLineBets(const QStringList& ids, int amount, const QString& blockLabel, PageContext context);
+    // The app-wide balance as the page sees it; nullptr when the page is gone.
+    static ProfileViewModel* profileOf(const PageContext& context);
+    // `cost` above the balance is refused with "INSUFFICIENT BALANCE".
+    bool refusesCost(qint64 cost, const ProfileViewModel& profile);
+    void shuffle(QStringList& pool) const;
+
     void emptyBook();
     void clearWheelHooks();
     void closeSocket();
@@ -123,9 +211,9 @@ private:
     int m_renD = -1;
     int m_renT = -1;
     QList<JsonMap> m_betList;
-    int m_singleTotal = 0;
-    int m_doubleTotal = 0;
-    int m_tripleTotal = 0;
+    qint64 m_singleTotal = 0;
+    qint64 m_doubleTotal = 0;
+    qint64 m_tripleTotal = 0;
     QList<JsonMap> m_printBets;
     QList<JsonMap> m_randomDoublePicks;
     QStringList m_doubleNumberPool;
@@ -139,6 +227,7 @@ private:
     int m_blockIndex = 0;
     QStringList m_blockLabels;
     QList<int> m_blockCells;
+    RandomSource m_randomSource;
 };
 
 } // namespace vg
