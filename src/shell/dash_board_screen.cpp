@@ -2,6 +2,8 @@
 
 #include "framework/async.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -14,6 +16,7 @@
 #include "shell/widgets/app_exit_pop_up.h"
 #include "shell/widgets/exit_pop_up.h"
 #include "shell/widgets/icons.h"
+#include "shell/widgets/picture_label.h"
 #include "shell/widgets/text_widgets.h"
 
 #include <QApplication>
@@ -29,13 +32,14 @@ namespace {
 
 QList<GameTile> g_tiles;
 
+const QString kBackground = QStringLiteral("assets/bg_plain.png");
+const QString kBalancePlate = QStringLiteral("assets/balance_button.png");
+
 // A picture that reacts to a tap.
-class TapImage : public QLabel {
+class TapImage : public PictureLabel {
 public:
     TapImage(const QString& asset, std::function<void()> onTap, QWidget* parent)
-        : QLabel(parent), m_onTap(std::move(onTap)) {
-        setScaledContents(true);
-        setPixmap(QPixmap(QStringLiteral(":/") + asset));
+        : PictureLabel(asset, parent), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -81,10 +85,11 @@ void DashBoardScreen::setGameTiles(QList<GameTile> tiles) {
     g_tiles = std::move(tiles);
 }
 
-DashBoardScreen::DashBoardScreen(QWidget* parent)
-    : Page(parent), m_background(QStringLiteral(":/assets/bg_plain.png")),
-      m_balancePlate(QStringLiteral(":/assets/balance_button.png")) {
+DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("dashboard"));
+    // Black, then the background over it: every pixel is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FrameClock::install(this);
     m_profile = &lookup<ProfileViewModel>(this);
     connect(m_profile, &ProfileViewModel::changed, this, &DashBoardScreen::refreshHeader);
 
@@ -107,21 +112,15 @@ DashBoardScreen::DashBoardScreen(QWidget* parent)
         QStringLiteral("assets/icon/close_icon.png"), [this] { showQuitDialog(); }, this);
     m_lockIcon = new LockButton([this] { showLogoutDialog(); }, this);
 
-    m_board = new QLabel(this);
-    m_board->setScaledContents(true);
-    m_board->setPixmap(QPixmap(QStringLiteral(":/assets/golden_red_bg.png")));
-    m_heading = new QLabel(m_board);
-    m_heading->setScaledContents(true);
-    m_heading->setPixmap(QPixmap(QStringLiteral(":/assets/fun_games_word.png")));
+    m_board = new PictureLabel(QStringLiteral("assets/golden_red_bg.png"), this);
+    m_heading = new PictureLabel(QStringLiteral("assets/fun_games_word.png"), m_board);
     const auto models = tiles();
     for (int i = 0; i < models.size(); ++i) {
         auto* tile = new TapImage(models[i].image, models[i].onTap, m_board);
         tile->setObjectName(QStringLiteral("tile%1").arg(i + 1));
         m_tiles.append(tile);
     }
-    m_logo = new QLabel(this);
-    m_logo->setScaledContents(true);
-    m_logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo/zq_logo.png")));
+    m_logo = new PictureLabel(QStringLiteral("assets/logo/zq_logo.png"), this);
 
     QFont bannerFont(QStringLiteral("roboto"));
     bannerFont.setPixelSize(15);
@@ -301,11 +300,10 @@ void DashBoardScreen::placeWelcome() {
 void DashBoardScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!m_background.isNull())
-        p.drawPixmap(rect(), m_background);
+    // Both decoded once at the size they are shown.
+    pictures::draw(p, rect(), kBackground);
     // The balance plate sits under its centred text.
-    if (!m_balancePlate.isNull())
-        p.drawPixmap(m_balanceBox->geometry(), m_balancePlate);
+    pictures::draw(p, m_balanceBox->geometry(), kBalancePlate);
 }
 
 } // namespace vg

@@ -3,7 +3,6 @@
 #include "framework/navigator.h"
 
 #include <QCoro/QCoroTask>
-#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 
@@ -70,8 +69,6 @@ private:
     std::optional<QString> m_deviceId;
     bool m_tapInFlight = false;
 
-    QPixmap m_background;
-    QPixmap m_balancePlate;
     QLabel* m_welcome = nullptr;
     QLabel* m_userName = nullptr;
     QRect m_welcomeBox;
@@ -79,10 +76,10 @@ private:
     QWidget* m_minimizeIcon = nullptr;
     QWidget* m_closeIcon = nullptr;
     QWidget* m_lockIcon = nullptr;
-    QLabel* m_board = nullptr;
-    QLabel* m_heading = nullptr;
+    QWidget* m_board = nullptr;
+    QWidget* m_heading = nullptr;
     QList<QWidget*> m_tiles;
-    QLabel* m_logo = nullptr;
+    QWidget* m_logo = nullptr;
     Marquee* m_marquee = nullptr;
 };
 

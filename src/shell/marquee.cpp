@@ -1,5 +1,7 @@
 #include "shell/marquee.h"
 
+#include "framework/environment.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -8,10 +10,15 @@
 namespace vg {
 
 Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
-    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color) {
-    m_frame.setInterval(16);
-    connect(&m_frame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_clock.start();
+    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color),
+      m_origin(FrameClock::of(this)->now()) {}
+
+double Marquee::elapsedSeconds() const {
+    return double((FrameClock::of(this)->now() - m_origin).count()) / 1000.0;
+}
+
+bool Marquee::resting(double seconds) const {
+    return std::fmod(std::max(0.0, seconds), passDuration() + pauseS) >= passDuration();
 }
 
 double Marquee::passDistance() const {
@@ -48,18 +55,48 @@ void Marquee::paintEvent(QPaintEvent*) {
     p.setFont(m_font);
     p.setPen(m_color);
     const double d = passDistance();
-    const double offset = offsetAt(m_clock.elapsed() / 1000.0);
+    const double offset = offsetAt(elapsedSeconds());
     const QFontMetricsF fm(m_font);
     const double baseline = fm.ascent();
     for (double x = startPadding - offset; x < width(); x += d)
         p.drawText(QPointF(x, baseline), m_text);
 }
 
+void Marquee::follow() {
+    const double t = elapsedSeconds();
+    if (!resting(t)) {
+        if (!m_frames.isActive())
+            m_frames = FrameClock::of(this)->subscribe([this] {
+                update();
+                if (resting(elapsedSeconds()))
+                    follow(); // this frame drew the text at rest: off the clock until the next pass
+            });
+        return;
+    }
+    m_frames.stop();
+    Scheduler* scheduler = env().scheduler;
+    if (!scheduler)
+        return;
+    const double cycle = passDuration() + pauseS;
+    const double untilNext = cycle - std::fmod(std::max(0.0, t), cycle);
+    const Millis delay(std::max<long long>(1, std::llround(std::ceil(untilNext * 1000))));
+    scheduler->after(delay, this, [this, generation = m_generation] {
+        if (generation == m_generation)
+            follow();
+    });
+}
+
+void Marquee::stop() {
+    m_frames.stop();
+    ++m_generation;
+}
+
 void Marquee::showEvent(QShowEvent*) {
-    m_frame.start();
+    stop();
+    follow();
 }
 void Marquee::hideEvent(QHideEvent*) {
-    m_frame.stop();
+    stop();
 }
 
 } // namespace vg

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "framework/frame_clock.h"
+
 #include <QFont>
-#include <QTimer>
 #include <QWidget>
 
 namespace vg {
 
 // A one-line text scrolling leftwards without end: each pass speeds up over its first second,
-// runs at the set speed, slows down over its last 300 ms, then rests for a second.
+// runs at the set speed, slows down over its last 300 ms, then rests for a second. It takes the
+// page's frames only during a pass; the rest costs nothing (one delayed start of the next pass).
 class Marquee : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,10 @@ public:
     double offsetAt(double seconds) const;
     double passDistance() const;
     double passDuration() const;
+    // Seconds since the marquee began, on the scheduler's clock.
+    double elapsedSeconds() const;
+    // It is taking frames (a pass is running on screen).
+    bool isMoving() const { return m_frames.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -32,11 +37,18 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    // Frames for a pass under way, else the next pass's start; nothing while hidden.
+    void follow();
+    void stop();
+    bool resting(double seconds) const;
+
     QString m_text;
     QFont m_font;
     QColor m_color;
-    QElapsedTimer m_clock;
-    QTimer m_frame;
+    Millis m_origin{0};
+    FrameClock::Subscription m_frames;
+    // Bumped on every stop, so a start scheduled before does nothing.
+    quint64 m_generation = 0;
 };
 
 } // namespace vg

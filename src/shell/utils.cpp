@@ -2,6 +2,7 @@
 
 #include "framework/environment.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 
@@ -46,7 +47,7 @@ protected:
 
 class Banner : public QWidget {
 public:
-    explicit Banner(const QString& asset) : m_image(QStringLiteral(":/") + asset) {
+    explicit Banner(const QString& asset) : m_asset(asset) {
         setObjectName(QStringLiteral("imageBanner"));
         setProperty("asset", asset);
     }
@@ -54,12 +55,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawPixmap(rect(), m_image);
+        pictures::draw(p, rect(), m_asset);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
-    QPixmap m_image;
+    QString m_asset;
 };
 
 void later(Millis delay, std::function<void()> action) {

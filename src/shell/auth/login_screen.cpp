@@ -1,6 +1,8 @@
 #include "shell/auth/login_screen.h"
 
 #include "framework/async.h"
+#include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/screen_metrics.h"
 #include "shell/utils.h"
@@ -10,6 +12,7 @@
 #include "shell/widgets/custom_rich_text.h"
 #include "shell/widgets/custom_text_field.h"
 #include "shell/widgets/icons.h"
+#include "shell/widgets/picture_label.h"
 #include "shell/widgets/text_widgets.h"
 
 #include <QApplication>
@@ -74,9 +77,11 @@ QList<QList<CustomTextSpan>> promotionLines() {
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget* parent)
-    : Page(parent), m_background(QStringLiteral(":/assets/auth_bg.png")) {
+LoginScreen::LoginScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("login"));
+    // Black, then the background over it: every pixel is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FrameClock::install(this);
     setFocusPolicy(Qt::StrongFocus);
     m_auth = &lookup<AuthViewModel>(this);
     connect(m_auth, &AuthViewModel::changed, this, [this] {
@@ -119,9 +124,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     boxLayout->addWidget(m_loginBtn, 0, Qt::AlignHCenter);
     boxLayout->addWidget(m_signUp, 0, Qt::AlignHCenter);
 
-    m_plus18 = new QLabel(this);
-    m_plus18->setScaledContents(true);
-    m_plus18->setPixmap(QPixmap(QStringLiteral(":/assets/18_plus.png")));
+    m_plus18 = new PictureLabel(QStringLiteral("assets/18_plus.png"), this);
 
     m_promoBox = new DarkBox(this);
     auto* promoLayout = new QVBoxLayout(m_promoBox);
@@ -131,12 +134,8 @@ LoginScreen::LoginScreen(QWidget* parent)
         promoLayout->addWidget(line);
         promoLayout->addStretch(1);
     }
-    m_freeToPlay = new QLabel(this);
-    m_freeToPlay->setScaledContents(true);
-    m_freeToPlay->setPixmap(QPixmap(QStringLiteral(":/assets/free_to_play_img.png")));
-    m_logo = new QLabel(this);
-    m_logo->setScaledContents(true);
-    m_logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo/zq_logo.png")));
+    m_freeToPlay = new PictureLabel(QStringLiteral("assets/free_to_play_img.png"), this);
+    m_logo = new PictureLabel(QStringLiteral("assets/logo/zq_logo.png"), this);
 
     relayout();
 }
@@ -274,8 +273,8 @@ void LoginScreen::relayout() {
 void LoginScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!m_background.isNull())
-        p.drawPixmap(rect(), m_background);
+    // Decoded once at the page's size.
+    pictures::draw(p, rect(), QStringLiteral("assets/auth_bg.png"));
 }
 
 } // namespace vg

@@ -54,7 +54,6 @@ private:
     std::optional<QString> m_deviceId;
     std::optional<QString> m_deviceName;
 
-    QPixmap m_background;
     QWidget* m_loginBox = nullptr;
     QLabel* m_amusement = nullptr;
     QLabel* m_memberLogin = nullptr;
@@ -63,11 +62,11 @@ private:
     CustomTextField* m_password = nullptr;
     AppBtn* m_loginBtn = nullptr;
     QLabel* m_signUp = nullptr;
-    QLabel* m_plus18 = nullptr;
+    QWidget* m_plus18 = nullptr;
     QWidget* m_promoBox = nullptr;
     QList<CustomRichText*> m_promoLines;
-    QLabel* m_freeToPlay = nullptr;
-    QLabel* m_logo = nullptr;
+    QWidget* m_freeToPlay = nullptr;
+    QWidget* m_logo = nullptr;
 };
 
 } // namespace vg

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -25,13 +24,6 @@ AppBtn::AppBtn(QString title, std::function<void()> onTap, bool loading, QWidget
     : QWidget(parent), m_title(std::move(title)), m_onTap(std::move(onTap)), m_loading(loading) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    // The spinner is pure painting: the animation only turns it while it is on screen.
-    m_spin = new QVariantAnimation(this);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(360.0);
-    m_spin->setDuration(kTurnMs);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
     relayout();
 }
 
@@ -48,7 +40,7 @@ void AppBtn::setLoading(bool loading) {
 }
 
 bool AppBtn::isSpinnerRunning() const {
-    return m_spin->state() == QAbstractAnimation::Running;
+    return m_spin.isActive();
 }
 
 void AppBtn::relayout() {
@@ -56,11 +48,17 @@ void AppBtn::relayout() {
     update();
 }
 
+// The spinner is pure painting: it takes frames only while it is on screen, and starts upright.
 void AppBtn::updateSpinner() {
-    if (m_loading && isVisible())
-        m_spin->start();
-    else
-        m_spin->stop();
+    if (!m_loading || !isVisible()) {
+        m_spin.stop();
+        return;
+    }
+    if (m_spin.isActive())
+        return;
+    FrameClock* clock = FrameClock::of(this);
+    m_spinStartedAt = clock->now();
+    m_spin = clock->subscribe([this] { update(); });
 }
 
 void AppBtn::showEvent(QShowEvent*) {
@@ -94,7 +92,9 @@ void AppBtn::paintEvent(QPaintEvent*) {
     ring.moveCenter(content.center());
     QPen pen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
-    const double angle = m_spin->currentValue().toDouble();
+    const long long t =
+        m_spin.isActive() ? (FrameClock::of(this)->now() - m_spinStartedAt).count() % kTurnMs : 0;
+    const double angle = 360.0 * double(t < 0 ? t + kTurnMs : t) / kTurnMs;
     painter.drawArc(ring, int(std::lround((90 - angle) * 16)), -270 * 16);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/frame_clock.h"
+
 #include <QWidget>
 
 #include <functional>
-
-class QVariantAnimation;
 
 namespace vg {
 
@@ -40,7 +40,9 @@ private:
     std::function<void()> m_onTap;
     bool m_loading = false;
     bool m_pressed = false;
-    QVariantAnimation* m_spin = nullptr;
+    // The spinner turns on the page's frame clock while it shows.
+    FrameClock::Subscription m_spin;
+    Millis m_spinStartedAt{0};
 };
 
 } // namespace vg

@@ -1,5 +1,6 @@
 #include "games/common/info/info_dialog.h"
 
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -20,21 +21,17 @@ const QString kUnselected = QStringLiteral("assets/lucky_new/dull_green_button.p
 // The content area: its picture stretched behind the tab.
 class ContentArea : public QWidget {
 public:
-    ContentArea() : m_board(assetPixmap(QStringLiteral("assets/lucky_new/result_inside_board.png"))) {
-        setObjectName(QStringLiteral("infoContent"));
-    }
+    ContentArea() { setObjectName(QStringLiteral("infoContent")); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        static const QString board = QStringLiteral("assets/lucky_new/result_inside_board.png");
         QPainter p(this);
-        if (!m_board.isNull())
-            p.drawPixmap(rect(), m_board);
+        if (isBundled(board))
+            pictures::draw(p, rect(), board);
         else
             p.fillRect(rect(), QColor(222, 206, 160));
     }
-
-private:
-    QPixmap m_board;
 };
 
 } // namespace
@@ -127,9 +124,9 @@ void InfoDialogFrame::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 30, 30);
     p.setClipPath(path);
-    const QPixmap board = assetPixmap(QStringLiteral("assets/lucky_new/result_board.png"));
-    if (!board.isNull())
-        p.drawPixmap(rect(), board);
+    static const QString board = QStringLiteral("assets/lucky_new/result_board.png");
+    if (isBundled(board))
+        pictures::draw(p, rect(), board);
     else
         p.fillPath(path, QColor(20, 60, 35));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/environment.h"
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -59,10 +60,16 @@ QString twoDecimals(const QJsonValue& amount) {
     return plainText(amount);
 }
 
-QPixmap assetPixmap(const QString& asset) {
-    if (asset.isEmpty())
+bool isBundled(const QString& asset) {
+    return !asset.isEmpty() && PictureStore::instance().naturalSize(asset).isValid();
+}
+
+QPixmap pictureForHeight(QWidget* label, const QString& asset, int height) {
+    const QSize natural = asset.isEmpty() ? QSize() : PictureStore::instance().naturalSize(asset);
+    if (natural.width() <= 0 || natural.height() <= 0 || height <= 0)
         return {};
-    return QPixmap(QStringLiteral(":/") + asset);
+    const int width = std::max(1, int(std::lround(double(natural.width()) * height / natural.height())));
+    return pictures::forWidget(label, asset, QSizeF(width, height));
 }
 
 QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize) {
@@ -89,7 +96,6 @@ ImageButton::ImageButton(const QString& asset, const QString& label, QWidget* pa
 
 void ImageButton::setAsset(const QString& asset) {
     m_asset = asset;
-    m_pixmap = assetPixmap(asset);
     update();
 }
 
@@ -119,8 +125,9 @@ QSize ImageButton::sizeHint() const {
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_pixmap.isNull()) {
-        p.drawPixmap(rect(), m_pixmap);
+    if (isBundled(m_asset)) {
+        // Decoded once at the button's size.
+        pictures::draw(p, rect(), m_asset);
     } else {
         // Without its picture the button still reads as one.
         p.setRenderHint(QPainter::Antialiasing);

@@ -42,8 +42,11 @@ QString plainText(const QJsonValue& value);
 // shows as the server sent it.
 QString twoDecimals(const QJsonValue& amount);
 
-// ":/" + asset, or a null pixmap.
-QPixmap assetPixmap(const QString& asset);
+// A bundled picture for a label `height` pixels high at its own proportions, decoded once at
+// that size for `label`; null when it is not bundled.
+QPixmap pictureForHeight(QWidget* label, const QString& asset, int height);
+// Whether a picture is bundled.
+bool isBundled(const QString& asset);
 
 // A table cell: the text centred, black, weight 600, "roboto", in a box widthFraction of the
 // screen width wide; the size fotSize, or 1 % of the screen width.
@@ -68,7 +71,6 @@ protected:
 
 private:
     QString m_asset;
-    QPixmap m_pixmap;
     QColor m_labelColor = Qt::black;
     QSize m_boxSize;
 };

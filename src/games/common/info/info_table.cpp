@@ -78,9 +78,8 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
             label->setObjectName(QStringLiteral("imageCell"));
             label->setProperty("asset", cell.image);
             const int h = std::max(1, int(std::lround(m_style.imageHeight * screenHeight)));
-            const QPixmap pm = assetPixmap(cell.image);
-            if (!pm.isNull())
-                label->setPixmap(pm.scaledToHeight(h, Qt::SmoothTransformation));
+            if (const QPixmap pm = pictureForHeight(label, cell.image, h); !pm.isNull())
+                label->setPixmap(pm);
             label->setFixedHeight(h);
         } else {
             std::optional<double> size;

@@ -2,6 +2,7 @@
 
 #include "framework/environment.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "shell/model/json_text.h"
@@ -28,7 +29,7 @@ struct LoadFailure {};
 class WinPopUp : public QWidget {
 public:
     WinPopUp(const QString& image, const QString& heading, qint64 amount, double bottomBand)
-        : m_image(QStringLiteral(":/") + image) {
+        : m_image(image) {
         setObjectName(QStringLiteral("winPopUp"));
         setProperty(kModalOverlayProperty, true); // the operator cannot close it, by tap or key
         setProperty("amountText", winAmountText(amount));
@@ -61,13 +62,12 @@ protected:
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (!m_image.isNull())
-            p.drawPixmap(m_box->geometry(), m_image);
+        pictures::draw(p, m_box->geometry(), m_image);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
-    QPixmap m_image;
+    QString m_image;
     QWidget* m_box = nullptr;
 };
 

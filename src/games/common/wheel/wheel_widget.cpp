@@ -1,5 +1,7 @@
 #include "games/common/wheel/wheel_widget.h"
 
+#include "framework/picture_store.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,26 +10,31 @@
 namespace vg {
 
 namespace {
-constexpr int frameMs = 16;
-
-QPixmap loadImage(const QString& asset) {
-    if (asset.isEmpty())
+// The picture cover-fitted into a square of `side` device pixels: its shorter side fills the
+// square and the rest is cut off. A square picture is the store's own; another is cut once.
+QPixmap coverSquare(const QString& path, int side, QObject* user) {
+    PictureStore& store = PictureStore::instance();
+    const QSize natural = store.naturalSize(path);
+    if (side <= 0 || natural.width() <= 0 || natural.height() <= 0)
         return {};
-    return QPixmap(asset.startsWith(QLatin1Char(':')) ? asset : QStringLiteral(":/") + asset);
+    if (natural.width() == natural.height())
+        return store.picture(path, QSize(side, side), user);
+    const double scale = std::max(double(side) / natural.width(), double(side) / natural.height());
+    const QSize scaled(std::max(side, int(std::ceil(natural.width() * scale))),
+                       std::max(side, int(std::ceil(natural.height() * scale))));
+    // Only the cut square is kept: the whole scaled picture is not held.
+    const QPixmap whole = store.picture(path, scaled, nullptr);
+    if (whole.isNull())
+        return {};
+    return whole.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
 }
 } // namespace
 
 WheelWidget::WheelWidget(WheelConfig config, Look look, double size, QWidget* parent)
     : QWidget(parent), m_machine(config), m_look(std::move(look)),
-      m_size(std::isfinite(size) ? std::max(size, 0.0) : 0.0), m_image(loadImage(m_look.image)) {
+      m_size(std::isfinite(size) ? std::max(size, 0.0) : 0.0) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
-    m_frames.setInterval(frameMs);
-    connect(&m_frames, &QTimer::timeout, this, [this] {
-        if (!m_machine.isAnimating() || isDisposed())
-            m_frames.stop();
-        update();
-    });
     m_machine.setListener({
         [this] { onMachineChanged(); },
         [this] { onSpinStarted(); },
@@ -39,6 +46,22 @@ WheelWidget::~WheelWidget() {
     // Derived wheels take themselves down in their own destructor; this covers the plain one.
     m_machine.setListener({});
     m_machine.dispose();
+}
+
+bool WheelWidget::hasImage() const {
+    return !m_look.image.isEmpty() && PictureStore::instance().naturalSize(m_look.image).isValid();
+}
+
+QPixmap WheelWidget::shownImage() {
+    const qreal dpr = devicePixelRatioF();
+    const int side = int(std::lround(width() * dpr));
+    if (side <= 0 || m_look.image.isEmpty())
+        return {};
+    if (m_image.isNull() || m_image.width() != side || m_image.devicePixelRatio() != dpr) {
+        m_image = coverSquare(m_look.image, side, this);
+        m_image.setDevicePixelRatio(dpr);
+    }
+    return m_image;
 }
 
 void WheelWidget::setWheelSize(double size) {
@@ -64,11 +87,24 @@ void WheelWidget::dispose() {
     onDisposed();
 }
 
+// On the page's clock while a phase runs, off it at rest: a resting wheel wakes nobody.
+void WheelWidget::followMachine() {
+    if (!m_machine.isAnimating() || isDisposed()) {
+        m_frames.stop();
+        return;
+    }
+    if (!m_frames.isActive())
+        m_frames = FrameClock::of(this)->subscribe([this] {
+            update();
+            if (!m_machine.isAnimating() || isDisposed())
+                m_frames.stop();
+        });
+}
+
 void WheelWidget::onMachineChanged() {
     if (isDisposed())
         return;
-    if (m_machine.isAnimating() && !m_frames.isActive())
-        m_frames.start();
+    followMachine();
     update();
 }
 
@@ -85,17 +121,13 @@ void WheelWidget::paintEvent(QPaintEvent*) {
     p.translate(side / 2, side / 2);
     p.rotate(rotation); // clockwise on screen
     const QRectF square(-side / 2, -side / 2, side, side);
-    if (m_image.isNull()) {
+    const QPixmap image = shownImage();
+    if (image.isNull()) {
         paintStandIn(p, side);
         return;
     }
-    // Cover: the image's shorter side fills the square; the rest is cut off.
-    const QSizeF img = m_image.size();
-    const double scale = std::max(side / img.width(), side / img.height());
-    const QSizeF shown(side / scale, side / scale);
-    const QRectF source(QPointF((img.width() - shown.width()) / 2, (img.height() - shown.height()) / 2),
-                        shown);
-    p.drawPixmap(square, m_image, source);
+    // Already cover-fitted at the widget's size: one transformed copy, no resampling of the file.
+    p.drawPixmap(square, image, QRectF(image.rect()));
 }
 
 void WheelWidget::paintStandIn(QPainter& p, double side) const {

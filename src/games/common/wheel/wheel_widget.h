@@ -1,17 +1,18 @@
 #pragma once
 
+#include "framework/frame_clock.h"
 #include "games/common/wheel/wheel_state_machine.h"
 
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 namespace vg {
 
 // A wheel on screen: the wheel's image, cover-fitted into a square of `wheelSize` pixels and
 // rotated about its centre by the machine's current turn. The machine decides the phases and
-// their timing; the widget only samples it, about 60 times a second while a phase runs.
+// their timing; the widget only samples it, on each frame of the page's clock while a phase
+// runs. The image is decoded once at the square's size, so a frame is one rotated copy.
 // Without its image (an asset not bundled) the wheel draws plain coloured segments labelled
 // with `segmentLabels`, laid out as the images are: segment i at the top when resting on i.
 class WheelWidget : public QWidget {
@@ -31,12 +32,14 @@ public:
     double wheelSize() const { return m_size; }
     void setWheelSize(double size);
     const Look& look() const { return m_look; }
-    bool hasImage() const { return !m_image.isNull(); }
+    bool hasImage() const;
 
     // The rotation (degrees, clockwise) used by the latest paint.
     double paintedRotation() const { return m_paintedRotation; }
     // The widget is repainting itself frame by frame.
     bool framesRunning() const { return m_frames.isActive(); }
+    // The image as drawn: the wheel's square at device size (null without an image).
+    QPixmap shownImage();
 
     // Taken down: the wheel stops moving and redrawing. Also done by the destructor.
     void dispose();
@@ -54,12 +57,14 @@ protected:
 private:
     void onMachineChanged();
     void paintStandIn(QPainter& p, double side) const;
+    void followMachine();
 
     WheelStateMachine m_machine;
     Look m_look;
     double m_size;
+    // The cover-fitted square at the device size it was made for.
     QPixmap m_image;
-    QTimer m_frames;
+    FrameClock::Subscription m_frames;
     double m_paintedRotation = 0;
 };
 

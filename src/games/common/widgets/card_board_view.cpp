@@ -2,7 +2,6 @@
 
 #include "shell/model/json_text.h"
 
-#include <QMovie>
 #include <QWidget>
 
 namespace vg::card_board {
@@ -29,39 +28,33 @@ int columnStake(const CardBoardController* controller, int column) {
 }
 
 RibbonAnimation::RibbonAnimation(const QString& path, QWidget* board)
-    : m_path(path), m_movie(new QMovie(QStringLiteral(":/") + path, QByteArray(), board)), m_board(board) {
-    m_movie->setCacheMode(QMovie::CacheAll);
-    QObject::connect(m_movie, &QMovie::frameChanged, board, [this] {
-        for (const QRectF& r : m_ribbons)
-            m_board->update(r.toAlignedRect());
-    });
-}
+    : m_path(path), m_animation(board, path) {}
 
-RibbonAnimation::~RibbonAnimation() {
-    if (m_movie)
-        m_movie->stop();
-}
+RibbonAnimation::~RibbonAnimation() = default;
 
 void RibbonAnimation::showOn(const QList<QRectF>& ribbons) {
-    if (!m_movie || !m_movie->isValid())
+    if (!m_animation.isValid())
         return;
-    m_ribbons = ribbons;
-    if (ribbons.isEmpty())
-        m_movie->stop();
-    else if (m_movie->state() != QMovie::Running)
-        m_movie->start();
+    // Boards call this on every change of their model: the same ribbons repaint nothing.
+    if (ribbons == m_animation.areas() && (ribbons.isEmpty() || m_animation.isRunning()))
+        return;
+    m_animation.showIn(ribbons);
 }
 
 bool RibbonAnimation::isRunning() const {
-    return m_movie && m_movie->state() == QMovie::Running;
+    return m_animation.isRunning();
 }
 
 int RibbonAnimation::frameNumber() const {
-    return m_movie ? m_movie->currentFrameNumber() : -1;
+    return m_animation.currentFrameNumber();
 }
 
 QPixmap RibbonAnimation::frame() const {
-    return m_movie ? m_movie->currentPixmap() : QPixmap();
+    return m_animation.currentFrame();
+}
+
+void RibbonAnimation::paint(QPainter& p, const QRectF& ribbon) const {
+    m_animation.paint(p, ribbon);
 }
 
 } // namespace vg::card_board

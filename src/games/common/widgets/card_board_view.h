@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/picture_animation.h"
 #include "framework/registry.h"
 #include "games/common/card_board/card_board_controller.h"
 #include "helper/network/json_map.h"
@@ -12,7 +13,7 @@
 #include <QRectF>
 #include <QString>
 
-class QMovie;
+class QPainter;
 class QWidget;
 
 namespace vg::card_board {
@@ -60,8 +61,8 @@ void placeBetAt(Controller& controller, const View& view, const QPointF& at, con
 }
 
 // The winner's animated ribbon on a board: the GIF plays only while some card shows it, its
-// frames decoded once, and each new frame repaints only those ribbons. The movie belongs to
-// `board`.
+// frames decoded once at the ribbons' size, on the page's frame clock, and each new frame
+// repaints only those ribbons.
 class RibbonAnimation {
 public:
     RibbonAnimation(const QString& path, QWidget* board);
@@ -85,12 +86,12 @@ public:
     int frameNumber() const;
     // The current frame, to draw over a ribbon's rectangle.
     QPixmap frame() const;
+    // Draws the current frame over `ribbon` (one of those it shows on).
+    void paint(QPainter& p, const QRectF& ribbon) const;
 
 private:
     QString m_path;
-    QPointer<QMovie> m_movie;
-    QPointer<QWidget> m_board;
-    QList<QRectF> m_ribbons;
+    PictureAnimation m_animation;
 };
 
 } // namespace vg::card_board

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -46,14 +45,8 @@ QCoro::Task<> CardBetSubmitGuard::submitFromKey(QWidget* page, CardBoardControll
         m_submitting = false;
 }
 
-CardGameLoadingView::CardGameLoadingView(QLabel* text, QWidget* parent)
-    : QWidget(parent), m_text(text), m_turn(new QVariantAnimation(this)) {
+CardGameLoadingView::CardGameLoadingView(QLabel* text, QWidget* parent) : QWidget(parent), m_text(text) {
     m_text->setParent(this);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(1000);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 QString CardGameLoadingView::text() const {
@@ -61,19 +54,27 @@ QString CardGameLoadingView::text() const {
 }
 
 bool CardGameLoadingView::spinning() const {
-    return m_turn->state() == QAbstractAnimation::Running;
+    return m_turn.isActive();
 }
 
 void CardGameLoadingView::showEvent(QShowEvent*) {
-    m_turn->start();
+    // Each appearance starts the turn upright.
+    FrameClock* clock = FrameClock::of(this);
+    m_turnStartedAt = clock->now();
+    m_turn = clock->subscribe([this] { update(ringArea()); });
 }
 
 void CardGameLoadingView::hideEvent(QHideEvent*) {
-    m_turn->stop();
+    m_turn.stop();
 }
 
 int CardGameLoadingView::ringSide() const {
     return std::max(12, int(0.025 * screenWidth));
+}
+
+QRect CardGameLoadingView::ringArea() const {
+    const int out = int(std::ceil(std::max(2.0, ringSide() / 8.0) / 2)) + 1;
+    return m_ringRect.adjusted(-out, -out, out, out);
 }
 
 void CardGameLoadingView::resizeEvent(QResizeEvent*) {
@@ -89,7 +90,12 @@ void CardGameLoadingView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0xFF, 0xC1, 0x07), std::max(2.0, ringSide() / 8.0), Qt::SolidLine, Qt::RoundCap));
-    const int start = int(-m_turn->currentValue().toDouble() * 16);
+    // One turn a second, from upright at each appearance.
+    constexpr long long turnMs = 1000;
+    const long long t =
+        m_turn.isActive() ? (FrameClock::of(this)->now() - m_turnStartedAt).count() % turnMs : 0;
+    const double angle = 360.0 * double(t < 0 ? t + turnMs : t) / turnMs;
+    const int start = int(-angle * 16);
     p.drawArc(m_ringRect, start, 270 * 16);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/async.h"
+#include "framework/frame_clock.h"
 #include "framework/observable.h"
 #include "framework/registry.h"
 #include "games/common/card_board/card_board_controller.h"
@@ -19,7 +20,6 @@
 class QKeyEvent;
 class QLabel;
 class QPainter;
-class QVariantAnimation;
 
 namespace vg {
 
@@ -76,7 +76,7 @@ private:
 
 // A twelve-card game page's loading view, shown in place of the whole board while the first
 // result load runs: a turning ring beside the game's text, centred. The ring turns only while
-// the view shows.
+// the view shows, on the page's frame clock, each frame repainting only the ring.
 class CardGameLoadingView : public QWidget {
     Q_OBJECT
 public:
@@ -94,10 +94,13 @@ protected:
 
 private:
     int ringSide() const;
+    // The ring with its stroke.
+    QRect ringArea() const;
 
     QLabel* m_text;
     QRect m_ringRect;
-    QVariantAnimation* m_turn;
+    FrameClock::Subscription m_turn;
+    Millis m_turnStartedAt{0};
 };
 
 // A twelve-card game page's two faces: while the first result load runs, or once the page has

@@ -1,5 +1,6 @@
 #include "games/common/widgets/chip_row.h"
 
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -14,21 +15,12 @@ namespace vg {
 
 ChipRow::ChipRow(Source source, Look look, QWidget* parent)
     : QWidget(parent), m_source(std::move(source)), m_look(look) {
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(1.0);
-    m_turn.setDuration(turnMs);
-    m_turn.setEasingCurve(QEasingCurve::Linear);
-    m_turn.setLoopCount(-1); // after a full turn it starts again from upright
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     refresh();
     relayout();
 }
 
 void ChipRow::refresh() {
     m_chips = m_source.chips ? m_source.chips() : QList<Chip>{};
-    m_pixmaps.clear();
-    for (const Chip& c : m_chips)
-        m_pixmaps.append(QPixmap(QStringLiteral(":/") + c.image));
     update();
 }
 
@@ -38,8 +30,24 @@ void ChipRow::relayout() {
     update();
 }
 
+Millis ChipRow::turnTime() const {
+    if (!m_turning)
+        return Millis(0);
+    // After a full turn it starts again from upright.
+    const long long t = (FrameClock::of(this)->now() - m_turnStartedAt).count() % turnMs;
+    return Millis(t < 0 ? t + turnMs : t);
+}
+
 double ChipRow::turnProgress() const {
-    return m_turn.currentValue().toDouble();
+    return double(turnTime().count()) / turnMs;
+}
+
+QRect ChipRow::turningArea() const {
+    if (!m_spinningIndex)
+        return {};
+    // The ring's stroke reaches half its width beyond the chip, antialiasing a pixel more.
+    const double out = m_look.ringWidth / 2 + 1;
+    return chipRect(*m_spinningIndex).adjusted(-out, -out, out, out).toAlignedRect();
 }
 
 QRectF ChipRow::chipRect(int index) const {
@@ -67,20 +75,39 @@ std::optional<int> ChipRow::chipAt(const QPoint& point) const {
 
 void ChipRow::startTurn(int index) {
     // A new start goes on from the progress already reached.
-    const int at = m_turn.currentLoopTime();
-    m_turn.stop();
+    const Millis at = turnTime();
     m_spinningIndex = index;
-    m_turn.start();
-    m_turn.setCurrentTime(at);
+    m_turnStartedAt = FrameClock::of(this)->now() - at;
+    m_turning = true;
+    followTurn();
     update();
 }
 
-void ChipRow::showEvent(QShowEvent*) {
-    if (m_started)
+// Frames only while the row is on screen; the angle is the time's, so nothing is lost.
+void ChipRow::followTurn() {
+    if (!m_turning || !isVisible()) {
+        m_frames.stop();
         return;
-    m_started = true;
-    if (m_source.chosenIndex)
-        startTurn(m_source.chosenIndex());
+    }
+    if (!m_frames.isActive())
+        m_frames = FrameClock::of(this)->subscribe([this] {
+            // Only the chosen chip is drawn turned.
+            if (m_spinningIndex && m_source.chosenIndex && m_source.chosenIndex() == *m_spinningIndex)
+                update(turningArea());
+        });
+}
+
+void ChipRow::showEvent(QShowEvent*) {
+    if (!m_started) {
+        m_started = true;
+        if (m_source.chosenIndex)
+            startTurn(m_source.chosenIndex());
+    }
+    followTurn();
+}
+
+void ChipRow::hideEvent(QHideEvent*) {
+    m_frames.stop();
 }
 
 void ChipRow::mouseReleaseEvent(QMouseEvent* e) {
@@ -92,7 +119,7 @@ void ChipRow::mouseReleaseEvent(QMouseEvent* e) {
     startTurn(*hit);
 }
 
-void ChipRow::paintEvent(QPaintEvent*) {
+void ChipRow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -100,6 +127,9 @@ void ChipRow::paintEvent(QPaintEvent*) {
     const QFont valueFont = uiFont(QStringLiteral("dangrek"), m_look.valueTextSize * screenWidth, 900);
     for (int i = 0; i < m_chips.size(); ++i) {
         const QRectF r = chipRect(i);
+        const double out = m_look.ringWidth / 2 + 1;
+        if (!e->region().intersects(r.adjusted(-out, -out, out, out).toAlignedRect()))
+            continue; // a frame of the turn repaints one chip
         p.save();
         p.translate(r.center());
         if (i == chosen && m_spinningIndex == i)
@@ -108,8 +138,9 @@ void ChipRow::paintEvent(QPaintEvent*) {
         QPainterPath circle;
         circle.addEllipse(local);
         p.setClipPath(circle);
-        if (!m_pixmaps[i].isNull())
-            p.drawPixmap(local, m_pixmaps[i], QRectF());
+        // At the chip's own size, so a frame only turns it.
+        if (const QPixmap pm = pictures::forPainter(p, local, m_chips[i].image); !pm.isNull())
+            p.drawPixmap(local, pm, QRectF(pm.rect()));
         else
             p.fillPath(circle, QColor(0xC6, 0x28, 0x28));
         p.setClipping(false);

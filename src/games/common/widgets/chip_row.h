@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPixmap>
+#include "framework/frame_clock.h"
+
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +11,8 @@
 namespace vg {
 
 // The card games' chip selector: one chip per value, the chosen one ringed and turning once
-// every 3 s. The turn goes on from the angle it had reached when another chip is chosen.
+// every 3 s. The turn goes on from the angle it had reached when another chip is chosen. It runs
+// on the page's frame clock, and each frame repaints only the turning chip.
 class ChipRow : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ public:
     // The chip under a point, if any.
     std::optional<int> chipAt(const QPoint& point) const;
     QRectF chipRect(int index) const;
+    // What a frame of the turn repaints: the turning chip with its ring.
+    QRect turningArea() const;
     void refresh();
     void relayout();
 
@@ -49,16 +52,22 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void startTurn(int index);
+    void followTurn();
+    Millis turnTime() const;
 
     Source m_source;
     Look m_look;
     QList<Chip> m_chips;
-    QList<QPixmap> m_pixmaps;
     std::optional<int> m_spinningIndex;
-    QVariantAnimation m_turn;
+    // The turn: started (on the clock's time) when its progress was 0; it is worked out from
+    // the time, so the frames only repaint and may stop while the row is hidden.
+    bool m_turning = false;
+    Millis m_turnStartedAt{0};
+    FrameClock::Subscription m_frames;
     bool m_started = false;
 };
 

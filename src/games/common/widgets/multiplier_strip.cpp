@@ -1,5 +1,6 @@
 #include "games/common/widgets/multiplier_strip.h"
 
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 
 #include <QPainter>
@@ -10,19 +11,14 @@ namespace vg {
 
 MultiplierStrip::MultiplierStrip(QStringList images, Geometry geometry, QWidget* parent)
     : QWidget(parent), m_images(std::move(images)), m_geometry(geometry) {
-    for (const QString& image : m_images)
-        m_pixmaps.append(QPixmap(QStringLiteral(":/") + image));
-    m_slide.setStartValue(0.0);
-    m_slide.setEndValue(1.0);
-    m_slide.setDuration(cycleMs);
-    m_slide.setLoopCount(-1);
-    m_slide.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     relayout();
 }
 
 double MultiplierStrip::progress() const {
-    return m_slide.currentValue().toDouble();
+    if (!m_slide.isActive())
+        return m_progress;
+    const long long t = (FrameClock::of(this)->now() - m_startedAt).count() % cycleMs;
+    return double(t < 0 ? t + cycleMs : t) / cycleMs;
 }
 
 void MultiplierStrip::relayout() {
@@ -33,15 +29,22 @@ void MultiplierStrip::relayout() {
 void MultiplierStrip::showEvent(QShowEvent*) {
     // Each appearance starts at the row's beginning.
     m_slide.stop();
-    m_slide.start();
+    m_progress = 0;
+    if (m_images.isEmpty())
+        return;
+    FrameClock* clock = FrameClock::of(this);
+    m_startedAt = clock->now();
+    m_slide = clock->subscribe([this] { update(); });
+    update();
 }
 
 void MultiplierStrip::hideEvent(QHideEvent*) {
+    m_progress = progress();
     m_slide.stop();
 }
 
 void MultiplierStrip::paintEvent(QPaintEvent*) {
-    if (m_pixmaps.isEmpty())
+    if (m_images.isEmpty())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -52,13 +55,14 @@ void MultiplierStrip::paintEvent(QPaintEvent*) {
     const double step = badgeW + 2 * margin;
     const double y = (height() - badgeH) / 2;
     double x = rowOffset(progress());
-    for (int k = 0; k < repeats * int(m_pixmaps.size()); ++k, x += step) {
+    for (int k = 0; k < repeats * int(m_images.size()); ++k, x += step) {
         const double left = x + margin;
         if (left + badgeW < 0)
             continue;
         if (left > width())
             break;
-        p.drawPixmap(QRectF(left, y, badgeW, badgeH), m_pixmaps[k % m_pixmaps.size()], QRectF());
+        // Each badge decoded once at its size and copied onto whole pixels.
+        pictures::draw(p, QRectF(left, y, badgeW, badgeH), m_images[k % m_images.size()]);
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QPixmap>
-#include <QVariantAnimation>
+#include "framework/frame_clock.h"
+
 #include <QWidget>
 
 namespace vg {
 
 // A window onto a row of multiplier badges that slides left 4000 px every 8 s, then jumps back:
-// the strip turned on the wheels' hub while the draw runs.
+// the strip turned on the wheels' hub while the draw runs. It slides on the page's frame clock
+// while it shows, each frame repainting only the strip.
 class MultiplierStrip : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     // Left edge of the row relative to the window for animation progress p in [0, 1).
     static double rowOffset(double progress) { return -travel * progress; }
     double progress() const;
+    bool isSliding() const { return m_slide.isActive(); }
     void relayout();
 
 protected:
@@ -38,9 +40,11 @@ protected:
 
 private:
     QStringList m_images;
-    QList<QPixmap> m_pixmaps;
     Geometry m_geometry;
-    QVariantAnimation m_slide;
+    // Sliding since m_startedAt (the clock's time), or stopped at m_progress.
+    FrameClock::Subscription m_slide;
+    Millis m_startedAt{0};
+    double m_progress = 0;
 };
 
 } // namespace vg
