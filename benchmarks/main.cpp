@@ -40,6 +40,7 @@ struct Settings {
     QString referenceClient = QStringLiteral(VG_SOURCE_DIR "/benchmarks/reference_client.js");
     int settleMs = 1000; // first frame to the splash's memory reading; the floor's idle start
     int idleMs = 3000;
+    QString home; // HOME of the programs it starts
 };
 
 // Every sample of every figure, by key.
@@ -77,13 +78,14 @@ struct StartRun {
 
 StartRun startOnce(const Settings& st, const QString& program, const QStringList& args, bool waitForExit) {
     StartRun run;
-    QTemporaryDir home;
-    const QString marks = home.filePath(QStringLiteral("marks"));
+    QTemporaryDir scratch;
+    const QString marks = scratch.filePath(QStringLiteral("marks"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VG_BENCH_MARKS"), marks);
-    // The terminal's settings go to a fresh place, not the user's.
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // The terminal's settings and caches go to the bench's own home, kept across its runs.
+    env.insert(QStringLiteral("HOME"), st.home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), st.home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), st.home + QStringLiteral("/cache"));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProgram(program);
@@ -439,5 +441,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vg_bench [--smoke] [--runs N]\n");
         return 2;
     }
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "bench: no temporary directory: %s\n", qPrintable(home.errorString()));
+        return 1;
+    }
+    st.home = home.path();
     return orchestrate(st);
 }
