@@ -1,5 +1,7 @@
 #include "common/async_test.h"
+#include "common/paint_counter.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
 #include "framework/navigator.h"
 #include "framework/overlay.h"
 #include "framework/registry.h"
@@ -8,6 +10,9 @@
 #include "games/common/card_board/card_board_controller.h"
 #include "games/common/round/result_loader.h"
 #include "games/common/round/tick_table.h"
+#include "games/common/widgets/card_game_page.h"
+#include "games/common/widgets/chip_row.h"
+#include "games/common/widgets/multiplier_strip.h"
 #include "platform/settings_store.h"
 #include "shell/utils.h"
 #include "shell/view_model/profile_view_model.h"
@@ -51,6 +56,21 @@ QString toastText() {
     return label && !label->isHidden() ? label->text() : QString();
 }
 
+// Four chips (their pictures not bundled: drawn plain), the chosen one kept in `chosen`.
+ChipRow* chipRow(int* chosen, QWidget* parent) {
+    ChipRow::Source source{
+        [] {
+            QList<ChipRow::Chip> chips;
+            for (int v : {5, 10, 50, 100})
+                chips.append({QStringLiteral("assets/none/chip_%1.png").arg(v), v});
+            return chips;
+        },
+        [chosen] { return *chosen; },
+        [chosen](int index, int) { *chosen = index; },
+    };
+    return new ChipRow(source, {0.4, 0.06, 0.05, 3, 0.01}, parent);
+}
+
 } // namespace
 
 // The shared card board, tick tables and result loader, on virtual time.
@@ -87,6 +107,97 @@ private slots:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scope::setRoot(nullptr);
+    }
+
+    // Each animation of the shared widgets runs on its page's clock while it shows, and a frame
+    // repaints only what moves; hidden, it leaves the clock at rest.
+    void animationsRepaintOnlyWhatMoves_data() {
+        QTest::addColumn<QString>("widget");
+        QTest::newRow("chip row: the turning chip") << "chips";
+        QTest::newRow("loading view: the ring") << "loading";
+        QTest::newRow("multiplier strip: itself") << "strip";
+    }
+    void animationsRepaintOnlyWhatMoves() {
+        QFETCH(QString, widget);
+        FrameClock* clock = FrameClock::install(page);
+        int chosen = 2;
+        QWidget* w = nullptr;
+        std::function<QRect()> moving;
+        std::function<bool()> running;
+        if (widget == "chips") {
+            auto* row = chipRow(&chosen, page);
+            w = row;
+            moving = [row] { return row->turningArea(); };
+            running = [row] { return row->turnProgress() > 0; };
+        } else if (widget == "loading") {
+            auto* view = new CardGameLoadingView(new QLabel(QStringLiteral("Loading")), page);
+            view->setGeometry(page->rect());
+            w = view;
+            moving = [view] { return view->ringArea(); };
+            running = [view] { return view->spinning(); };
+        } else {
+            auto* strip = new MultiplierStrip({QStringLiteral("assets/jackpot/2x.png")},
+                                              {0.08, 0.03, 0.03, 0.02, 0.002}, page);
+            w = strip;
+            moving = [strip] { return strip->rect(); };
+            running = [strip] { return strip->progress() > 0; };
+        }
+        w->show();
+        QCoreApplication::processEvents();
+        test::PaintCounter counter(w);
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                scheduler.advance(clock->interval());
+                QCoreApplication::processEvents();
+            }
+        };
+        run(60);
+        QVERIFY(running());
+        QVERIFY2(counter.paints >= 30, qPrintable(QString::number(counter.paints)));
+        QVERIFY(!moving().isEmpty());
+        QVERIFY(counter.painted.subtracted(moving()).isEmpty());
+        QVERIFY(moving() != w->rect() || widget == "strip");
+
+        w->hide();
+        QVERIFY(!clock->isRunning());
+        counter.reset();
+        run(60);
+        QCOMPARE(counter.paints, 0);
+        w->show();
+        QVERIFY(clock->isRunning());
+        delete w;
+        QVERIFY(!clock->isRunning());
+    }
+
+    // The chosen chip's turn takes 3 s and goes on from the angle reached when another chip is
+    // chosen or the row was hidden meanwhile; each frame then repaints the newly chosen chip.
+    void chipTurnGoesOnFromTheAngleReached() {
+        FrameClock* clock = FrameClock::install(page);
+        int chosen = 0;
+        ChipRow* row = chipRow(&chosen, page);
+        row->show();
+        QCOMPARE(row->spinningIndex(), std::optional<int>(0));
+        scheduler.advance(Millis(600));
+        QCOMPARE(row->turnProgress(), 0.2);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->chipRect(3).center().toPoint());
+        QCOMPARE(chosen, 3);
+        QCOMPARE(row->spinningIndex(), std::optional<int>(3));
+        QCOMPARE(row->turnProgress(), 0.2);
+        row->hide();
+        scheduler.advance(Millis(900));
+        row->show();
+        QCOMPARE(row->turnProgress(), 0.5);
+        QCoreApplication::processEvents();
+        test::PaintCounter counter(row);
+        for (int i = 0; i < 20; ++i) {
+            scheduler.advance(clock->interval());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(counter.paints > 0);
+        QVERIFY(counter.painted.subtracted(row->turningArea()).isEmpty());
+        QVERIFY(!counter.painted.intersects(row->chipRect(0).toAlignedRect()));
+        scheduler.advance(Millis(1500) - clock->interval() * 20);
+        QCOMPARE(row->turnProgress(), 0.0); // a full turn, upright again
     }
 
     void tableRunsTheTickRowInOrder() {

@@ -1,6 +1,9 @@
 #include "common/async_test.h"
+#include "common/paint_counter.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -9,6 +12,8 @@
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/settings_store.h"
 #include "shell/auth/login_screen.h"
+#include "shell/dash_board_screen.h"
+#include "shell/marquee.h"
 #include "shell/session_dialog.h"
 #include "shell/utils.h"
 #include "shell/view_model/auth_view_model.h"
@@ -596,6 +601,91 @@ private slots:
 
     // The toast lays its text out literally: markup takes one line as wide as its characters, and
     // a line break in a message starts a second line.
+    // The lobby's banner takes frames only while its text moves: through the rest between two
+    // passes nothing repaints it and the page's clock sleeps, until the next pass starts.
+    void marqueeRestsWithoutRepainting() {
+        ManualScheduler manual;
+        installEnv(&manual);
+        {
+            QWidget page;
+            FrameClock* clock = FrameClock::install(&page);
+            QFont font(QStringLiteral("roboto"));
+            font.setPixelSize(15);
+            auto* marquee = new Marquee(QStringLiteral("Welcome to Vorta Games"), font, Qt::white, &page);
+            marquee->setGeometry(0, 0, 400, 24);
+            page.resize(400, 24);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            test::PaintCounter counter(marquee);
+            const Millis frame = clock->interval();
+            auto runUntil = [&](double seconds) {
+                while (manual.now() < Millis(qint64(seconds * 1000))) {
+                    manual.advance(frame);
+                    QCoreApplication::processEvents();
+                }
+            };
+            const double pass = marquee->passDuration();
+            const double cycle = pass + Marquee::pauseS;
+            QVERIFY(marquee->isMoving());
+            runUntil(pass - 0.1);
+            QVERIFY(marquee->isMoving());
+            QVERIFY2(counter.paints > pass * 30, qPrintable(QString::number(counter.paints)));
+            runUntil(pass + 0.05); // the first frame of the rest draws the text where it rests
+            QVERIFY(!marquee->isMoving());
+            QVERIFY(!clock->isRunning());
+            counter.reset();
+            runUntil(cycle - 0.02);
+            QCOMPARE(counter.paints, 0);
+            runUntil(cycle + 0.2);
+            QVERIFY(marquee->isMoving());
+            QVERIFY(counter.paints > 5);
+            // Hidden, it neither moves nor wakes for a later pass.
+            marquee->hide();
+            QVERIFY(!clock->isRunning());
+            counter.reset();
+            runUntil(3 * cycle);
+            QVERIFY(!marquee->isMoving());
+            QCOMPARE(counter.paints, 0);
+        }
+        installEnv(&timers);
+    }
+
+    // The login page and the lobby decode each of their pictures once, at the size shown:
+    // repainting them reads no file.
+    void screensDecodeTheirPicturesOnce_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("login") << "login"
+                               << "assets/auth_bg.png";
+        QTest::newRow("lobby") << "lobby"
+                               << "assets/bg_plain.png";
+    }
+    void screensDecodeTheirPicturesOnce() {
+        QFETCH(QString, screen);
+        QFETCH(QString, background);
+        PictureStore& store = PictureStore::instance();
+        {
+            std::unique_ptr<QWidget> page;
+            if (screen == "login")
+                page = std::make_unique<LoginScreen>();
+            else
+                page = std::make_unique<DashBoardScreen>();
+            page->resize(1280, 720);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            page->grab();
+            const QSize device = page->size() * page->devicePixelRatioF();
+            QVERIFY(store.holds(background, device));
+            const int decoded = store.decodeCount();
+            for (int i = 0; i < 3; ++i) {
+                page->repaint();
+                page->grab();
+            }
+            QCOMPARE(store.decodeCount(), decoded);
+        }
+        QVERIFY(!store.holds(background, QSize(1280, 720)));
+    }
+
     void toastLaysOutItsTextLiterally() {
         ManualScheduler manual;
         installEnv(&manual);

@@ -1,3 +1,4 @@
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/app_btn.h"
 #include "shell/widgets/app_exit_pop_up.h"
@@ -5,6 +6,7 @@
 #include "shell/widgets/custom_rich_text.h"
 #include "shell/widgets/custom_text_field.h"
 #include "shell/widgets/exit_pop_up.h"
+#include "shell/widgets/picture_label.h"
 #include "shell/widgets/stroke_text.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -193,6 +196,41 @@ private slots:
         QTest::mouseClick(yes ? popUp->yesButton() : popUp->noButton(), Qt::LeftButton);
         QCOMPARE(runs, yesRuns);
         QCOMPARE(closed.count(), closes);
+    }
+
+    // A picture label decodes its picture once for its size, scaled when read rather than on
+    // every paint; a size it showed lately costs nothing to go back to.
+    void pictureLabelDecodesOncePerSize() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plate.png"));
+        QImage file(300, 100, QImage::Format_ARGB32);
+        file.fill(QColor(0x20, 0x90, 0x40));
+        QVERIFY(file.save(path));
+        PictureStore& store = PictureStore::instance();
+        const int before = store.decodeCount();
+        {
+            PictureLabel label(path);
+            label.resize(150, 50);
+            label.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&label));
+            for (int i = 0; i < 5; ++i)
+                label.repaint();
+            QCOMPARE(store.decodeCount(), before + 1);
+            const qreal dpr = label.devicePixelRatioF();
+            QVERIFY(store.holds(path, QSize(150, 50) * dpr));
+            QCOMPARE(label.grab().toImage().pixelColor(75, 25), QColor(0x20, 0x90, 0x40));
+            label.resize(60, 20);
+            label.repaint();
+            label.resize(150, 50);
+            label.repaint();
+            QCOMPARE(store.decodeCount(), before + 2);
+            // A missing picture paints nothing and is not looked for on every paint.
+            label.setAsset(dir.filePath(QStringLiteral("none.png")));
+            label.repaint();
+            label.repaint();
+            QVERIFY(store.decodeCount() <= before + 3);
+        }
+        QVERIFY(!store.holds(path, QSize(150, 50)));
     }
 
     void appBtnLoading_data() {

@@ -1,5 +1,8 @@
+#include "common/paint_counter.h"
 #include "common/wheel_stage.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "games/common/wheel/wheel_widget.h"
@@ -19,6 +22,22 @@ using test::sameAngle;
 WheelWidget::Look standIn() {
     return {QStringLiteral("assets/none/no_such_wheel.png"), {"A", "B", "C", "D"}};
 }
+
+WheelWidget::Look pictured() {
+    return {QStringLiteral("assets/lucky_12/12_first_wheel.png"), {}};
+}
+
+// A page with its own frame clock, shown, holding one wheel.
+struct WheelPage {
+    QWidget page;
+    FrameClock* clock = FrameClock::install(&page);
+    WheelWidget* wheel;
+    WheelPage(WheelWidget::Look look, double size) {
+        wheel = new WheelWidget(WheelConfig::rankWheel(), std::move(look), size, &page);
+        page.resize(wheel->size() + QSize(20, 20));
+        page.show();
+    }
+};
 } // namespace
 
 class TestWheelWidget : public QObject {
@@ -89,6 +108,80 @@ private slots:
         QVERIFY(!w.framesRunning());
         w.machine().startWheel();
         QVERIFY(!w.framesRunning());
+    }
+
+    // The wheel repaints on the page's clock only while it turns: at rest it is off the clock and
+    // nothing repaints it, whatever time passes.
+    void repaintsOnlyWhileTurning_data() {
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("picture") << true;
+        QTest::newRow("stand-in") << false;
+    }
+    void repaintsOnlyWhileTurning() {
+        QFETCH(bool, withPicture);
+        WheelPage stage(withPicture ? pictured() : standIn(), 200);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.page));
+        QCOMPARE(stage.wheel->hasImage(), withPicture);
+        test::PaintCounter counter(stage.wheel);
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                m_scheduler->advance(stage.clock->interval());
+                QCoreApplication::processEvents();
+            }
+        };
+        run(30);
+        QCOMPARE(counter.paints, 0); // resting from the start
+        QVERIFY(!stage.clock->isRunning());
+
+        stage.wheel->machine().stopWheel(4);
+        QVERIFY(stage.clock->isRunning());
+        run(60);
+        QVERIFY2(counter.paints >= 50, qPrintable(QString::number(counter.paints))); // about one a frame
+        run(300);                                                                    // long past the landing
+        QVERIFY(!stage.wheel->machine().isSpinning());
+        QVERIFY(!stage.clock->isRunning());
+        QCOMPARE(stage.clock->subscriberCount(), 0);
+        QVERIFY(sameAngle(stage.wheel->paintedRotation(), wheelRestAngleDegrees(4, 12)));
+        counter.reset();
+        run(120);
+        QCOMPARE(counter.paints, 0);
+    }
+
+    // The picture is decoded once, cover-fitted at the wheel's own square in device pixels, and
+    // every frame of a spin draws that one pixmap; a new size decodes once more.
+    void pictureDecodedOnceAtTheSquare_data() {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("side");
+        QTest::newRow("whole pixels") << 384.0 << 384;
+        QTest::newRow("fraction") << 230.4 << 231;
+        QTest::newRow("larger than the file") << 700.0 << 700;
+    }
+    void pictureDecodedOnceAtTheSquare() {
+        QFETCH(double, size);
+        QFETCH(int, side);
+        PictureStore& store = PictureStore::instance();
+        const int before = store.decodeCount();
+        {
+            WheelPage stage(pictured(), size);
+            QVERIFY(QTest::qWaitForWindowExposed(&stage.page));
+            const qreal dpr = stage.wheel->devicePixelRatioF();
+            stage.wheel->machine().startWheel();
+            for (int i = 0; i < 40; ++i) {
+                m_scheduler->advance(stage.clock->interval());
+                QCoreApplication::processEvents();
+            }
+            const QPixmap shown = stage.wheel->shownImage();
+            QCOMPARE(shown.size(), QSize(side, side) * dpr);
+            QCOMPARE(stage.wheel->size(), QSize(side, side));
+            QCOMPARE(store.decodeCount(), before + 1);
+            QVERIFY(store.holds(pictured().image, shown.size()));
+            stage.wheel->setWheelSize(size / 2);
+            stage.wheel->grab();
+            QCOMPARE(stage.wheel->shownImage().width(), stage.wheel->width() * dpr);
+            QCOMPARE(store.decodeCount(), before + 2);
+        }
+        // Gone with the wheel.
+        QVERIFY(!store.holds(pictured().image, QSize(side, side)));
     }
 
     // The size is the side of the square; a size that is no number gives an empty wheel.

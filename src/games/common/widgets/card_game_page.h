@@ -85,6 +85,8 @@ public:
 
     QString text() const;
     bool spinning() const;
+    // What a frame of the turn repaints: the ring with its stroke.
+    QRect ringArea() const;
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -94,8 +96,6 @@ protected:
 
 private:
     int ringSide() const;
-    // The ring with its stroke.
-    QRect ringArea() const;
 
     QLabel* m_text;
     QRect m_ringRect;
