@@ -3,14 +3,9 @@
 // winnings claim and the result pages, plus their rounds on the lobby Socket.IO server.
 // makeCardGame(config) builds one such game; the games differ only in the config below.
 //
-// Rounds: a betting phase (timerStatus 1) from 120 down to 1 and a draw phase (timerStatus 2)
-// from DRAW_SECONDS down to 1, one tick a second. A new round number starts at (1, 120); the
-// draw's result becomes the newest row at (2, 8), just before that tick goes out, and the
-// round's tickets are settled then. Manual tick mode stops the clock: each
-// POST <controlPrefix>/tick emits one tick and has the same effects.
-// POST <controlPrefix>/burst {"timerBetTime", "timerStatus", "count"} (count 1 to 100000) is a
-// misbehaving server's storm of duplicates: that tick's effects happen once, then the same tick
-// goes out count times in one go, before anything else is sent. It also switches to manual mode.
+// Rounds run on the shared clock of lib/rounds.js (its manual, tick and burst control routes
+// under <controlPrefix>): a new round number starts at (1, 120); the draw's result becomes the
+// newest row at (2, 8), just before that tick goes out, and the round's tickets are settled then.
 //
 // ctx.state[config.key], read by the game's info module (history, report, unclaimed tickets):
 //   {
@@ -36,13 +31,20 @@
 // game whose config says timeSeparator 'T'.
 
 const { HttpError, json } = require('../lib/http');
+const {
+  BETTING_SECONDS,
+  DRAW_SECONDS,
+  makeRoundClock,
+  localDay,
+  localTime,
+  randomInt,
+  randomJackpot,
+  isInteger,
+} = require('../lib/rounds');
 
-const BETTING_SECONDS = 120;
-const DRAW_SECONDS = 15;
 const DRAW_TICK = 8;
 const PAYOUT = 10; // points won per point on the drawn card, times the draw's multiplier
 const SEED_RESULTS = 10;
-const MAX_BURST = 100000; // ticks in one burst
 
 // Card ids: kings 1-4, queens 5-8, jacks 9-12, each rank hearts, spades, diamonds, clubs.
 // The wheels' indexes: rank 0 queen, 1 king, 2 jack; suit 0 clubs, 1 diamonds, 2 spades, 3 hearts.
@@ -54,18 +56,6 @@ function cardIndexes(winNumber) {
   const suit = (winNumber - 1) % 4;
   return { card_index: RANK_INDEX[rank], color_index: SUIT_INDEX[suit] };
 }
-
-const pad = (n) => String(n).padStart(2, '0');
-const localDay = (d = new Date()) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-function localTime(date = new Date(), separator = ' ') {
-  return `${localDay(date)}${separator}${pad(date.getHours())}:${pad(date.getMinutes())}:${pad(date.getSeconds())}`;
-}
-
-const randomInt = (low, high) => low + Math.floor(Math.random() * (high - low + 1));
-// Most draws carry no multiplier (1); one in five carries 2 to 10.
-const randomJackpot = () => (Math.random() < 0.8 ? 1 : randomInt(2, 10));
-
-const isInteger = (v) => typeof v === 'number' && Number.isInteger(v);
 
 // config:
 //   key            ctx.state key, GET /control/state section
@@ -110,9 +100,7 @@ function makeCardGame(config) {
   }
 
   function register(ctx) {
-    const { apis, control, realtime, state } = ctx;
-    let clock = null;
-    let phase = { status: 1, seconds: BETTING_SECONDS + 1 };
+    const { apis, control, state } = ctx;
 
     const game = () => state[config.key];
 
@@ -141,42 +129,20 @@ function makeCardGame(config) {
       }
     }
 
-    // What one tick does on the server, then the tick itself, sent `copies` times.
-    function tick(seconds, status, copies = 1) {
-      const g = game();
-      if (status === 1 && seconds === BETTING_SECONDS) g.periodNo += 1;
-      if (status === 2 && seconds === DRAW_TICK) draw();
-      g.timerBetTime = seconds;
-      g.timerStatus = status;
-      for (let i = 0; i < copies; i++) {
-        realtime.lobby.emitJson(config.event, { timerBetTime: seconds, timerStatus: status });
-      }
-    }
-
-    function step() {
-      phase.seconds -= 1;
-      if (phase.seconds < 1) {
-        phase = phase.status === 1 ? { status: 2, seconds: DRAW_SECONDS } : { status: 1, seconds: BETTING_SECONDS };
-      }
-      tick(phase.seconds, phase.status);
-    }
-
-    function startClock() {
-      if (clock) return;
-      clock = setInterval(step, 1000);
-      clock.unref();
-    }
-
-    function stopClock() {
-      if (clock) clearInterval(clock);
-      clock = null;
-    }
+    const clock = makeRoundClock(ctx, {
+      event: config.event,
+      controlPrefix: config.controlPrefix,
+      game,
+      effects(seconds, status) {
+        if (status === 1 && seconds === BETTING_SECONDS) game().periodNo += 1;
+        if (status === 2 && seconds === DRAW_TICK) draw();
+      },
+    });
 
     // A reset goes back to the seeded draws and to automatic rounds.
     state.onReset((s) => {
       s[config.key] = freshState();
-      phase = { status: 1, seconds: BETTING_SECONDS + 1 };
-      startClock();
+      clock.restart();
     });
 
     const bettingClosed = (g) =>
@@ -258,53 +224,6 @@ function makeCardGame(config) {
             .reduce((s, t) => s + t.win_amount, 0)
         : 0;
       return json({ success: true, message: 'Result fetched successfully', win_amount: winAmount, result_16: page });
-    });
-
-    const tickFrom = (body) => {
-      if (!isInteger(body.timerBetTime) || !isInteger(body.timerStatus)) {
-        throw new HttpError(400, { success: false, message: '"timerBetTime" and "timerStatus" must be integers' });
-      }
-      return [body.timerBetTime, body.timerStatus];
-    };
-
-    // {"manual": true|false}: manual mode stops the rounds' clock; false starts a fresh round.
-    control.post(`${config.controlPrefix}/manual`, (req) => {
-      const body = req.object();
-      if (typeof body.manual !== 'boolean') {
-        throw new HttpError(400, { success: false, message: '"manual" must be true or false' });
-      }
-      game().manual = body.manual;
-      if (body.manual) {
-        stopClock();
-      } else {
-        phase = { status: 1, seconds: BETTING_SECONDS + 1 };
-        startClock();
-      }
-      return json({ success: true });
-    });
-
-    // {"timerBetTime", "timerStatus"}: emits that tick now, with its effects (a new round
-    // number at (1, 120), the draw at (2, 8)). Switches to manual mode.
-    control.post(`${config.controlPrefix}/tick`, (req) => {
-      const [seconds, status] = tickFrom(req.object());
-      game().manual = true;
-      stopClock();
-      tick(seconds, status);
-      return json({ success: true, clients: realtime.lobby.clientCount() });
-    });
-
-    // {"timerBetTime", "timerStatus", "count"}: that tick's effects once, then the tick `count`
-    // times in one go. Switches to manual mode.
-    control.post(`${config.controlPrefix}/burst`, (req) => {
-      const body = req.object();
-      const [seconds, status] = tickFrom(body);
-      if (!isInteger(body.count) || body.count < 1 || body.count > MAX_BURST) {
-        throw new HttpError(400, { success: false, message: `"count" must be an integer from 1 to ${MAX_BURST}` });
-      }
-      game().manual = true;
-      stopClock();
-      tick(seconds, status, body.count);
-      return json({ success: true, clients: realtime.lobby.clientCount() });
     });
 
     // {"win_number"?, "jackpot"?}: the next draw's card (1-12) and multiplier.

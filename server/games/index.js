@@ -8,4 +8,6 @@ module.exports = [
   require('./lucky12_info'),
   require('./lucky_new'),
   require('./lucky_new_info'),
+  require('./triple_chance'),
+  require('./triple_chance_info'),
 ];

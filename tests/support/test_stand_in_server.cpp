@@ -384,6 +384,13 @@ private slots:
         const Answer tick = send("GET", session);
         const QByteArray packet = "42[\"mirunjocker12\",\"{\\\"timerBetTime\\\":120,\\\"timerStatus\\\":1}\"]";
         QVERIFY2(tick.body.contains(packet), tick.body.constData());
+
+        // A game's tick route sends under that game's own event.
+        server.control("POST", "/control/triplechance/tick", QJsonObject{{"timerBetTime", 10}, {"timerStatus", 2}});
+        const Answer gameTick = send("GET", session);
+        const QByteArray gamePacket =
+            "42[\"mirunjockertriplechance\",\"{\\\"timerBetTime\\\":10,\\\"timerStatus\\\":2}\"]";
+        QVERIFY2(gameTick.body.contains(gamePacket), gameTick.body.constData());
     }
 
     // A certificate with someone else's key stops the start with a clear reason.
