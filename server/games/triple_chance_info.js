@@ -74,7 +74,9 @@ function register(ctx) {
     if (!isDay(body.start_date) || !isDay(body.end_date)) return json({ success: false, message: 'Invalid date' });
     const rows = ticketsInRange(game().tickets, account, body.start_date, body.end_date);
     const answer = { start_date: body.start_date, end_date: body.end_date };
-    if (rows.length > 0) answer.data = { user_id: account.id, name: account.name, ...reportFigures(rows) };
+    // "name" is read as a text: an account seeded without one reports its user name.
+    const name = account.name ?? account.username;
+    if (rows.length > 0) answer.data = { user_id: account.id, name, ...reportFigures(rows) };
     return json(answer);
   });
 
