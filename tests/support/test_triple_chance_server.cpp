@@ -4,6 +4,8 @@
 
 #include "stand_in_server.h"
 
+#include "games/common/wheel_layouts.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
@@ -16,6 +18,23 @@
 namespace {
 
 const QString kControl = "/control/triplechance";
+
+// The digit a result row's wheel `wheel` (1 outer, 2 middle, 3 inner) comes to rest on, read
+// through the table the wheel images are painted from.
+int shownDigit(const QJsonObject& row, int wheel) {
+    const int index = row.value(QString("wheel%1_index").arg(wheel)).toInt(-1);
+    using namespace vg::wheels;
+    const auto& layout = wheel == 1   ? tripleChanceFirstWheel
+                         : wheel == 2 ? tripleChanceSecondWheel
+                                      : tripleChanceThirdWheel;
+    return index >= 0 && index < layout.stopCount ? layout.resultAt(index) : -1;
+}
+
+// The wheels show the triple win number's units, tens and hundreds.
+bool wheelsShow(const QJsonObject& row, const QString& triple) {
+    return triple.size() == 3 && shownDigit(row, 1) == triple.at(2).digitValue() &&
+           shownDigit(row, 2) == triple.at(1).digitValue() && shownDigit(row, 3) == triple.at(0).digitValue();
+}
 
 QJsonObject bet(const QJsonValue& number, int amount, int wheel, const QString& block = {}) {
     QJsonObject b{{"game_id", number}, {"amount", amount}, {"wheel_no", wheel}};
@@ -140,22 +159,19 @@ private slots:
         }
     }
 
-    // One drawn number gives everything the terminal reads: each wheel's index is the digit it
-    // shows, the win numbers are the units, the last two and all three digits.
+    // One drawn number gives everything the terminal reads: each wheel stops where it shows
+    // its digit (units, tens, hundreds), the win numbers are the units, the last two and all
+    // three digits.
     void resultShowsTheDrawsDigits_data() {
         QTest::addColumn<QJsonValue>("number");
-        QTest::addColumn<QJsonArray>("indexes"); // wheels 1, 2, 3
-        QTest::addColumn<QStringList>("wins");   // single, double, triple
-        QTest::newRow("347") << QJsonValue(347) << QJsonArray{7, 4, 3} << QStringList{"7", "47", "347"};
-        QTest::newRow("5 keeps its zeros")
-            << QJsonValue(5) << QJsonArray{5, 0, 0} << QStringList{"5", "05", "005"};
-        QTest::newRow("90") << QJsonValue(90) << QJsonArray{0, 9, 0} << QStringList{"0", "90", "090"};
-        QTest::newRow("text 999") << QJsonValue("999") << QJsonArray{9, 9, 9}
-                                  << QStringList{"9", "99", "999"};
+        QTest::addColumn<QStringList>("wins"); // single, double, triple
+        QTest::newRow("347") << QJsonValue(347) << QStringList{"7", "47", "347"};
+        QTest::newRow("5 keeps its zeros") << QJsonValue(5) << QStringList{"5", "05", "005"};
+        QTest::newRow("90") << QJsonValue(90) << QStringList{"0", "90", "090"};
+        QTest::newRow("text 999") << QJsonValue("999") << QStringList{"9", "99", "999"};
     }
     void resultShowsTheDrawsDigits() {
         QFETCH(QJsonValue, number);
-        QFETCH(QJsonArray, indexes);
         QFETCH(QStringList, wins);
         const int round = server.state().value("triplechance").toObject().value("periodNo").toInt();
         draw(number, 4);
@@ -172,21 +188,18 @@ private slots:
         QCOMPARE(row.value("jackpot"), QJsonValue(4));
         for (int wheel = 1; wheel <= 3; ++wheel) {
             const QString n = QString::number(wheel);
-            QCOMPARE(row.value("wheel" + n + "_index"), indexes.at(wheel - 1));
             QCOMPARE(row.value("wheel" + n + "win_result"), QJsonValue(wins.at(wheel - 1)));
             QCOMPARE(row.value("wheel" + n + "_result"), QJsonValue(wins.at(wheel - 1)));
         }
+        QVERIFY(wheelsShow(row, wins.at(2)));
         QVERIFY(QDateTime::fromString(row.value("time").toString(), Qt::ISODate).isValid());
-        // Seeded draws before it, each consistent with its own digits.
+        // The seeded draws before it hold together the same way.
         for (const QJsonValue& earlier : rows) {
             const QJsonObject r = earlier.toObject();
             const QString triple = r.value("wheel3win_result").toString();
-            QCOMPARE(triple.size(), 3);
             QCOMPARE(r.value("wheel2win_result").toString(), triple.mid(1));
             QCOMPARE(r.value("wheel1win_result").toString(), triple.mid(2));
-            QCOMPARE(r.value("wheel1_index").toInt(), triple.at(2).digitValue());
-            QCOMPARE(r.value("wheel2_index").toInt(), triple.at(1).digitValue());
-            QCOMPARE(r.value("wheel3_index").toInt(), triple.at(0).digitValue());
+            QVERIFY2(wheelsShow(r, triple), qPrintable(QJsonDocument(r).toJson(QJsonDocument::Compact)));
         }
     }
 
