@@ -273,6 +273,43 @@ private slots:
         QCOMPARE(report.value("claim"), QJsonValue(300));
         QCOMPARE(report.value("unclaim"), QJsonValue(0));
     }
+
+    // Seeded tickets page by ten, newest first, within the days asked for.
+    void infoPagesOverSeededTickets() {
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+        server.control("POST", kControl + "/seed-tickets",
+                       QJsonObject{{"username", "demo"}, {"count", 3}, {"day", yesterday}});
+        server.control("POST", kControl + "/seed-tickets",
+                       QJsonObject{{"username", "demo"}, {"count", 12}, {"status", 1}, {"win_amount", 40}});
+        QCOMPARE(wallet(), 1250.0);
+
+        const QJsonObject unclaimedPage2 = call(
+            "POST", "/api/triplechance_uncailm_history",
+            QJsonObject{
+                {"user_id", "1"}, {"limit", 10}, {"offset", 10}, {"from_date", today}, {"to_date", today}});
+        QCOMPARE(unclaimedPage2.value("result_count"), QJsonValue(12));
+        const QJsonArray rows = unclaimedPage2.value("history_triplechance").toArray();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows.at(0).toObject().value("ticket_id").toString() >
+                rows.at(1).toObject().value("ticket_id").toString());
+        QCOMPARE(unclaimed().first().toObject().value("total_win"), QJsonValue(40));
+
+        const QJsonObject history =
+            call("GET", "/api/triple_chance/bet_history?user_id=1&limit=10&offset=0&from_date=" + yesterday +
+                            "&to_date=" + yesterday);
+        QCOMPARE(history.value("result_count"), QJsonValue(3));
+        QCOMPARE(history.value("history_triplechance").toArray().first().toObject().value("status"),
+                 QJsonValue(2));
+
+        const auto report = [&](const QString& from, const QString& to) {
+            return call("POST", "/api/triple_chance/user-bets",
+                        QJsonObject{{"user_id", "1"}, {"start_date", from}, {"end_date", to}});
+        };
+        const QJsonObject both = report(yesterday, today).value("data").toObject();
+        QCOMPARE(both.value("total_bet"), QJsonValue(150));
+        QCOMPARE(both.value("unclaim"), QJsonValue(480));
+        QVERIFY(!report("2020-01-01", "2020-01-02").contains("data"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTripleChanceServer)
