@@ -1,10 +1,17 @@
 #include "games/triple_chance/controller/triple_chance_controller.h"
 
+#include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/scheduler.h"
 #include "games/common/card_board/card_board_controller.h"
+#include "games/common/round/round_connection.h"
+#include "games/triple_chance/view_model/claim_tc_view_model.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
+#include "games/triple_chance/view_model/triple_chance_result_view_model.h"
 #include "platform/audio/audio_controller.h"
+#include "platform/realtime/game_tick.h"
+#include "platform/realtime/socket_io_client.h"
+#include "shell/model/json_text.h"
 #include "shell/view_model/logout_view_model.h"
 #include "shell/view_model/profile_view_model.h"
 
@@ -22,6 +29,7 @@ const QString kGameId = QStringLiteral("game_id");
 const QString kAmount = QStringLiteral("amount");
 const QString kWheelNo = QStringLiteral("wheel_no");
 const QString kCatId = QStringLiteral("cat_id");
+const QString kTicTic = QStringLiteral("assets/sound/tic_tic.mp3");
 
 qint64 amountOf(const JsonMap& entry) {
     return entry.value(kAmount).json().toInteger(0);
@@ -41,6 +49,8 @@ bool sameBlockEntry(const JsonMap& entry, const QString& gameId, const QString& 
 }
 
 } // namespace
+
+const QString TripleChanceController::tickEvent = QStringLiteral("mirunjockertriplechance");
 
 TripleChanceController::TripleChanceController(QObject* parent)
     : Observable(parent), m_betViewModel(new TripleChanceBetViewModel(this)) {
@@ -63,6 +73,163 @@ TripleChanceController::TripleChanceController(QObject* parent)
         m_blockLabels.append(gameIdText(block * 100, 3));
     for (int n = 0; n < 100; ++n)
         m_blockCells.append(n);
+
+    buildTickTable();
+}
+
+SocketIoClient* TripleChanceController::socket() const {
+    return m_socket.data();
+}
+
+void TripleChanceController::play(const QString& asset) {
+    detach(AudioController::playSpinMusic(asset));
+}
+
+void TripleChanceController::buildTickTable() {
+    m_ticks
+        .on(1, 120,
+            [this](const PageContext&) {
+                setMessage(CardBoardController::placeYourChips);
+                setBettingTime(false);
+            })
+        .on(1, 110,
+            [this](const PageContext& page) {
+                setMessage(CardBoardController::placeYourChips);
+                m_tickRequests.startAtEndOfFrame(this, QStringLiteral("claim"), page, [](const PageContext& p) {
+                    return p.read<ClaimTCViewModel>().claimTask(p);
+                });
+                setBettingTime(false);
+            })
+        .on(1, 100, [this](const PageContext&) { setResultShowTime(false); })
+        .on(1, 10,
+            [this](const PageContext&) {
+                setResultShowTime(false);
+                setBettingTime(true);
+                setMessage(CardBoardController::noMorePlay);
+                play(kTicTic);
+            })
+        .on(1, 8, [](const PageContext&) { play(kTicTic); })
+        .on(1, 2,
+            [](const PageContext& page) {
+                if (!page.alive())
+                    return;
+                try {
+                    detach(page.read<ProfileViewModel>().profileApi(page));
+                } catch (const LookupError&) {
+                }
+            })
+        .on(2, 10,
+            [this](const PageContext&) {
+                if (!thirdStart() || !secondStart() || !firstStart())
+                    return;
+                m_wheelsTurning = true;
+                setSliderTime(true);
+                // Unsent bets are dropped without a refund; the next profile read corrects the
+                // balance.
+                emptyBook();
+                notifyListeners();
+            })
+        .on(2, 8, [this](const PageContext& page) {
+            m_tickRequests.startAtEndOfFrame(this, QStringLiteral("result"), page, [](const PageContext& p) {
+                auto& results = p.read<TripleChanceResultViewModel>();
+                results.setWinNoticeShown(false);
+                return results.tripleChanceResultApi(p, QString(), 0);
+            });
+        });
+}
+
+void TripleChanceController::connectToServer(PageContext context) {
+    closeSocket();
+    QPointer<TripleChanceController> self(this);
+    m_socket = openRoundConnection(this, env().realtimeLobbyUrl, tickEvent, [self, context](const QJsonValue& arg) {
+        if (self)
+            self->handleTick(arg, context);
+    });
+}
+
+void TripleChanceController::handleTick(const QJsonValue& payload, PageContext context) {
+    if (!m_betList.isEmpty() && m_resultShowTime)
+        setResultShowTime(false);
+    const std::optional<GameTick> tick = GameTick::parse(payload);
+    if (!tick)
+        return;
+    setData(tick->timerBetTime, tick->timerStatus);
+    m_ticks.run(tick->timerStatus, tick->timerBetTime, context);
+}
+
+namespace {
+
+// Runs a wheel callback; false when it was never set.
+template <class Hook, class... Args> bool runHook(const Hook& hook, Args... args) {
+    if (!hook)
+        return false;
+    const Hook copy = hook; // a callback may replace itself
+    copy(args...);
+    return true;
+}
+
+} // namespace
+
+bool TripleChanceController::firstStart() {
+    if (!runHook(m_firstStartWheel))
+        return false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::secondStart() {
+    if (!runHook(m_secondStartWheel))
+        return false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::thirdStart() {
+    if (!runHook(m_thirdStartWheel))
+        return false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::firstStop(int index) {
+    if (!runHook(m_firstStopWheel, index))
+        return false;
+    m_wheel1Index = index;
+    m_wheelsTurning = false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::secondStop(int index) {
+    if (!runHook(m_secondStopWheel, index))
+        return false;
+    m_wheel2Index = index;
+    m_wheelsTurning = false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::thirdStop(int index) {
+    if (!runHook(m_thirdStopWheel, index))
+        return false;
+    m_wheel3Index = index;
+    m_wheelsTurning = false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::stopHooksSet() const {
+    return m_firstStopWheel && m_secondStopWheel && m_thirdStopWheel;
+}
+
+void TripleChanceController::restWheels() {
+    if (!m_wheelsTurning)
+        return;
+    m_wheelsTurning = false;
+    runHook(m_firstStopWheel, m_wheel1Index);
+    runHook(m_secondStopWheel, m_wheel2Index);
+    runHook(m_thirdStopWheel, m_wheel3Index);
+    notifyListeners();
 }
 
 bool TripleChanceController::isPlayAllowed() {
@@ -214,6 +381,12 @@ std::optional<QString> TripleChanceController::getJackpotForIndex(int multiplier
         if (j.value == multiplier)
             return j.image;
     return std::nullopt;
+}
+
+std::optional<QString> TripleChanceController::jackpotBadgeOf(const QJsonValue& jackpot) const {
+    if (!isJsonInteger(jackpot) || jackpot.toDouble() < 2 || jackpot.toDouble() > 10)
+        return std::nullopt;
+    return getJackpotForIndex(int(jackpot.toDouble()));
 }
 
 QString TripleChanceController::nextDrawTimeFormatted() const {
@@ -588,15 +761,11 @@ void TripleChanceController::initializeWheelCallbacks() {
 }
 
 void TripleChanceController::closeSocket() {
-    if (!m_socket)
-        return;
-    QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
-    m_socket->deleteLater();
-    m_socket.clear();
+    closeRoundConnection(m_socket, tickEvent);
 }
 
 void TripleChanceController::disConnectToServer(PageContext context) {
-    AudioController::stopAudio();
+    detach(AudioController::stopAudio());
     // The post is fire-and-forget: a page that is already gone only costs the post, and the
     // connection and the bets are still dropped below.
     try {
@@ -610,17 +779,22 @@ void TripleChanceController::disConnectToServer(PageContext context) {
 }
 
 void TripleChanceController::resetWheel() {
-    AudioController::stopAudio();
-    m_resultShowTime = false;
-    m_bettingTime = false;
-    m_sliderTime = false;
-    emptyBook();
-    m_printBets.clear();
-    m_selectedChipIndex = 0;
-    m_chipAmount = 2;
-    closeSocket();
-    clearWheelHooks();
-    notifyListeners();
+    // Leaving must always finish: a failing step ends the reset, never its caller.
+    try {
+        detach(AudioController::stopAudio());
+        m_resultShowTime = false;
+        m_bettingTime = false;
+        m_sliderTime = false;
+        emptyBook();
+        m_printBets.clear();
+        m_selectedChipIndex = 0;
+        m_chipAmount = 2;
+        closeSocket();
+        m_wheelsTurning = false;
+        clearWheelHooks();
+        notifyListeners();
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace vg

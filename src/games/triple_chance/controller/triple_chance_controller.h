@@ -2,11 +2,13 @@
 
 #include "framework/observable.h"
 #include "framework/registry.h"
+#include "games/common/round/tick_table.h"
 #include "games/triple_chance/model/triple_chance_board_models.h"
 #include "games/triple_chance/view_model/triple_chance_result_view_model.h"
 #include "helper/network/json_map.h"
 
 #include <QColor>
+#include <QJsonValue>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -18,6 +20,7 @@
 namespace vg {
 
 class ProfileViewModel;
+class SocketIoClient;
 class TripleChanceBetViewModel;
 
 // The Triple Chance state holder: the countdown of the last tick, the round's bet book with a
@@ -40,8 +43,11 @@ public:
 
     explicit TripleChanceController(QObject* parent = nullptr);
 
+    // The real-time event that carries the game's ticks.
+    static const QString tickEvent;
+
     // The real-time connection; none while no page has connected.
-    QObject* socket() const { return m_socket; }
+    SocketIoClient* socket() const;
     int timerBetTime() const { return m_timerBetTime; }
     int timerStatus() const { return m_timerStatus; }
     const QString& message() const { return m_message; }
@@ -64,6 +70,13 @@ public:
     const StartHook& thirdStartWheel() const { return m_thirdStartWheel; }
     const StopHook& thirdStopWheel() const { return m_thirdStopWheel; }
     int wheel3Index() const { return m_wheel3Index; }
+    // The wheels register their callbacks here.
+    void setFirstStartWheel(StartHook hook) { m_firstStartWheel = std::move(hook); }
+    void setFirstStopWheel(StopHook hook) { m_firstStopWheel = std::move(hook); }
+    void setSecondStartWheel(StartHook hook) { m_secondStartWheel = std::move(hook); }
+    void setSecondStopWheel(StopHook hook) { m_secondStopWheel = std::move(hook); }
+    void setThirdStartWheel(StartHook hook) { m_thirdStartWheel = std::move(hook); }
+    void setThirdStopWheel(StopHook hook) { m_thirdStopWheel = std::move(hook); }
     // Index into randomCounts of the last double / triple random pick; -1 for none.
     int renD() const { return m_renD; }
     int renT() const { return m_renT; }
@@ -104,6 +117,9 @@ public:
     void clearAllBet(PageContext context);
     // The badge of a multiplier; none for 1 and every value outside 2 to 10.
     std::optional<QString> getJackpotForIndex(int multiplier) const;
+    // The badge of a draw's "jackpot" as the server sent it: none unless it is an integer with
+    // a badge.
+    std::optional<QString> jackpotBadgeOf(const QJsonValue& jackpot) const;
     // Now plus the seconds left plus 10 s on the 12-hour clock with AM/PM, e.g. "09:05 PM".
     QString nextDrawTimeFormatted() const;
 
@@ -151,6 +167,31 @@ public:
     void clearBetAfterPrint();
     void initializeWheelCallbacks();
 
+    // Opens the round's connection to the lobby games' real-time server; its ticks act through
+    // `context`. Returns at once; nothing is ever sent on it.
+    void connectToServer(PageContext context);
+    // One tick as it arrives: a bet on the board ends the result's highlight, then a payload
+    // that holds the two integer values is stored and its row of the tick table runs.
+    void handleTick(const QJsonValue& payload, PageContext context);
+    // The requests the ticks have started and that are still under way.
+    const TickRequests& tickRequests() const { return m_tickRequests; }
+
+    // Wheel starts and stops through the callbacks; a stop records its index. Through a
+    // callback that was never set nothing runs or is recorded and the answer is false.
+    bool firstStart();
+    bool secondStart();
+    bool thirdStart();
+    bool firstStop(int index);
+    bool secondStop(int index);
+    bool thirdStop(int index);
+    // Whether all three stop callbacks have been set (the page has started).
+    bool stopHooksSet() const;
+    // The draw tick has started the wheels and no result has stopped them since.
+    bool wheelsTurning() const { return m_wheelsTurning; }
+    // A result that cannot be shown: the wheels the draw set turning stop at the indexes they
+    // last recorded, and every record stays as it was.
+    void restWheels();
+
     // Leaving the game: stop the audio, post the game status "0", close the connection, drop
     // the unsent bets (no refund) and reset.
     void disConnectToServer(PageContext context);
@@ -185,8 +226,11 @@ private:
     void emptyBook();
     void clearWheelHooks();
     void closeSocket();
+    void buildTickTable();
+    // A tick's sound: started on the shared audio, not waited for.
+    static void play(const QString& asset);
 
-    QPointer<QObject> m_socket;
+    QPointer<SocketIoClient> m_socket;
     int m_timerBetTime = 0;
     int m_timerStatus = 0;
     QString m_message;
@@ -228,6 +272,10 @@ private:
     QStringList m_blockLabels;
     QList<int> m_blockCells;
     RandomSource m_randomSource;
+    bool m_wheelsTurning = false;
+    // The (status, seconds) rows of the round, and the requests they have started.
+    TickTable m_ticks;
+    TickRequests m_tickRequests;
 };
 
 } // namespace vg

@@ -1,6 +1,7 @@
 #include "framework/environment.h"
 #include "games/triple_chance/repo/claim_tc_repository.h"
 #include "games/triple_chance/repo/triple_chance_bet_repository.h"
+#include "games/triple_chance/repo/triple_chance_result_repository.h"
 #include "helper/network/url_builder.h"
 
 namespace vg {
@@ -13,6 +14,19 @@ QCoro::Task<QJsonValue> TripleChanceBetRepository::tripleChanceBetApi(JsonMap bo
 QCoro::Task<QJsonValue> ClaimTCRepository::claimTcApi(JsonMap body) {
     co_return co_await m_api.getPostApiResponse(
         apiUrl(env().gameApiUrl, QStringLiteral("/api/triplechance/claim_winning")), std::move(body));
+}
+
+QCoro::Task<triple_chance::TripleChanceResultModel>
+TripleChanceResultRepository::tripleChanceResultApi(QString userId, int offset, QString date) {
+    // Every query value is percent-encoded: the date comes from a picker and the id from the
+    // settings, and neither may add keys of its own.
+    const QString url = apiUrl(env().gameApiUrl, QStringLiteral("/api/triple_chance/result"),
+                               {{QStringLiteral("user_id"), userId},
+                                {QStringLiteral("limit"), QStringLiteral("10")},
+                                {QStringLiteral("offset"), QString::number(offset)},
+                                {QStringLiteral("date"), date}});
+    const QJsonValue answer = co_await m_api.getGetApiResponse(url);
+    co_return triple_chance::TripleChanceResultModel::fromJson(answer);
 }
 
 } // namespace vg

@@ -1,18 +1,32 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "games/common/round/bet_submitter.h"
 #include "games/triple_chance/repo/triple_chance_bet_repository.h"
 
 namespace vg {
 
 // Sends a round's bet book. Each TripleChanceController sends through its own; the
-// registry's instance never sends.
-class TripleChanceBetViewModel : public Observable {
+// registry's instance never sends. Only a numeric "status" of 200 accepts; every answer shows
+// its "message"; a request without a readable answer shows nothing and keeps the book.
+class TripleChanceBetViewModel : public BetSubmitter {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    explicit TripleChanceBetViewModel(QObject* parent = nullptr);
 
     TripleChanceBetRepository repository;
+
+    // Sends `bets` through the page's controller; returns once the request has been started.
+    // Nothing is sent while an earlier request is out.
+    void tripleChanceBetApi(QList<JsonMap> bets, PageContext context);
+    // The same, completing when the answer has been handled.
+    QCoro::Task<> tripleChanceBetApiTask(QList<JsonMap> bets, PageContext context);
+
+    // The acceptance test: "status" is the number 200 (the text "200" is not).
+    static bool isAccepted(const QJsonObject& answer);
+
+protected:
+    QCoro::Task<QJsonValue> postBet(JsonMap body) override;
+    Board betBoardOf(const PageContext& page) override;
 };
 
 } // namespace vg
