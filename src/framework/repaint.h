@@ -1,8 +1,12 @@
 #pragma once
 
+#include "framework/observable.h"
+
 #include <QObject>
 #include <QWidget>
 
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,6 +26,28 @@ void repaintWhenShownChanges(QWidget* widget, Model* model, Shown shown) {
                          last = std::move(now);
                          widget->update();
                      });
+}
+
+// The same for a widget that paints values of several models (null ones are left out): one
+// record of what it shows, whichever model changed, so a change seen through one model is not
+// compared with a stale record kept for another.
+template <class Shown>
+void repaintWhenShownChanges(QWidget* widget, std::initializer_list<Observable*> models, Shown shown) {
+    using Values = decltype(shown());
+    struct Record {
+        Shown shown;
+        std::optional<Values> last;
+    };
+    auto record = std::make_shared<Record>(Record{std::move(shown), std::nullopt});
+    for (Observable* model : models)
+        if (model)
+            QObject::connect(model, &Observable::changed, widget, [widget, record] {
+                Values now = record->shown();
+                if (record->last && *record->last == now)
+                    return;
+                record->last = std::move(now);
+                widget->update();
+            });
 }
 
 } // namespace vg
