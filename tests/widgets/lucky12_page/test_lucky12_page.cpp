@@ -1,4 +1,6 @@
 #include "common/card_page_stage.h"
+#include "common/page_paints.h"
+#include "framework/frame_clock.h"
 #include "games/common/info/info_table.h"
 #include "games/common/widgets/card_game_page.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -9,6 +11,7 @@
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_12/widgets/lucky12_panels.h"
 #include "games/lucky_card_12/widgets/lucky12_strips.h"
+#include "games/lucky_card_12/widgets/lucky12_timer.h"
 #include "games/lucky_card_12/widgets/lucky12_wheels.h"
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
 #include "shell/view_model/profile_view_model.h"
@@ -297,6 +300,71 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(rows[i], QStringList({QString::number(60 - i), "", ""}));
         QCOMPARE(rows[5], QStringList({"55", "assets/card_icons/HEART_Q.png", ""}));
+    }
+
+    // In the betting phase a change repaints only the parts that show it: a tick of the
+    // countdown the timer alone, a bet the board (and the balance on the top bar); the page
+    // paints its background only under the parts that repainted.
+    void aChangeRepaintsOnlyWhatShowsIt_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<bool>("board");
+        QTest::addColumn<bool>("topBar");
+        QTest::addColumn<bool>("results");
+        QTest::newRow("countdown tick") << "tick" << true << false << false << false;
+        QTest::newRow("bet placed") << "bet" << false << true << true << false;
+    }
+    void aChangeRepaintsOnlyWhatShowsIt() {
+        QFETCH(QString, change);
+        QFETCH(bool, timer);
+        QFETCH(bool, board);
+        QFETCH(bool, topBar);
+        QFETCH(bool, results);
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QVERIFY(tick(60, 1));
+        advance(0);
+        test::PagePaints paints(page);
+        if (change == "tick")
+            QVERIFY(tick(59, 1));
+        else
+            c()->luckyAddBet(c()->cards().at(2).id, c()->chipValue(), 2, PageContext(page));
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count(page->timer()) > 0, timer);
+        QCOMPARE(paints.count(page->board()) > 0, board);
+        QCOMPARE(paints.count(page->topBar()) > 0, topBar);
+        QCOMPARE(paints.count(page->resultStrip()) > 0, results);
+        QVERIFY(paints.count(page) > 0);
+        const QRegion background = paints.painted(page);
+        QVERIFY(background.subtracted(paints.paintedBelow({page->board()->parentWidget()})).isEmpty());
+        QVERIFY(background != QRegion(page->rect()));
+    }
+
+    // Nothing but a running animation wakes the page, on its own clock: with the chosen chip's
+    // turn (which never ends) out of view, a board at rest leaves it stopped and a winner's
+    // ribbon runs on it.
+    void theClockRunsOnlyForAnimations_data() {
+        QTest::addColumn<bool>("winnerShown");
+        QTest::addColumn<int>("animations");
+        QTest::newRow("betting, no winner marked") << false << 0;
+        QTest::newRow("the winner's ribbon") << true << 1;
+    }
+    void theClockRunsOnlyForAnimations() {
+        QFETCH(bool, winnerShown);
+        QFETCH(int, animations);
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QVERIFY(tick(60, 1));
+        FrameClock* clock = FrameClock::of(page);
+        QCOMPARE(clock->parent(), page.data()); // the page's own
+        page->chipRow()->hide();
+        c()->setResultShowTime(winnerShown);
+        advance(500);
+        QCOMPARE(page->board()->isRibbonAnimating(), winnerShown);
+        QCOMPARE(clock->subscriberCount(), animations);
+        QCOMPARE(clock->isRunning(), animations > 0);
     }
 
     // What an operator sees: the loading view, the board with results and bets, betting closed

@@ -1,6 +1,7 @@
 #include "games/lucky_card_12/widgets/lucky12_board_view.h"
 
 #include "framework/registry.h"
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -31,6 +32,8 @@ Lucky12BoardView::Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultV
         connect(controller, &Lucky12Controller::changed, this, &Lucky12BoardView::refresh);
     if (results)
         connect(results, &Lucky12ResultViewModel::changed, this, &Lucky12BoardView::refresh);
+    // A countdown tick changes none of it: the board stays as it is.
+    repaintWhenShownChanges(this, {controller, results}, [this] { return shown(); });
     setFixedSize(int(0.55 * screenWidth), int(0.33 * screenWidth));
     refresh();
 }
@@ -38,7 +41,25 @@ Lucky12BoardView::Lucky12BoardView(Lucky12Controller* controller, Lucky12ResultV
 void Lucky12BoardView::refresh() {
     const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
     m_winner.showWhere(cards, [this](int i) { return ribbonPicture(i); }, [this](int i) { return ribbonRect(i); });
-    update();
+}
+
+// The pictures, chips and labels are the controller's fixed tables; these are what moves.
+Lucky12BoardView::Shown Lucky12BoardView::shown() const {
+    Shown s;
+    if (!m_controller)
+        return s;
+    auto& [ribbons, cardStakes, rowStakes, columnStakes, bettingClosed] = s;
+    const auto& cards = m_controller->cards();
+    for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
+        ribbons << ribbonPicture(i);
+        cardStakes << cardStake(cards[i].id);
+    }
+    for (int r = 0; r < kRows; ++r)
+        rowStakes << rowStake(r);
+    for (int c = 0; c < kColumns; ++c)
+        columnStakes << columnStake(c);
+    bettingClosed = m_controller->bettingTime();
+    return s;
 }
 
 bool Lucky12BoardView::isRibbonAnimating() const {
@@ -180,7 +201,7 @@ void Lucky12BoardView::paintEvent(QPaintEvent*) {
         const QRectF ribbon = ribbonRect(i);
         const QString picture = ribbonPicture(i);
         if (picture == kWinnerRibbon)
-            p.drawPixmap(ribbon, m_winner.frame(), QRectF());
+            m_winner.paint(p, ribbon);
         else
             drawAsset(p, ribbon, picture);
         const int stake = cardStake(cards[i].id);

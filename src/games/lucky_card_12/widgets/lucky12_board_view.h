@@ -3,7 +3,10 @@
 #include "games/common/widgets/card_board_view.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <tuple>
 
 namespace vg {
 
@@ -41,6 +44,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // What the board shows of its controller and results: the ribbons, the stakes on cards,
+    // rows and columns, and whether betting is closed ("Play" hidden).
+    using Shown = std::tuple<QStringList, QList<int>, QList<int>, QList<int>, bool>;
+    Shown shown() const;
     void refresh();
     void drawChip(QPainter& p, const QRectF& where, int amount) const;
     void drawPlay(QPainter& p, const QRectF& where, bool withChip) const;

@@ -42,8 +42,7 @@ QFont Lucky12Btn::titleFont() const {
 void Lucky12Btn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!picture().isNull())
-        p.drawPixmap(rect(), picture());
+    drawPicture(p, rect());
     p.setFont(titleFont());
     p.setPen(Qt::black);
     p.drawText(titleBox(), Qt::AlignCenter | Qt::TextWordWrap, title());

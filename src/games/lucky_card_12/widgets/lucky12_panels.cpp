@@ -1,5 +1,6 @@
 #include "games/lucky_card_12/widgets/lucky12_panels.h"
 
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
@@ -32,10 +33,10 @@ Lucky12ResultPictures picturesOf(const Lucky12Controller& controller, const luck
 Lucky12Top::Lucky12Top(Lucky12Controller* controller, Lucky12ResultViewModel* results,
                        ProfileViewModel* profile, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results), m_profile(profile) {
-    for (QObject* source :
-         {static_cast<QObject*>(controller), static_cast<QObject*>(results), static_cast<QObject*>(profile)})
-        if (auto* o = qobject_cast<Observable*>(source))
-            connect(o, &Observable::changed, this, qOverload<>(&QWidget::update));
+    // It fills its rectangle with its colour before anything else.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    repaintWhenShownChanges(this, {controller, results, profile},
+                            [this] { return std::tuple(lobbyText(), welcomeName(), balanceText()); });
 }
 
 QString Lucky12Top::lobbyText() const {
@@ -114,9 +115,19 @@ void Lucky12Top::mouseReleaseEvent(QMouseEvent* e) {
 
 Lucky12Result::Lucky12Result(Lucky12Controller* controller, Lucky12ResultViewModel* results, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results) {
-    if (results)
-        connect(results, &Lucky12ResultViewModel::changed, this, qOverload<>(&QWidget::update));
+    repaintWhenShownChanges(this, {results}, [this] { return shownCells(); });
     setFixedSize(int(0.45 * screenWidth), int(0.078 * screenWidth));
+}
+
+QList<Lucky12Result::ShownCell> Lucky12Result::shownCells() const {
+    QList<ShownCell> cells;
+    if (!m_results || !m_controller)
+        return cells;
+    for (const auto& row : m_results->results()) {
+        const Lucky12ResultPictures pics = picturesOf(*m_controller, row);
+        cells.append({pics.rank, pics.suit, pics.badge, pics.time});
+    }
+    return cells;
 }
 
 int Lucky12Result::cellCount() const {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <tuple>
 
 namespace vg {
 
@@ -60,6 +61,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // What the cells show, newest first: rank, suit, badge and time.
+    using ShownCell = std::tuple<QString, QString, std::optional<QString>, QString>;
+    QList<ShownCell> shownCells() const;
+
     QPointer<Lucky12Controller> m_controller;
     QPointer<Lucky12ResultViewModel> m_results;
 };

@@ -1,5 +1,6 @@
 #include "games/lucky_card_12/widgets/lucky12_strips.h"
 
+#include "framework/repaint.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 
 namespace vg {
@@ -20,8 +21,10 @@ SlidingContainerList::SlidingContainerList(QWidget* parent)
 
 Lucky12CoinList::Lucky12CoinList(Lucky12Controller* controller, QWidget* parent)
     : ChipRow(chipRowSource(controller), Look{0.43, 0.06, 0.055, 1.7, 0.012}, parent) {
+    // Of a tick the row shows only which chip is chosen.
     if (controller)
-        connect(controller, &Lucky12Controller::changed, this, qOverload<>(&QWidget::update));
+        repaintWhenShownChanges(this, controller,
+                                [c = QPointer(controller)] { return c ? c->chipIndex() : -1; });
 }
 
 } // namespace vg

@@ -1,5 +1,7 @@
 #include "games/lucky_card_12/widgets/lucky12_timer.h"
 
+#include "framework/picture_store.h"
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "shell/widgets/circular_percent_indicator.h"
@@ -16,8 +18,7 @@ namespace {
 // The seconds, over the watch picture and a dark disc, drawn above the ring.
 class TimerDigits : public QWidget {
 public:
-    TimerDigits(Lucky12Timer* timer, QPixmap watch)
-        : QWidget(timer), m_timer(timer), m_watch(std::move(watch)) {
+    explicit TimerDigits(Lucky12Timer* timer) : QWidget(timer), m_timer(timer) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -28,8 +29,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF disc =
             QRectF(rect()).adjusted(width() * 0.22, height() * 0.22, -width() * 0.22, -height() * 0.22);
-        if (!m_watch.isNull())
-            p.drawPixmap(rect(), m_watch);
+        pictures::draw(p, rect(), QStringLiteral("assets/lucky_12/watch_timer.png"));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x12, 0x12, 0x12, 220));
         p.drawEllipse(disc);
@@ -40,18 +40,20 @@ protected:
 
 private:
     Lucky12Timer* m_timer;
-    QPixmap m_watch;
 };
 
 } // namespace
 
 Lucky12Timer::Lucky12Timer(Lucky12Controller* controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller),
-      m_watch(QStringLiteral(":/assets/lucky_12/watch_timer.png")) {
+    : QWidget(parent), m_controller(controller) {
     m_ring = new CircularPercentIndicator(0.0, 0.035 * screenWidth, this);
-    m_digits = new TimerDigits(this, m_watch);
-    if (m_controller)
+    m_digits = new TimerDigits(this);
+    if (m_controller) {
         connect(m_controller, &Lucky12Controller::changed, this, &Lucky12Timer::refresh);
+        // The seconds change once a second; the rest of a tick shows nowhere here.
+        repaintWhenShownChanges(m_digits, m_controller.data(),
+                                [this] { return std::pair(digits(), betting()); });
+    }
     relayout();
     refresh();
 }
@@ -92,9 +94,7 @@ void Lucky12Timer::relayout() {
 }
 
 void Lucky12Timer::refresh() {
-    m_ring->setPercent(percent());
-    m_digits->update();
-    update();
+    m_ring->setPercent(percent()); // repaints only when the share changed
 }
 
 void Lucky12Timer::paintEvent(QPaintEvent*) {

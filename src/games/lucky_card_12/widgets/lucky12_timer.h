@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,7 +32,6 @@ private:
     QPointer<Lucky12Controller> m_controller;
     CircularPercentIndicator* m_ring = nullptr;
     QWidget* m_digits = nullptr;
-    QPixmap m_watch;
 };
 
 } // namespace vg

@@ -2,6 +2,8 @@
 
 #include "framework/async.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
+#include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "games/common/widgets/card_paint.h"
@@ -41,6 +43,9 @@ LuckyCard12::LuckyCard12(QWidget* parent)
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
     setObjectName(QStringLiteral("lucky12"));
     setFocusPolicy(Qt::StrongFocus);
+    FrameClock::install(this);
+    // The page fills itself (black under its background), so nothing behind it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_loading = new CardGameLoadingView(
         luck_12_exit_pop_up::textWidget(QStringLiteral("Your Game has been Initialized..."),
                                         textSize(0.03, 14), {Qt::white, QStringLiteral("roboto"), 600}),
@@ -158,6 +163,7 @@ void LuckyCard12::buildBoard() {
         },
         root);
     b.message->setObjectName(QStringLiteral("messageBox"));
+    repaintWhenShownChanges(b.message, c, [guard] { return guard ? guard->message() : QString(); });
     b.values = new PaintPanel(
         [guard, results, profile](QPainter& p, const QRect& r) {
             const double h = r.height() / 3.0;
@@ -178,6 +184,10 @@ void LuckyCard12::buildBoard() {
                            QStringLiteral("Win %1").arg(results ? results->winAmount() : 0), f);
         },
         root);
+    repaintWhenShownChanges(b.values, {c, m_results.data(), m_profile.data()}, [guard, results, profile] {
+        return std::tuple(profile ? profile->balance().twoDecimals() : QString(),
+                          guard ? guard->totalPlay() : 0, results ? results->winAmount() : 0);
+    });
 
     // New wheels rest on the controller's indexes, silently.
     b.firstWheel = new Lucky12WheelFirst(c, 0.30 * screenWidth, c->cardIndex(), root);
@@ -197,6 +207,14 @@ void LuckyCard12::buildBoard() {
         },
         root);
     b.hub->setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintWhenShownChanges(b.hub, {c, m_results.data()}, [guard, results] {
+        std::tuple<bool, QString, QString, std::optional<QString>> shown;
+        if (guard && results && !results->results().isEmpty() && !guard->bettingTime()) {
+            const Lucky12ResultPictures pics = picturesOf(*guard, results->results().first());
+            shown = {true, pics.rank, pics.suit, pics.badge};
+        }
+        return shown;
+    });
     b.slider = new SlidingContainerList(root);
     b.slider->hide();
     b.timer = new Lucky12Timer(c, root);
@@ -234,11 +252,13 @@ void LuckyCard12::buildBoard() {
     b.info = info;
     relayout();
     m_boardRoot->show();
+    update(); // the wheel area's decorations, the stamp and the draw time
 }
 
 void LuckyCard12::takeDownBoard() {
     takeDownCardGameBoard(m_boardRoot, {m_parts.firstWheel, m_parts.secondWheel});
     m_parts = {};
+    m_pageShown.reset();
 }
 
 void LuckyCard12::refresh() {
@@ -256,9 +276,34 @@ void LuckyCard12::refresh() {
     const bool slide = m_results && !m_results->results().isEmpty() && c->bettingTime() && c->sliderTime();
     m_parts.slider->setVisible(slide);
     m_parts.slider->raise();
-    update();
-    for (QWidget* w : m_boardRoot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->update();
+    // The children repaint themselves when what they show changes; of the page's own drawing
+    // only the draw time and the hub's stone follow the round.
+    const PageShown now{drawTimeText(), showsBadgeStone()};
+    if (m_pageShown && m_pageShown->drawTime != now.drawTime)
+        update(drawTimeRect().toAlignedRect());
+    if (m_pageShown && m_pageShown->badgeStone != now.badgeStone)
+        update(badgeStoneRect().toAlignedRect());
+    m_pageShown = now;
+}
+
+bool LuckyCard12::showsBadgeStone() const {
+    return m_results && !m_results->results().isEmpty() && controller() && !controller()->bettingTime();
+}
+
+QRectF LuckyCard12::badgeStoneRect() const {
+    if (!m_parts.hub)
+        return {};
+    const double w = screenWidth;
+    const QRect hub = m_parts.hub->geometry();
+    return QRectF(hub.center().x() - 0.03 * w, hub.bottom(), 0.06 * w, 0.03 * w);
+}
+
+QRectF LuckyCard12::drawTimeRect() const {
+    if (!m_parts.timer)
+        return {};
+    const double w = screenWidth;
+    const QRect timer = m_parts.timer->geometry();
+    return QRectF(timer.x() - 0.02 * w, timer.y() - 0.03 * w, timer.width() + 0.12 * w, 0.025 * w);
 }
 
 void LuckyCard12::resizeEvent(QResizeEvent*) {
@@ -312,39 +357,47 @@ void LuckyCard12::relayout() {
     b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
-void LuckyCard12::paintEvent(QPaintEvent*) {
+void LuckyCard12::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::black);
     drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
     if (!m_boardRoot)
         return;
+    // Mostly the page paints under one child that changed: what lies elsewhere is left out.
+    const QRegion& region = event->region();
+    auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
     const Parts& b = m_parts;
     // Decorations of the wheel area, the stamp and the draw time.
     const QRect wheel = b.firstWheel->geometry();
-    drawAsset(p, wheel.adjusted(-20, -20, 20, 20), QStringLiteral("assets/lucky_16/circle_main.png"));
-    drawAsset(p, wheel.adjusted(-8, -8, 8, 8), QStringLiteral("assets/lucky_12/ring_circle.png"));
     const double w = screenWidth;
-    drawAsset(p, QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
-              QStringLiteral("assets/lucky_16/ribbon_left.png"));
-    drawAsset(p, QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
-              QStringLiteral("assets/lucky_16/ribbon_right.png"));
-    drawAsset(p, QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
-              QStringLiteral("assets/lucky_16/bottom_design.png"));
-    if (m_results && !m_results->results().isEmpty() && controller() && !controller()->bettingTime())
-        drawAsset(
-            p,
-            QRectF(b.hub->geometry().center().x() - 0.03 * w, b.hub->geometry().bottom(), 0.06 * w, 0.03 * w),
-            QStringLiteral("assets/lucky_16/badge_stone.png"));
+    const QRectF decorations[] = {
+        wheel.adjusted(-20, -20, 20, 20),
+        wheel.adjusted(-8, -8, 8, 8),
+        QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
+        QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
+        QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
+    };
+    const QString decorationPictures[] = {
+        QStringLiteral("assets/lucky_16/circle_main.png"), QStringLiteral("assets/lucky_12/ring_circle.png"),
+        QStringLiteral("assets/lucky_16/ribbon_left.png"), QStringLiteral("assets/lucky_16/ribbon_right.png"),
+        QStringLiteral("assets/lucky_16/bottom_design.png")};
+    for (int i = 0; i < 5; ++i)
+        if (needed(decorations[i]))
+            drawAsset(p, decorations[i], decorationPictures[i]);
+    if (showsBadgeStone() && needed(badgeStoneRect()))
+        drawAsset(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"));
     const QRect info = b.info->geometry();
-    drawAsset(p, QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
-              QStringLiteral("assets/lucky_16/l_spin_bg.png"));
-    p.setFont(stampFont());
-    p.setPen(Qt::white);
-    p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
-    const QRectF drawTime(b.timer->x() - 0.02 * w, b.timer->y() - 0.03 * w, b.timer->width() + 0.12 * w,
-                          0.025 * w);
-    drawFittedText(p, drawTime, drawTimeText(), uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
+    const QRectF stamp(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height());
+    if (needed(stamp)) {
+        drawAsset(p, stamp, QStringLiteral("assets/lucky_16/l_spin_bg.png"));
+        p.setFont(stampFont());
+        p.setPen(Qt::white);
+        p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
+    }
+    if (needed(drawTimeRect()))
+        drawFittedText(p, drawTimeRect(), drawTimeText(),
+                       uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));
 }
 
 void LuckyCard12::submitFromButton() {

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 
 namespace vg {
@@ -68,6 +70,8 @@ public:
     Lucky12WheelFirst* firstWheel() const { return m_parts.firstWheel; }
     Lucky12SecondWheel* secondWheel() const { return m_parts.secondWheel; }
     SlidingContainerList* slider() const { return m_parts.slider; }
+    Lucky12Timer* timer() const { return m_parts.timer; }
+    Lucky12CoinList* chipRow() const { return m_parts.chips; }
 
     // The Bet button's action.
     void submitFromButton();
@@ -83,6 +87,10 @@ private:
     void refresh();
     void relayout();
     QCoro::Task<> submitFromKey();
+    // What the page paints itself beside its background that a tick can change.
+    bool showsBadgeStone() const;
+    QRectF badgeStoneRect() const;
+    QRectF drawTimeRect() const;
 
     GameVisitPtr<Lucky12Controller> m_visit;
     QPointer<Lucky12ResultViewModel> m_results;
@@ -111,6 +119,12 @@ private:
         QWidget* hub = nullptr;
         QWidget* values = nullptr;
     } m_parts;
+    struct PageShown {
+        QString drawTime;
+        bool badgeStone = false;
+    };
+    // As last painted; none before the board's first refresh.
+    std::optional<PageShown> m_pageShown;
 };
 
 } // namespace vg
