@@ -1,4 +1,6 @@
 #include "common/card_page_stage.h"
+#include "common/page_paints.h"
+#include "framework/frame_clock.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
@@ -12,6 +14,7 @@
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
+#include "games/lucky_card_new/widgets/lucky_new_timer.h"
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "shell/view_model/profile_view_model.h"
 
@@ -40,6 +43,23 @@ private:
             if (line.startsWith("stop "))
                 return true;
         return false;
+    }
+    // The round clock stopped for one case, so that each tick is the test's own.
+    struct ManualRound {
+        StandInServer& server;
+        explicit ManualRound(StandInServer& s) : server(s) { setManual(true); }
+        ~ManualRound() { setManual(false); }
+        void setManual(bool manual) {
+            server.control("POST", "/control/luckycard/manual", QJsonObject{{"manual", manual}});
+        }
+    };
+    // A tick of the round, as the server emits it, handled by the page's controller.
+    bool tick(int seconds, int status) {
+        if (!until([&] { return c() && c()->socket() && c()->socket()->connected(); }))
+            return false;
+        server.control("POST", "/control/luckycard/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+        return until([&] { return c()->timerBetTime() == seconds && c()->timerStatus() == status; });
     }
     // The board with the first load's rows, 4 s after its answer, and the balance read.
     bool settled() {
@@ -270,6 +290,74 @@ private slots:
         clock.set(QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9)));
     }
 
+    // In the betting phase a change repaints only the parts that show it: a tick of the
+    // countdown the timer alone, a bet the board (and the balance on the top bar); the page
+    // paints its background only under the parts that repainted.
+    void aChangeRepaintsOnlyWhatShowsIt_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<bool>("board");
+        QTest::addColumn<bool>("topBar");
+        QTest::addColumn<bool>("results");
+        QTest::newRow("countdown tick") << "tick" << true << false << false << false;
+        QTest::newRow("bet placed") << "bet" << false << true << true << false;
+    }
+    void aChangeRepaintsOnlyWhatShowsIt() {
+        QFETCH(QString, change);
+        QFETCH(bool, timer);
+        QFETCH(bool, board);
+        QFETCH(bool, topBar);
+        QFETCH(bool, results);
+        const ManualRound round(server);
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QVERIFY(tick(60, 1));
+        advance(0);
+        test::PagePaints paints(page);
+        if (change == "tick")
+            QVERIFY(tick(59, 1));
+        else
+            c()->luckyAddBet(c()->cards().at(2).id, c()->chipValue(), 2, PageContext(page));
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count(page->timer()) > 0, timer);
+        QCOMPARE(paints.count(page->board()) > 0, board);
+        QCOMPARE(paints.count(page->topBar()) > 0, topBar);
+        QCOMPARE(paints.count(page->resultStrip()) > 0, results);
+        QVERIFY(paints.count(page) > 0);
+        const QRegion background = paints.painted(page);
+        QVERIFY(background.subtracted(paints.paintedBelow({page->board()->parentWidget()})).isEmpty());
+        QVERIFY(background != QRegion(page->rect()));
+    }
+
+    // Nothing but a running animation wakes the page, on its own clock: with the chosen chip's
+    // turn (which never ends) out of view, the newest draw's light is all that runs in the
+    // betting phase, and a win adds the stand's animation.
+    void theClockRunsOnlyForAnimations_data() {
+        QTest::addColumn<int>("winAmount");
+        QTest::addColumn<int>("animations");
+        QTest::newRow("betting: the newest draw's light") << 0 << 1;
+        QTest::newRow("a win: the light and the stand") << 300 << 2;
+    }
+    void theClockRunsOnlyForAnimations() {
+        QFETCH(int, winAmount);
+        QFETCH(int, animations);
+        const ManualRound round(server);
+        openPage(1920, 1080, resultBody(3, winAmount));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        advance(2000); // a win's notice closes
+        QVERIFY(tick(60, 1));
+        FrameClock* clock = FrameClock::of(page);
+        QCOMPARE(clock->parent(), page.data()); // the page's own
+        page->chipRow()->hide();
+        advance(500);
+        QVERIFY(page->resultStrip()->isLightBlinking());
+        QCOMPARE(page->stand(), winAmount ? LuckyCardNew::Stand::Animated : LuckyCardNew::Stand::Still);
+        QCOMPARE(clock->subscriberCount(), animations);
+        QVERIFY(clock->isRunning());
+    }
+
     void screenshots_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -318,8 +406,10 @@ private slots:
         QVERIFY(page->slider()->isVisible());
         QCOMPARE(page->stand(), LuckyCardNew::Stand::None);
         QCOMPARE(page->board()->idleText(), QString());
-        // The badges stand 14.5 % of the width apart in a window of 8 %: wait for one in full view.
-        QVERIFY(test::spinUntil(
+        // The badges stand 14.5 % of the width apart in a window of 8 %: wait for one in full view,
+        // the strip sliding on the page's frame clock.
+        QVERIFY(test::runUntil(
+            scheduler,
             [&] {
                 const double w = screenWidth, row = MultiplierStrip::rowOffset(page->slider()->progress());
                 for (int k = 0; k < 90; ++k) {
@@ -329,7 +419,7 @@ private slots:
                 }
                 return false;
             },
-            9000));
+            9000ms, 17ms));
         screenshot("page_draw_" + size);
     }
 };

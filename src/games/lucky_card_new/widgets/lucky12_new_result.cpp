@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky12_new_result.h"
 
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
@@ -7,7 +8,6 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QLinearGradient>
-#include <QMovie>
 
 #include <cmath>
 
@@ -19,18 +19,24 @@ using lucky_new::drawAssetFitted;
 Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
                                    QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results),
-      m_light(new QMovie(QStringLiteral(":/assets/lucky_new/blinking_light.gif"), QByteArray(), this)) {
-    connect(m_light, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+      m_light(this, QStringLiteral("assets/lucky_new/blinking_light.gif")) {
     if (results)
-        connect(results, &Observable::changed, this, &Lucky12NewResult::refresh);
-    if (controller)
-        connect(controller, &Observable::changed, this, qOverload<>(&QWidget::update));
+        connect(results, &Observable::changed, this, &Lucky12NewResult::placeLight);
+    // The controller's ticks show nowhere here: the cells follow the results alone.
+    repaintWhenShownChanges(this, {results}, [this] { return shownCells(); });
     relayout();
-    refresh();
+    placeLight();
 }
 
-Lucky12NewResult::~Lucky12NewResult() {
-    m_light->stop();
+QList<Lucky12NewResult::ShownCell> Lucky12NewResult::shownCells() const {
+    QList<ShownCell> cells;
+    if (!m_results || !m_controller)
+        return cells;
+    for (const auto& row : m_results->results()) {
+        const lucky_new::ResultPictures pics = lucky_new::picturesOf(*m_controller, row);
+        cells.append({pics.rank, pics.suit, pics.badge, pics.time});
+    }
+    return cells;
 }
 
 void Lucky12NewResult::relayout() {
@@ -38,15 +44,19 @@ void Lucky12NewResult::relayout() {
                  int(std::lround((isWideScreen ? 0.151 : 0.164) * screenHeight)));
 }
 
-void Lucky12NewResult::refresh() {
-    // The light blinks only behind a newest cell.
-    if (cellCount() > 0 && m_light->isValid()) {
-        if (m_light->state() != QMovie::Running)
-            m_light->start();
-    } else {
-        m_light->stop();
+void Lucky12NewResult::resizeEvent(QResizeEvent*) {
+    placeLight();
+}
+
+void Lucky12NewResult::placeLight() {
+    // The light blinks only behind a newest cell; moved or resized, it goes on blinking.
+    if (cellCount() == 0 || !m_light.isValid()) {
+        m_light.stop();
+        return;
     }
-    update();
+    const QList<QRectF> area{cellRect(0)};
+    if (m_light.areas() != area)
+        m_light.showIn(area);
 }
 
 int Lucky12NewResult::cellCount() const {
@@ -75,8 +85,7 @@ void Lucky12NewResult::paintEvent(QPaintEvent*) {
         g.setColorAt(1, QColor(0xFF, 0x8F, 0x00));
         p.fillRect(cell, g);
         if (i == 0) {
-            if (m_light->isValid())
-                p.drawPixmap(cell, m_light->currentPixmap(), QRectF());
+            m_light.paint(p, cell);
             const double picH = 0.025 * sw, picW = 0.015 * sw, badge = 0.015 * sw;
             const double timeH = 0.02 * sw;
             const double rowW = 2 * picW + (pics.badge ? badge : 0);

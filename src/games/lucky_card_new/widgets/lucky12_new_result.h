@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/picture_animation.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class QMovie;
+#include <optional>
+#include <tuple>
 
 namespace vg {
 
@@ -16,21 +19,26 @@ class Lucky12NewResult : public QWidget {
 public:
     Lucky12NewResult(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
                      QWidget* parent = nullptr);
-    ~Lucky12NewResult() override;
 
     int cellCount() const;
     QRectF cellRect(int position) const;
     void relayout();
+    bool isLightBlinking() const { return m_light.isRunning(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
-    void refresh();
+    // What the cells show, newest first: rank, suit, badge and time.
+    using ShownCell = std::tuple<QString, QString, std::optional<QString>, QString>;
+    QList<ShownCell> shownCells() const;
+    // The light blinks behind the newest cell, wherever that stands now.
+    void placeLight();
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
-    QMovie* m_light;
+    PictureAnimation m_light;
 };
 
 } // namespace vg

@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky12_new_strips.h"
 
+#include "framework/repaint.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 
 namespace vg {
@@ -21,8 +22,10 @@ SlidingContainerNewList::SlidingContainerNewList(QWidget* parent)
 
 Lucky12NewCoinList::Lucky12NewCoinList(LuckyCardNewController* controller, QWidget* parent)
     : ChipRow(chipRowSource(controller), look, parent) {
+    // Of a tick the row shows only which chip is chosen.
     if (controller)
-        connect(controller, &Observable::changed, this, qOverload<>(&QWidget::update));
+        repaintWhenShownChanges(this, controller,
+                                [c = QPointer(controller)] { return c ? c->chipIndex() : -1; });
 }
 
 } // namespace vg

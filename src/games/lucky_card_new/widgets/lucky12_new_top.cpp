@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky12_new_top.h"
 
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
@@ -20,12 +21,12 @@ const QColor kGold(0xFF, 0xC1, 0x07);
 }
 
 Lucky12NewTop::Lucky12NewTop(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
-                             ProfileViewModel* profile, QList<Observable*> alsoRedrawOn, QWidget* parent)
+                             ProfileViewModel* profile, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results), m_profile(profile) {
-    alsoRedrawOn << controller << results << profile;
-    for (Observable* o : alsoRedrawOn)
-        if (o)
-            connect(o, &Observable::changed, this, qOverload<>(&QWidget::update));
+    // It fills its rectangle with its colour before anything else.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    repaintWhenShownChanges(this, {results, profile},
+                            [this] { return std::tuple(periodText(), userName(), balanceText()); });
     relayout();
 }
 

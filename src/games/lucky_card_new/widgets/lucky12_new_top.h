@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,7 +7,6 @@ namespace vg {
 
 class LuckyCardNewController;
 class Lucky12NewResultViewModel;
-class Observable;
 class ProfileViewModel;
 
 // The top bar: "LOBBY :" with the next game's number and a close control, the greeting, the
@@ -17,9 +15,9 @@ class ProfileViewModel;
 class Lucky12NewTop : public QWidget {
     Q_OBJECT
 public:
-    // `alsoRedrawOn`: further view models whose notifications redraw the bar (it shows nothing of them).
+    // It repaints when the next game's number, the user name or the balance changes.
     Lucky12NewTop(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
-                  ProfileViewModel* profile, QList<Observable*> alsoRedrawOn = {}, QWidget* parent = nullptr);
+                  ProfileViewModel* profile, QWidget* parent = nullptr);
 
     // "LOBBY :" and, on a line of its own, the next game's number (empty while no results).
     QString lobbyText() const;

@@ -2,13 +2,15 @@
 
 #include "framework/async.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
+#include "framework/picture_animation.h"
+#include "framework/picture_store.h"
+#include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
-#include "games/lucky_card_new/view_model/claim_lucky12_new_view_model.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
-#include "games/lucky_card_new/view_model/lucky12_new_check_view_model.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
 #include "games/lucky_card_new/view_model/usb_l12_new_print_view_model.h"
 #include "games/lucky_card_new/widgets/info_widget/lucky12_new_info_d.h"
@@ -27,10 +29,8 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QMovie>
 
 #include <cmath>
 #include <functional>
@@ -54,10 +54,54 @@ public:
     using PaintPanel::PaintPanel;
 };
 
+// The golden stand under the wheels: nothing, its still picture, or its animation, stretched
+// over its rectangle.
+class StandView : public QWidget {
+public:
+    explicit StandView(QWidget* parent)
+        : QWidget(parent), m_animation(this, QStringLiteral("assets/lucky_new/golden_stand_gif.gif")) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    // The animation starts from its first frame each time it comes in.
+    void showAs(LuckyCardNew::Stand stand) {
+        if (stand == m_stand)
+            return;
+        m_stand = stand;
+        if (stand == LuckyCardNew::Stand::Animated)
+            m_animation.showIn({QRectF(rect())});
+        else
+            m_animation.stop();
+        update();
+        setVisible(stand != LuckyCardNew::Stand::None);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_stand == LuckyCardNew::Stand::Animated)
+            m_animation.paint(p, rect());
+        else if (m_stand == LuckyCardNew::Stand::Still)
+            pictures::draw(p, rect(), QStringLiteral("assets/lucky_new/golden_stand.png"));
+    }
+    void resizeEvent(QResizeEvent*) override {
+        // Its frames are decoded at the size shown.
+        if (m_stand == LuckyCardNew::Stand::Animated)
+            m_animation.showIn({QRectF(rect())});
+    }
+
+private:
+    PictureAnimation m_animation;
+    LuckyCardNew::Stand m_stand = LuckyCardNew::Stand::None;
+};
+
 } // namespace lucky_new
 
 using lucky_new::HubDisc;
 using lucky_new::PaintPanel;
+using lucky_new::StandView;
 
 namespace {
 
@@ -76,6 +120,9 @@ LuckyCardNew::LuckyCardNew(QWidget* parent)
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
     setObjectName(QStringLiteral("luckyCardNew"));
     setFocusPolicy(Qt::StrongFocus);
+    FrameClock::install(this);
+    // The page fills itself (black under its background), so nothing behind it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_loading = new CardGameLoadingView(
         luck_12_new_exit_pop_up::textWidget(Qt::white, QStringLiteral("Your Game has been Initialized..."),
                                             0.02 * screenWidth, QStringLiteral("roboto"), 600),
@@ -176,12 +223,7 @@ void LuckyCardNew::buildBoard() {
     m_boardRoot->setGeometry(rect());
     QWidget* root = m_boardRoot;
 
-    QList<Observable*> alsoRedrawOn;
-    if (auto* claim = tryLookup<ClaimLucky12NewViewModel>(this))
-        alsoRedrawOn << claim;
-    if (auto* check = tryLookup<Lucky12NewCheckViewModel>(this))
-        alsoRedrawOn << check;
-    m_top = new Lucky12NewTop(c, m_results, m_profile, alsoRedrawOn, root);
+    m_top = new Lucky12NewTop(c, m_results, m_profile, root);
     connect(m_top, &Lucky12NewTop::closeRequested, this, &LuckyCardNew::openTopBarDialog);
 
     m_info = new PaintPanel(
@@ -218,12 +260,17 @@ void LuckyCardNew::buildBoard() {
         },
         root);
     m_hub->setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintWhenShownChanges(m_hub, {c, m_results.data()}, [self, guard, results] {
+        std::tuple<bool, QString, QString, std::optional<QString>> shown;
+        if (self && guard && results && self->hubContent() == HubContent::LastResult) {
+            const lucky_new::ResultPictures pics = lucky_new::picturesOf(*guard, results->results().first());
+            shown = {true, pics.rank, pics.suit, pics.badge};
+        }
+        return shown;
+    });
     m_slider = new SlidingContainerNewList(root);
     m_slider->hide();
-    m_stand = new QLabel(root);
-    m_stand->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_stand->setScaledContents(true);
-    m_standMovie = new QMovie(QStringLiteral(":/assets/lucky_new/golden_stand_gif.gif"), QByteArray(), m_stand);
+    m_stand = new StandView(root);
     m_titles = new PaintPanel(
         [self](QPainter& p, const QRect& r) {
             if (!self)
@@ -243,6 +290,8 @@ void LuckyCardNew::buildBoard() {
         },
         root);
     m_titles->setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintWhenShownChanges(m_titles, m_results.data(),
+                            [self] { return self ? self->gameIdText() : QString(); });
 
     // The board area.
     m_logo = new PaintPanel(
@@ -272,6 +321,9 @@ void LuckyCardNew::buildBoard() {
             }
         },
         root);
+    repaintWhenShownChanges(m_values, {c, m_results.data()}, [self] {
+        return self ? std::pair(self->playText(), self->winText()) : std::pair<QString, QString>();
+    });
     m_timer = new LuckyNewTimer(c, root);
     m_bet = new LuckyNewBtn(QStringLiteral("Bet"), [self] { if (self) self->submitFromButton(); }, root);
     m_clear = new LuckyNewBtn(
@@ -306,6 +358,8 @@ void LuckyCardNew::buildBoard() {
             p.drawText(r, Qt::AlignCenter, line);
         },
         root);
+    // The stamp is fixed; the draw time moves with the round's seconds, mostly not at all.
+    repaintWhenShownChanges(m_drawLine, c, [self] { return self ? self->drawTimeText() : QString(); });
 
     relayout();
     m_boardRoot->show();
@@ -314,8 +368,6 @@ void LuckyCardNew::buildBoard() {
 void LuckyCardNew::takeDownBoard() {
     if (!m_boardRoot)
         return;
-    if (m_standMovie)
-        m_standMovie->stop();
     takeDownCardGameBoard(m_boardRoot, {m_firstWheel, m_secondWheel});
     m_top = nullptr;
     m_info = nullptr;
@@ -325,7 +377,6 @@ void LuckyCardNew::takeDownBoard() {
     m_hub = nullptr;
     m_slider = nullptr;
     m_stand = nullptr;
-    m_standMovie = nullptr;
     m_titles = nullptr;
     m_logo = nullptr;
     m_board = nullptr;
@@ -358,28 +409,9 @@ void LuckyCardNew::refresh() {
     m_slider->setVisible(hub == HubContent::MultiplierStrip);
     m_slider->raise();
 
-    switch (stand()) {
-    case Stand::None:
-        m_standMovie->stop();
-        m_stand->hide();
-        break;
-    case Stand::Still:
-        m_standMovie->stop();
-        m_stand->setMovie(nullptr);
-        m_stand->setPixmap(QPixmap(QStringLiteral(":/assets/lucky_new/golden_stand.png")));
-        m_stand->show();
-        break;
-    case Stand::Animated:
-        if (m_stand->movie() != m_standMovie) {
-            m_stand->setMovie(m_standMovie);
-            m_standMovie->start();
-        }
-        m_stand->show();
-        break;
-    }
-    update();
-    for (QWidget* w : m_boardRoot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->update();
+    m_stand->showAs(stand());
+    // Every other child repaints itself when what it shows changes; the page shows its
+    // background alone.
 }
 
 void LuckyCardNew::resizeEvent(QResizeEvent*) {

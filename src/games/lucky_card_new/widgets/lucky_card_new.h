@@ -8,9 +8,6 @@
 #include <QDateTime>
 #include <QPointer>
 
-class QLabel;
-class QMovie;
-
 namespace vg {
 
 class Lucky12NewCoinList;
@@ -30,6 +27,7 @@ class SlidingContainerNewList;
 namespace lucky_new {
 class HubDisc;
 class PaintPanel;
+class StandView;
 } // namespace lucky_new
 
 // The Lucky Card New page ("/luckyCardNew", and the lobby's second tile with a controller of
@@ -114,8 +112,7 @@ private:
     LuckyNewSecondWheel* m_secondWheel = nullptr;
     lucky_new::HubDisc* m_hub = nullptr;
     SlidingContainerNewList* m_slider = nullptr;
-    QLabel* m_stand = nullptr;
-    QMovie* m_standMovie = nullptr;
+    lucky_new::StandView* m_stand = nullptr;
     lucky_new::PaintPanel* m_titles = nullptr;
     lucky_new::PaintPanel* m_logo = nullptr;
     LuckyNewBoardView* m_board = nullptr;

@@ -1,6 +1,7 @@
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 
 #include "framework/registry.h"
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
@@ -41,6 +42,8 @@ LuckyNewBoardView::LuckyNewBoardView(LuckyCardNewController* controller, Lucky12
         connect(controller, &Observable::changed, this, &LuckyNewBoardView::refresh);
     if (results)
         connect(results, &Observable::changed, this, &LuckyNewBoardView::refresh);
+    // A countdown tick changes none of it: the board stays as it is.
+    repaintWhenShownChanges(this, {controller, results}, [this] { return shown(); });
     relayout();
     refresh();
 }
@@ -53,7 +56,25 @@ void LuckyNewBoardView::relayout() {
 void LuckyNewBoardView::refresh() {
     const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
     m_winner.showWhere(cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
-    update();
+}
+
+// The pictures are the controller's fixed tables; these are what moves.
+LuckyNewBoardView::Shown LuckyNewBoardView::shown() const {
+    Shown s;
+    if (!m_controller)
+        return s;
+    auto& [ribbons, cardStakes, rowStakes, columnStakes, idle] = s;
+    const auto& cards = m_controller->cards();
+    for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
+        ribbons << getRibbonImage(i);
+        cardStakes << cardStake(cards[i].id);
+    }
+    for (int r = 0; r < kRows; ++r)
+        rowStakes << rowStake(r);
+    for (int c = 0; c < kColumns; ++c)
+        columnStakes << columnStake(c);
+    idle = idleText();
+    return s;
 }
 
 bool LuckyNewBoardView::isRibbonAnimating() const {
@@ -244,7 +265,7 @@ void LuckyNewBoardView::paintEvent(QPaintEvent*) {
         drawAsset(p, picture, cards[i].image);
         const QRectF ribbon = ribbonRect(i);
         if (getRibbonImage(i) == QLatin1String(greenRibbon))
-            p.drawPixmap(ribbon, m_winner.frame(), QRectF());
+            m_winner.paint(p, ribbon);
         else
             drawAsset(p, ribbon, getRibbonImage(i));
         const int stake = cardStake(cards[i].id);

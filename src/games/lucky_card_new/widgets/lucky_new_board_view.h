@@ -3,7 +3,10 @@
 #include "games/common/widgets/card_board_view.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <tuple>
 
 namespace vg {
 
@@ -60,6 +63,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // What the board shows of its controller and results: the ribbons, the stakes on cards,
+    // rows and columns, and what a cell without a stake shows.
+    using Shown = std::tuple<QStringList, QList<int>, QList<int>, QList<int>, QString>;
+    Shown shown() const;
     void refresh();
     // A stake's chip in `chipArea`, else "Play" in `textArea` (nothing while betting is closed).
     void drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,

@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -65,8 +66,8 @@ void LuckyNewBtn::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double margin = 0.003 * screenWidth;
     const QRectF face = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    if (!picture().isNull())
-        p.drawPixmap(face, picture(), QRectF());
+    if (PictureStore::instance().naturalSize(picturePath()).isValid())
+        drawPicture(p, face);
     else
         p.fillRect(face, QColor(0xB7, 0x1C, 0x1C));
     p.setFont(uiFont(QStringLiteral("roboto"), 0.013 * screenWidth, 700));

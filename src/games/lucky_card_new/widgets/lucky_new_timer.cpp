@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky_new_timer.h"
 
+#include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
@@ -11,8 +12,9 @@ namespace vg {
 
 LuckyNewTimer::LuckyNewTimer(LuckyCardNewController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller) {
+    // Of a tick it shows the seconds alone.
     if (controller)
-        connect(controller, &Observable::changed, this, qOverload<>(&QWidget::update));
+        repaintWhenShownChanges(this, controller, [this] { return digits(); });
     relayout();
 }
 
