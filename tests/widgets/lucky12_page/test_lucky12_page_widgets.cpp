@@ -43,6 +43,11 @@ double aspectOf(const QSizeF& s) {
     return s.width() / s.height();
 }
 
+// Animations run on the page's frame clock, in virtual time: frames of about 17 ms, and at
+// most 5 s of them while waiting for a change.
+constexpr std::chrono::milliseconds kFrame(17);
+constexpr std::chrono::milliseconds kFrameLimit(5000);
+
 } // namespace
 
 class Lucky12PageWidgetsTest : public QObject {
@@ -130,9 +135,9 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QCOMPARE(list.spinningIndex(), std::optional<int>(controller.chipIndex()));
-        QTest::qWait(300);
+        QVERIFY(test::runUntil(
+            scheduler, [&] { return list.turnProgress() > 0; }, kFrameLimit, kFrame));
         const double before = list.turnProgress();
-        QVERIFY(before > 0);
         const QRectF second = list.chipRect(1);
         QTest::mouseClick(&list, Qt::LeftButton, {}, second.center().toPoint());
         QCOMPARE(controller.chipIndex(), 1);
@@ -170,8 +175,10 @@ private slots:
             const QRect ribbon = board.ribbonRect(position).toAlignedRect();
             const int first = board.ribbonFrame();
             const QImage before = board.grab(ribbon).toImage();
-            QTRY_VERIFY_WITH_TIMEOUT(board.ribbonFrame() != first, 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(board.grab(ribbon).toImage() != before, 5000);
+            QVERIFY(test::runUntil(
+                scheduler, [&] { return board.ribbonFrame() != first; }, kFrameLimit, kFrame));
+            QVERIFY(test::runUntil(
+                scheduler, [&] { return board.grab(ribbon).toImage() != before; }, kFrameLimit, kFrame));
             QVERIFY(host.grab().save(screenshotDir() + "/board_winner.png"));
 
             // Betting closes: no winner's ribbon, nothing plays.

@@ -1,3 +1,4 @@
+#include "common/async_test.h"
 #include "framework/environment.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
@@ -124,9 +125,11 @@ private slots:
         QCOMPARE(list.spinningIndex(), std::optional<int>(c.chipIndex()));
         QCOMPARE(list.chipRect(0).width(), list.chipRect(6).width());
         QCOMPARE(list.chipRect(0).width(), 0.06 * 1920);
-        QTest::qWait(300);
+        // The turn runs on the frame clock, in virtual time.
+        QVERIFY(test::runUntil(
+            scheduler, [&] { return list.turnProgress() > 0; }, std::chrono::milliseconds(5000),
+            std::chrono::milliseconds(17)));
         const double before = list.turnProgress();
-        QVERIFY(before > 0);
         QSignalSpy changed(&c, &Observable::changed);
         QTest::mouseClick(&list, Qt::LeftButton, {}, list.chipRect(6).center().toPoint());
         QCOMPARE(c.chipIndex(), 6);
