@@ -352,6 +352,29 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w.paints, settled + 1);
     }
+
+    // A widget on several models compares with what it last showed, whichever model changed:
+    // a value changed through one and back through another still repaints.
+    void repaintsOnWhatItShowsAcrossModels() {
+        PaintProbe w;
+        w.resize(50, 50);
+        Model a, b;
+        repaintWhenShownChanges(&w, {&a, &b, nullptr}, [&] { return a.value + b.value; });
+        settle(w);
+        a.set(0);
+        QCoreApplication::processEvents();
+        const int settled = w.paints;
+        b.set(5);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paints, settled + 1);
+        a.set(-5); // shows 0 again, as when `a` last changed
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paints, settled + 2);
+        b.set(5);
+        a.set(-5);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paints, settled + 2);
+    }
 };
 
 QTEST_MAIN(PaintingTest)
