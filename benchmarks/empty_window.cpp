@@ -35,7 +35,8 @@ protected:
         if (firstFrameMarked)
             return;
         firstFrameMarked = true;
-        QTimer::singleShot(0, this, [] { mark("first-frame " + QByteArray::number(vg::bench::monotonicNs())); });
+        QTimer::singleShot(0, this,
+                           [] { mark("first-frame " + QByteArray::number(vg::bench::monotonicNs())); });
     }
 };
 

@@ -46,7 +46,9 @@ struct Settings {
 // Every sample of every figure, by key.
 using Samples = QMap<QString, QList<double>>;
 
-void add(Samples& s, const QString& key, double v) { s[key].append(v); }
+void add(Samples& s, const QString& key, double v) {
+    s[key].append(v);
+}
 
 void readKeyValues(const QString& path, Samples& s) {
     QFile file(path);
@@ -228,28 +230,47 @@ QList<Row> tableRows() {
     const auto atMost = [](double v) { return [v](double o, double) { return o <= v; }; };
     QList<Row> rows{
         {"start to first frame (splash)", "start_ms", "start_floor_ms", "ms", "<= 1.3x", ratioAtMost(1.3),
-         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark); floor: empty full-screen window"},
-        {"peak RSS, splash", "splash.rss_mb", "rss_floor_mb", "MB", "", {},
+         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark); floor: empty full-screen "
+         "window"},
+        {"peak RSS, splash",
+         "splash.rss_mb",
+         "rss_floor_mb",
+         "MB",
+         "",
+         {},
          "VmHWM of the real executable 1 s after its first frame; floor: the empty window likewise"},
         {"peak RSS, lobby", "lobby.rss_mb", "rss_floor_mb", "MB", "<= 2x", ratioAtMost(2),
          "VmHWM of a fresh app process, lobby settled"},
     };
     for (const BenchPage& p : benchPages())
-        rows.append({"peak RSS, " + p.title, p.key + ".rss_mb", "rss_floor_mb", "MB", "", {},
+        rows.append({"peak RSS, " + p.title,
+                     p.key + ".rss_mb",
+                     "rss_floor_mb",
+                     "MB",
+                     "",
+                     {},
                      "VmHWM of a fresh app process, page settled in its betting phase"});
     rows.append({"idle CPU, lobby", "lobby.idle_pct", "idle_floor_pct", "% core", "<= 1 %", atMost(1),
                  "getrusage over the idle window; floor: the empty window idle"});
     for (const BenchPage& p : benchPages())
-        rows.append({"idle CPU, " + p.title + " betting", p.key + ".idle_pct", "idle_floor_pct", "% core", "<= 3 %",
-                     atMost(3), "getrusage over the idle window, the server's clock ticking once a second"});
+        rows.append({"idle CPU, " + p.title + " betting", p.key + ".idle_pct", "idle_floor_pct", "% core",
+                     "<= 3 %", atMost(3),
+                     "getrusage over the idle window, the server's clock ticking once a second"});
     rows.append({"window repaints, lobby", "lobby.repaints_per_s", "repaints_floor_per_s", "/s", "<= 60/s",
                  atMost(60), "QEvent::UpdateRequest handled by the top-level window, per second idle"});
     for (const BenchPage& p : benchPages())
-        rows.append({"window repaints, " + p.title + " betting", p.key + ".repaints_per_s", "repaints_floor_per_s",
-                     "/s", "<= 60/s", atMost(60), "as the lobby's, in the betting phase"});
+        rows.append({"window repaints, " + p.title + " betting", p.key + ".repaints_per_s",
+                     "repaints_floor_per_s", "/s", "<= 60/s", atMost(60),
+                     "as the lobby's, in the betting phase"});
     for (const BenchPage& p : benchPages()) {
-        rows.append({"draw frame median, " + p.title, p.key + ".frame_median_ms", "", "ms", "", {},
-                     "handling of each top-level UpdateRequest (paint + flush) at 1920x1080 while wheels turn"});
+        rows.append(
+            {"draw frame median, " + p.title,
+             p.key + ".frame_median_ms",
+             "",
+             "ms",
+             "",
+             {},
+             "handling of each top-level UpdateRequest (paint + flush) at 1920x1080 while wheels turn"});
         rows.append({"draw frame p99, " + p.title, p.key + ".frame_p99_ms", "", "ms", "<= 8 ms", atMost(8),
                      "as above, 99th percentile of the run's frames"});
     }
@@ -262,10 +283,11 @@ QList<Row> tableRows() {
                  [](double o, double) { return o < 100; },
                  "buildCardTicket of a full board; floor: appending as many bytes a line at a time"});
     for (const BenchPage& p : benchPages())
-        rows.append({"wheel frame, " + p.title, p.key + ".wheel_us", p.key + ".wheel_floor_us", "us", "<= 1.1x",
-                     ratioAtMost(1.1),
-                     "WheelWidget::render of its wheels at their size, turning; floor: one drawPixmap of a turned "
-                     "frame of that size"});
+        rows.append(
+            {"wheel frame, " + p.title, p.key + ".wheel_us", p.key + ".wheel_floor_us", "us", "<= 1.1x",
+             ratioAtMost(1.1),
+             "WheelWidget::render of its wheels at their size, turning; floor: one drawPixmap of a turned "
+             "frame of that size"});
     return rows;
 }
 
@@ -346,8 +368,8 @@ int orchestrate(const Settings& st) {
     QStringList pageKeys;
     for (const BenchPage& p : benchPages())
         pageKeys.append(p.key);
-    const QStringList floorArgs{QStringLiteral("--settle-ms"), QString::number(st.settleMs), QStringLiteral("--idle-ms"),
-                                QString::number(st.idleMs)};
+    const QStringList floorArgs{QStringLiteral("--settle-ms"), QString::number(st.settleMs),
+                                QStringLiteral("--idle-ms"), QString::number(st.idleMs)};
 
     for (int run = 0; run < st.runs; ++run) {
         std::fprintf(stderr, "bench: run %d of %d\n", run + 1, st.runs);

@@ -19,11 +19,11 @@ class BenchStage;
 // A game page the bench visits from the lobby. A game that lands adds one entry below and
 // every per-page figure gets its row.
 struct BenchPage {
-    QString key;          // its rows' name in the results
-    QString title;        // as the table prints it
-    int tile;             // lobby tile that opens it
-    QString control;      // stand-in control prefix of its round clock
-    QString tickEvent;    // its ticks on the lobby Socket.IO server
+    QString key;       // its rows' name in the results
+    QString title;     // as the table prints it
+    int tile;          // lobby tile that opens it
+    QString control;   // stand-in control prefix of its round clock
+    QString tickEvent; // its ticks on the lobby Socket.IO server
     // Taps the tile and waits for the page; null when it did not open.
     std::function<QWidget*(BenchStage&)> open;
     // The model its ticks change (connected socket, last tick); null before the page's start.

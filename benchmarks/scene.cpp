@@ -153,7 +153,9 @@ private:
         put(key + QStringLiteral(".repaints_per_s"), repaints / (wall / 1e9));
     }
 
-    void peakRss(const QString& key) { put(key + QStringLiteral(".rss_mb"), statusKb("self", "VmHWM") / 1024.0); }
+    void peakRss(const QString& key) {
+        put(key + QStringLiteral(".rss_mb"), statusKb("self", "VmHWM") / 1024.0);
+    }
 
     // The page's wheels drawn by WheelWidget at their own size, turning, against one drawPixmap
     // of an already turned frame of the same size; both rendered into the same image.
@@ -163,7 +165,8 @@ private:
         double ours = 0, floor = 0;
         for (WheelWidget* shown : wheels) {
             WheelWidget wheel(shown->machine().config(), shown->look(), shown->wheelSize());
-            QVERIFY2(wheel.hasImage() == shown->hasImage(), "the measured wheel does not draw the page's picture");
+            QVERIFY2(wheel.hasImage() == shown->hasImage(),
+                     "the measured wheel does not draw the page's picture");
             wheel.machine().startWheel();
             wait(50); // off the start angle, so the frame is turned
             PixmapWidget still(wheel.grab());
@@ -194,9 +197,10 @@ private:
         endWithBench(reference);
         reference.start();
         QVERIFY2(reference.waitForStarted(10000), "node did not start");
-        QVERIFY2(waitOn(&reference, &QProcess::readyReadStandardOutput,
-                        [&] { return reference.canReadLine() && reference.readLine().startsWith("ready"); },
-                        15000),
+        QVERIFY2(waitOn(
+                     &reference, &QProcess::readyReadStandardOutput,
+                     [&] { return reference.canReadLine() && reference.readLine().startsWith("ready"); },
+                     15000),
                  "the reference client did not start (run scripts/setup for benchmarks/node_modules)");
 
         SocketIoClient* socket = c->socket();
@@ -212,14 +216,17 @@ private:
             // Ours.
             if (!socket->connected())
                 socket->connect();
-            QVERIFY2(waitOn(socket, &SocketIoClient::connectedChanged, [&] { return socket->connected(); }, 20000),
-                     "the page's socket did not reconnect");
+            QVERIFY2(
+                waitOn(
+                    socket, &SocketIoClient::connectedChanged, [&] { return socket->connected(); }, 20000),
+                "the page's socket did not reconnect");
             wait(200);
             watchdog.stop();
             const qint64 ours0 = processCpuNs(), oursWall0 = monotonicNs();
             QVERIFY(tick(page, kBurstSeconds, 1, o.burst));
             QVERIFY(tick(page, marker, 1));
-            QVERIFY2(waitOn(c, &Observable::changed, [&] { return c->timerBetTime() == marker; }, 60000),
+            QVERIFY2(waitOn(
+                         c, &Observable::changed, [&] { return c->timerBetTime() == marker; }, 60000),
                      "the controller did not see the burst's end");
             const double ours = double(processCpuNs() - ours0) - idleRate * double(monotonicNs() - oursWall0);
             watchdog.start();
@@ -228,25 +235,27 @@ private:
             socket->disconnect();
             wait(200);
             reference.write("arm " + QByteArray::number(marker) + '\n');
-            QVERIFY2(waitOn(&reference, &QProcess::readyReadStandardOutput,
-                            [&] { return reference.canReadLine() && reference.readLine().startsWith("armed"); },
-                            20000),
+            QVERIFY2(waitOn(
+                         &reference, &QProcess::readyReadStandardOutput,
+                         [&] { return reference.canReadLine() && reference.readLine().startsWith("armed"); },
+                         20000),
                      "the reference client did not connect");
             watchdog.stop();
             const qint64 base0 = processCpuNs(), baseWall0 = monotonicNs();
             QVERIFY(tick(page, kBurstSeconds, 1, o.burst));
             QVERIFY(tick(page, marker, 1));
             QByteArray done;
-            QVERIFY2(waitOn(&reference, &QProcess::readyReadStandardOutput,
-                            [&] {
-                                while (reference.canReadLine()) {
-                                    const QByteArray line = reference.readLine();
-                                    if (line.startsWith("done"))
-                                        done = line;
-                                }
-                                return !done.isEmpty();
-                            },
-                            60000),
+            QVERIFY2(waitOn(
+                         &reference, &QProcess::readyReadStandardOutput,
+                         [&] {
+                             while (reference.canReadLine()) {
+                                 const QByteArray line = reference.readLine();
+                                 if (line.startsWith("done"))
+                                     done = line;
+                             }
+                             return !done.isEmpty();
+                         },
+                         60000),
                      "the reference client did not see the burst's end");
             const double base = double(processCpuNs() - base0) - idleRate * double(monotonicNs() - baseWall0);
             watchdog.start();
@@ -260,7 +269,8 @@ private:
             reference.kill();
         if (!socket->connected())
             socket->connect();
-        QVERIFY(waitOn(socket, &SocketIoClient::connectedChanged, [&] { return socket->connected(); }, 20000));
+        QVERIFY(waitOn(
+            socket, &SocketIoClient::connectedChanged, [&] { return socket->connected(); }, 20000));
     }
 
     // Frame times while the wheels spin, the draw driven tick by tick as the server's clock
