@@ -58,8 +58,21 @@ QPixmap WheelWidget::shownImage() {
     if (side <= 0 || m_look.image.isEmpty())
         return {};
     if (m_image.isNull() || m_image.width() != side || m_image.devicePixelRatio() != dpr) {
-        m_image = coverSquare(m_look.image, side, this);
-        m_image.setDevicePixelRatio(dpr);
+        QPixmap square = coverSquare(m_look.image, side, this);
+        m_framed = QPixmap();
+        if (!square.isNull()) {
+            // One transparent pixel round the square: turned with a smooth transform, its edges
+            // blend as antialiasing would, for a fraction of an antialiased draw's cost.
+            QPixmap framed(side + 2, side + 2);
+            framed.fill(Qt::transparent);
+            QPainter p(&framed);
+            p.drawPixmap(1, 1, square);
+            p.end();
+            framed.setDevicePixelRatio(dpr);
+            m_framed = framed;
+        }
+        square.setDevicePixelRatio(dpr);
+        m_image = square;
     }
     return m_image;
 }
@@ -116,18 +129,20 @@ void WheelWidget::paintEvent(QPaintEvent*) {
     m_paintedRotation = rotation;
 
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(side / 2, side / 2);
     p.rotate(rotation); // clockwise on screen
     const QRectF square(-side / 2, -side / 2, side, side);
     const QPixmap image = shownImage();
     if (image.isNull()) {
+        p.setRenderHint(QPainter::Antialiasing);
         paintStandIn(p, side);
         return;
     }
-    // Already cover-fitted at the widget's size: one transformed copy, no resampling of the file.
-    p.drawPixmap(square, image, QRectF(image.rect()));
+    // Already cover-fitted at the widget's size: one turned copy with its pixel of margin, no
+    // resampling of the file.
+    const double margin = side / image.width();
+    p.drawPixmap(square.adjusted(-margin, -margin, margin, margin), m_framed, QRectF(m_framed.rect()));
 }
 
 void WheelWidget::paintStandIn(QPainter& p, double side) const {

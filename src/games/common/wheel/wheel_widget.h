@@ -62,8 +62,10 @@ private:
     WheelStateMachine m_machine;
     Look m_look;
     double m_size;
-    // The cover-fitted square at the device size it was made for.
+    // The cover-fitted square at the device size it was made for, and the same with a pixel of
+    // transparent margin all round, which is what is drawn.
     QPixmap m_image;
+    QPixmap m_framed;
     FrameClock::Subscription m_frames;
     double m_paintedRotation = 0;
 };
