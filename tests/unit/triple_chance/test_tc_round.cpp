@@ -586,6 +586,34 @@ private slots:
         QCOMPARE(api->count(kProfilePath), shown ? 1 : 0);
     }
 
+    // The win shown after "WIN: " and the notice, once the sequence has run; a balance read
+    // that fails stops none of the steps after it.
+    void winAmountAndNotice_data() {
+        QTest::addColumn<QStringList>("patches");
+        QTest::addColumn<bool>("profileFails");
+        QTest::addColumn<int>("won");
+        QTest::addColumn<QString>("noticeAmount"); // empty: no notice
+        QTest::newRow("won") << QStringList{} << false << 250 << "250";
+        QTest::newRow("balance read fails") << QStringList{} << true << 250 << "250";
+        QTest::newRow("nothing won") << QStringList{"answer:win_amount=0"} << false << 0 << "";
+        QTest::newRow("no win amount") << QStringList{"answer:-win_amount"} << false << 0 << "";
+    }
+
+    void winAmountAndNotice() {
+        QFETCH(QStringList, patches);
+        QFETCH(bool, profileFails);
+        QFETCH(QString, noticeAmount);
+        api->answers[kResultPath] = ok(json(patched(patches)));
+        if (profileFails)
+            api->answers[kProfilePath] = CannedHttpServer::answer(500, "{}");
+        runRoundLoad();
+        QCOMPARE(api->count(kProfilePath), 1);
+        QCOMPARE(results().results().size(), 2);
+        QTEST(results().winAmount(), "won");
+        QCOMPARE(notice() ? notice()->notice().winAmount : QString(), noticeAmount);
+        QCOMPARE(results().winNoticeShown(), !noticeAmount.isEmpty());
+    }
+
     void jackpotBadge_data() {
         QTest::addColumn<QJsonValue>("jackpot");
         QTest::addColumn<QString>("badge");
