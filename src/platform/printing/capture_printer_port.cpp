@@ -6,7 +6,8 @@ QCoro::Task<QStringList> CapturePrinterPort::listPrinters() {
     ++m_listCount;
     if (m_listFailure)
         throw PrintError(*m_listFailure);
-    co_return m_printers;
+    // A copy: QCoro's co_return moves from any lvalue, which would empty the list.
+    co_return QStringList(m_printers);
 }
 
 QCoro::Task<> CapturePrinterPort::sendRaw(QString printer, QByteArray bytes) {
