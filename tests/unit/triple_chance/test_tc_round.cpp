@@ -2,13 +2,13 @@
 #include "common/card_game_stage.h"
 #include "unit/network/canned_http_server.h"
 
+#include "framework/async.h"
 #include "games/triple_chance/controller/printing_tc_controller.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
 #include "games/triple_chance/view_model/claim_tc_view_model.h"
 #include "games/triple_chance/view_model/tc_utils.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "games/triple_chance/view_model/triple_chance_result_view_model.h"
-#include "framework/async.h"
 #include "platform/realtime/socket_io_client.h"
 
 #include <QJsonArray>
@@ -104,9 +104,12 @@ QJsonObject draw() {
 QJsonObject resultAnswer() {
     QJsonObject second = draw();
     second["games_no"] = 1233;
-    return QJsonObject{{"success", true},         {"message", "ok"},
-                       {"win_amount", 250},       {"first_wheel_amount", 50},
-                       {"second_wheel_amount", 200}, {"third_wheel_amount", 0},
+    return QJsonObject{{"success", true},
+                       {"message", "ok"},
+                       {"win_amount", 250},
+                       {"first_wheel_amount", 50},
+                       {"second_wheel_amount", 200},
+                       {"third_wheel_amount", 0},
                        {"result_triple_chance", QJsonArray{draw(), second}}};
 }
 
@@ -161,8 +164,9 @@ class TcRoundTest : public QObject {
     }
 
     void tick(int seconds, int status) {
-        c().handleTick(QJsonValue(QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(seconds).arg(status)),
-                       s->context());
+        c().handleTick(
+            QJsonValue(QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(seconds).arg(status)),
+            s->context());
     }
 
     // The end of the tick's frame, then every request it started has been answered.
@@ -180,7 +184,8 @@ class TcRoundTest : public QObject {
             done = true;
         };
         auto load = loader();
-        QVERIFY(test::runUntil(s->manual, [&] { return done; }, 5s, 100ms));
+        QVERIFY(test::runUntil(
+            s->manual, [&] { return done; }, 5s, 100ms));
     }
 
     WinNoticeEntry* notice() const {
@@ -196,7 +201,8 @@ private slots:
         const QString device = test::runTask(UserViewModel::getDeviceId());
         api->answers[kProfilePath] = ok(json(QJsonObject{
             {"success", true},
-            {"data", QJsonObject{{"username", "demo"}, {"wallet", 900}, {"status", 1}, {"device_id", device}}}}));
+            {"data",
+             QJsonObject{{"username", "demo"}, {"wallet", 900}, {"status", 1}, {"device_id", device}}}}));
         api->answers[kClaimPath] = ok("{\"success\":false}");
         api->answers[kResultPath] = ok("{\"success\":false}");
         api->answers[kLogoutPath] = ok("{\"success\":true}");
@@ -222,7 +228,7 @@ private slots:
     void tickTable_data() {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<bool>("bettingBefore");
-        QTest::addColumn<int>("seconds");   // stored afterwards
+        QTest::addColumn<int>("seconds"); // stored afterwards
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("betting");
         QTest::addColumn<bool>("highlight"); // resultShowTime, true before
@@ -232,32 +238,36 @@ private slots:
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<bool>("noticeFlag"); // winNoticeShown, true before
 
-        const auto t = [](int s, int st) { return QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(s).arg(st); };
+        const auto t = [](int s, int st) {
+            return QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(s).arg(st);
+        };
         const QStringList none;
         const QStringList tic{"assets/sound/tic_tic.mp3"};
-        QTest::newRow("1/119 countdown only") << t(119, 1) << true << 119 << "" << true << true << false << none
-                                               << none << none << true;
-        QTest::newRow("1/120") << t(120, 1) << true << 120 << "PLACE YOUR CHIPS" << false << true << false << none
-                               << none << none << true;
-        QTest::newRow("1/110 claims") << t(110, 1) << true << 110 << "PLACE YOUR CHIPS" << false << true << false
-                                      << none << none << QStringList{kClaimPath} << true;
-        QTest::newRow("1/100") << t(100, 1) << false << 100 << "" << false << false << false << none << none << none
-                               << true;
+        QTest::newRow("1/119 countdown only")
+            << t(119, 1) << true << 119 << "" << true << true << false << none << none << none << true;
+        QTest::newRow("1/120") << t(120, 1) << true << 120 << "PLACE YOUR CHIPS" << false << true << false
+                               << none << none << none << true;
+        QTest::newRow("1/110 claims") << t(110, 1) << true << 110 << "PLACE YOUR CHIPS" << false << true
+                                      << false << none << none << QStringList{kClaimPath} << true;
+        QTest::newRow("1/100") << t(100, 1) << false << 100 << "" << false << false << false << none << none
+                               << none << true;
         QTest::newRow("1/10 last call") << t(10, 1) << false << 10 << "NO MORE PLAY" << true << false << false
                                         << tic << none << none << true;
-        QTest::newRow("1/8") << t(8, 1) << false << 8 << "" << false << true << false << tic << none << none << true;
+        QTest::newRow("1/8") << t(8, 1) << false << 8 << "" << false << true << false << tic << none << none
+                             << true;
         QTest::newRow("1/2 balance") << t(2, 1) << true << 2 << "" << true << true << false << none << none
                                      << QStringList{kProfilePath} << true;
         QTest::newRow("2/10 wheels") << t(10, 2) << true << 10 << "" << true << true << true << none
                                      << QStringList{"start3", "start2", "start1"} << none << true;
         QTest::newRow("2/8 result") << t(8, 2) << true << 8 << "" << true << true << false << none << none
                                     << QStringList{kResultPath} << false;
-        QTest::newRow("other phase") << t(10, 3) << false << 10 << "" << false << true << false << none << none
-                                     << none << true;
-        QTest::newRow("seconds as text ignored") << "{\"timerBetTime\":\"10\",\"timerStatus\":1}" << false << 0
-                                                 << "" << false << true << false << none << none << none << true;
-        QTest::newRow("not JSON ignored") << "10,1" << false << 0 << "" << false << true << false << none << none
-                                          << none << true;
+        QTest::newRow("other phase") << t(10, 3) << false << 10 << "" << false << true << false << none
+                                     << none << none << true;
+        QTest::newRow("seconds as text ignored")
+            << "{\"timerBetTime\":\"10\",\"timerStatus\":1}" << false << 0 << "" << false << true << false
+            << none << none << none << true;
+        QTest::newRow("not JSON ignored")
+            << "10,1" << false << 0 << "" << false << true << false << none << none << none << true;
     }
 
     void tickTable() {
@@ -335,11 +345,12 @@ private slots:
         QTest::newRow("200.0") << ok("{\"status\":200.0,\"message\":\"Bet placed\"}") << true << "Bet placed";
         QTest::newRow("200 as text") << ok("{\"status\":\"200\",\"message\":\"Later\"}") << false << "Later";
         QTest::newRow("201") << ok("{\"status\":201,\"message\":\"Closed\"}") << false << "Closed";
-        QTest::newRow("success without status") << ok("{\"success\":true,\"message\":\"Hm\"}") << false << "Hm";
+        QTest::newRow("success without status")
+            << ok("{\"success\":true,\"message\":\"Hm\"}") << false << "Hm";
         QTest::newRow("no message") << ok("{\"status\":400}") << false << "null";
         QTest::newRow("HTTP 500") << CannedHttpServer::answer(500, "{\"status\":200}") << false << "";
-        QTest::newRow("HTTP 400") << CannedHttpServer::answer(400, "{\"status\":200,\"message\":\"x\"}") << false
-                                  << "";
+        QTest::newRow("HTTP 400") << CannedHttpServer::answer(400, "{\"status\":200,\"message\":\"x\"}")
+                                  << false << "";
         QTest::newRow("not JSON") << ok("<html>") << false << "";
         QTest::newRow("a list") << ok("[200]") << false << "";
     }
@@ -404,12 +415,18 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("target");
-        QTest::newRow("dialog page 2") << "17" << "2024-05-01" << 10
-                                       << "/api/triple_chance/result?user_id=17&limit=10&offset=10&date=2024-05-01";
-        QTest::newRow("draw tick") << "1" << "" << 0 << "/api/triple_chance/result?user_id=1&limit=10&offset=0&date=";
-        QTest::newRow("values encoded") << "a&b=c" << "2024-05-01&x=1" << 0
-                                        << "/api/triple_chance/result?user_id=a%26b%3Dc&limit=10&offset=0&date=2024-"
-                                           "05-01%26x%3D1";
+        QTest::newRow("dialog page 2")
+            << "17"
+            << "2024-05-01" << 10
+            << "/api/triple_chance/result?user_id=17&limit=10&offset=10&date=2024-05-01";
+        QTest::newRow("draw tick") << "1"
+                                   << "" << 0
+                                   << "/api/triple_chance/result?user_id=1&limit=10&offset=0&date=";
+        QTest::newRow("values encoded")
+            << "a&b=c"
+            << "2024-05-01&x=1" << 0
+            << "/api/triple_chance/result?user_id=a%26b%3Dc&limit=10&offset=0&date=2024-"
+               "05-01%26x%3D1";
     }
 
     void resultQuery() {
@@ -430,12 +447,12 @@ private slots:
         TripleChanceController& controller = c();
         TripleChanceResultViewModel& vm = results();
         QObject::connect(&controller, &Observable::changed, &controller, [&, was = QString()]() mutable {
-            const QString now = QString("show %1 slider %2 betting %3 win %4/%5/%6")
-                                    .arg(controller.resultShowTime())
-                                    .arg(controller.sliderTime())
-                                    .arg(controller.bettingTime())
-                                    .arg(controller.win1stNumber(), controller.win2ndNumber(),
-                                         controller.win3rdNumber());
+            const QString now =
+                QString("show %1 slider %2 betting %3 win %4/%5/%6")
+                    .arg(controller.resultShowTime())
+                    .arg(controller.sliderTime())
+                    .arg(controller.bettingTime())
+                    .arg(controller.win1stNumber(), controller.win2ndNumber(), controller.win3rdNumber());
             if (now != was)
                 log << now;
             was = now;
@@ -512,7 +529,8 @@ private slots:
         triple_chance::Utils::showTrChWinToast("20", "null", "20", "0", page);
         QCoreApplication::processEvents();
         QVERIFY(!first || first->isHidden());
-        QCOMPARE(notice()->notice().rowTexts(), (QStringList{"SINGLE  : null", "DOUBLE  : 20", "TRIPLE  : 0"}));
+        QCOMPARE(notice()->notice().rowTexts(),
+                 (QStringList{"SINGLE  : null", "DOUBLE  : 20", "TRIPLE  : 0"}));
         test::advance(s->manual, 6900ms);
         QVERIFY(notice());
         test::advance(s->manual, 100ms);
@@ -738,7 +756,8 @@ private slots:
         QVERIFY(test::spinUntil([&] { return log.contains("stop3 1"); }));
         QPointer<TripleChanceController> controller = s->controller;
         s->takePageDown();
-        QVERIFY(test::runUntil(s->manual, [&] { return done; }, 5s, 100ms));
+        QVERIFY(test::runUntil(
+            s->manual, [&] { return done; }, 5s, 100ms));
         test::advance(s->manual, 1s);
         QVERIFY(results().results().isEmpty());
         QCOMPARE(results().winAmount(), 0);

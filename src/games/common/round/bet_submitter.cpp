@@ -12,8 +12,8 @@ namespace vg {
 BetSubmitter::BetSubmitter(Rules rules, QObject* parent) : Observable(parent), m_rules(std::move(rules)) {}
 
 QString BetSubmitter::answerLostNotice() {
-    return QStringLiteral(
-        "No answer from the server: the bet may have been placed. Check GAME HISTORY before sending it again.");
+    return QStringLiteral("No answer from the server: the bet may have been placed. Check GAME HISTORY "
+                          "before sending it again.");
 }
 
 void BetSubmitter::setLoading(bool flag) {

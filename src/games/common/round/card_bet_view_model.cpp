@@ -18,7 +18,9 @@ BetSubmitter::Board CardBetViewModel::betBoardOf(const PageContext& page) {
     QPointer<CardBoardController> controller(&boardOf(page));
     Board board;
     board.owner = controller.data();
-    board.nextDrawTime = [controller] { return controller ? controller->nextDrawTimeFormatted() : QString(); };
+    board.nextDrawTime = [controller] {
+        return controller ? controller->nextDrawTimeFormatted() : QString();
+    };
     board.holdsBets = [controller] { return controller && !controller->cardBets().isEmpty(); };
     board.takeTicket = [this, controller, page](const QJsonObject& answer, const QList<JsonMap>& sent) {
         if (!controller)

@@ -95,9 +95,9 @@ void TripleChanceController::buildTickTable() {
         .on(1, 110,
             [this](const PageContext& page) {
                 setMessage(CardBoardController::placeYourChips);
-                m_tickRequests.startAtEndOfFrame(this, QStringLiteral("claim"), page, [](const PageContext& p) {
-                    return p.read<ClaimTCViewModel>().claimTask(p);
-                });
+                m_tickRequests.startAtEndOfFrame(
+                    this, QStringLiteral("claim"), page,
+                    [](const PageContext& p) { return p.read<ClaimTCViewModel>().claimTask(p); });
                 setBettingTime(false);
             })
         .on(1, 100, [this](const PageContext&) { setResultShowTime(false); })
@@ -141,10 +141,11 @@ void TripleChanceController::buildTickTable() {
 void TripleChanceController::connectToServer(PageContext context) {
     closeSocket();
     QPointer<TripleChanceController> self(this);
-    m_socket = openRoundConnection(this, env().realtimeLobbyUrl, tickEvent, [self, context](const QJsonValue& arg) {
-        if (self)
-            self->handleTick(arg, context);
-    });
+    m_socket =
+        openRoundConnection(this, env().realtimeLobbyUrl, tickEvent, [self, context](const QJsonValue& arg) {
+            if (self)
+                self->handleTick(arg, context);
+        });
 }
 
 void TripleChanceController::handleTick(const QJsonValue& payload, PageContext context) {

@@ -149,7 +149,8 @@ std::optional<RoundDraw> RoundDraw::of(const TripleChanceResultModel& answer) {
     const auto i3 = wheelIndex(latest.wheel3Index);
     if (!i1 || !i2 || !i3 || !latest.wheel1winResult || !latest.wheel2winResult || !latest.wheel3winResult)
         return std::nullopt;
-    return RoundDraw{*i1, *i2, *i3, *latest.wheel1winResult, *latest.wheel2winResult, *latest.wheel3winResult};
+    return RoundDraw{
+        *i1, *i2, *i3, *latest.wheel1winResult, *latest.wheel2winResult, *latest.wheel3winResult};
 }
 
 } // namespace vg::triple_chance

@@ -14,7 +14,7 @@ public:
     // `date` is "yyyy-MM-dd" or empty. Fails when the request fails or the answer is not of
     // the result answer's shape (AnswerFormatError).
     QCoro::Task<triple_chance::TripleChanceResultModel> tripleChanceResultApi(QString userId, int offset,
-                                                                            QString date);
+                                                                              QString date);
 
 private:
     NetworkApiServices m_api;

@@ -18,7 +18,9 @@ public:
     void claimTcApi(PageContext context) { claim(context); }
 
 protected:
-    QCoro::Task<QJsonValue> postClaim(JsonMap body) override { return repository.claimTcApi(std::move(body)); }
+    QCoro::Task<QJsonValue> postClaim(JsonMap body) override {
+        return repository.claimTcApi(std::move(body));
+    }
 };
 
 } // namespace vg

@@ -30,7 +30,8 @@ QStringList WinNotice::rowTexts() const {
             QStringLiteral("TRIPLE  : ") + tripleAmount};
 }
 
-WinNoticeEntry::WinNoticeEntry(WinNotice notice, QWidget* parent) : QWidget(parent), m_notice(std::move(notice)) {
+WinNoticeEntry::WinNoticeEntry(WinNotice notice, QWidget* parent)
+    : QWidget(parent), m_notice(std::move(notice)) {
     setObjectName(QStringLiteral("trChWinNotice"));
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -105,8 +106,8 @@ void WinNoticeEntry::paintEvent(QPaintEvent*) {
 QPointer<QWidget> Utils::winToastEntry;
 bool Utils::isWinToastShown = false;
 
-void Utils::showTrChWinToast(const QString& winAmount, const QString& singleAmount, const QString& doubleAmount,
-                             const QString& tripleAmount, PageContext context) {
+void Utils::showTrChWinToast(const QString& winAmount, const QString& singleAmount,
+                             const QString& doubleAmount, const QString& tripleAmount, PageContext context) {
     if (isWinToastShown && winToastEntry)
         Overlay::remove(winToastEntry);
     auto* entry = new WinNoticeEntry({winAmount, singleAmount, doubleAmount, tripleAmount});

@@ -44,7 +44,8 @@ public:
     // Replaces a notice on screen by a new one over the window of `context`; each notice's
     // 10 s timer removes whichever notice is up when it fires (timers are not cancelled).
     static void showTrChWinToast(const QString& winAmount, const QString& singleAmount,
-                                 const QString& doubleAmount, const QString& tripleAmount, PageContext context);
+                                 const QString& doubleAmount, const QString& tripleAmount,
+                                 PageContext context);
 
     static QPointer<QWidget> winToastEntry;
     static bool isWinToastShown;

@@ -34,7 +34,9 @@ BetSubmitter::Board TripleChanceBetViewModel::betBoardOf(const PageContext& page
     QPointer<TripleChanceController> controller(&page.read<TripleChanceController>());
     Board board;
     board.owner = controller.data();
-    board.nextDrawTime = [controller] { return controller ? controller->nextDrawTimeFormatted() : QString(); };
+    board.nextDrawTime = [controller] {
+        return controller ? controller->nextDrawTimeFormatted() : QString();
+    };
     board.holdsBets = [controller] { return controller && !controller->betList().isEmpty(); };
     board.takeTicket = [controller, page](const QJsonObject& answer, const QList<JsonMap>& sent) {
         try {

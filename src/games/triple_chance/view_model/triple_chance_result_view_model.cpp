@@ -20,7 +20,8 @@ QString amountText(const std::optional<int>& v) {
 
 } // namespace
 
-QCoro::Task<std::optional<TripleChanceResultModel>> TripleChanceResultViewModel::fetch(QString date, int offset) {
+QCoro::Task<std::optional<TripleChanceResultModel>> TripleChanceResultViewModel::fetch(QString date,
+                                                                                       int offset) {
     QPointer<TripleChanceResultViewModel> self(this);
     try {
         UserViewModel user;
@@ -34,8 +35,8 @@ QCoro::Task<std::optional<TripleChanceResultModel>> TripleChanceResultViewModel:
     }
 }
 
-QCoro::Task<> TripleChanceResultViewModel::tripleChanceResultApi(PageContext context, QString date, int offset,
-                                                                 bool shouldInitialLoading) {
+QCoro::Task<> TripleChanceResultViewModel::tripleChanceResultApi(PageContext context, QString date,
+                                                                 int offset, bool shouldInitialLoading) {
     QPointer<TripleChanceResultViewModel> self(this);
     if (shouldInitialLoading)
         setLoading(true);
