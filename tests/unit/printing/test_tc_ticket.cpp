@@ -79,6 +79,17 @@ QByteArray printOne(Stage& s, const QList<JsonMap>& bets, const QJsonObject& a =
     return jobs.isEmpty() ? QByteArray() : jobs.last();
 }
 
+// A printer that takes a second of scheduler time for each job, so tickets overlap.
+class SlowPort final : public PrinterPort {
+public:
+    QList<QByteArray> jobs;
+    QCoro::Task<QStringList> listPrinters() override { co_return QStringList{"POS-58"}; }
+    QCoro::Task<> sendRaw(QString, QByteArray bytes) override {
+        co_await env().scheduler->sleep(1s);
+        jobs.append(bytes);
+    }
+};
+
 void prepare(Stage& s) {
     s.controller->setData(5, 1); // 14:05:50 with 5 s left: the draw is at 02:06 PM
     s.profile().setUserName("TERM-0007");
@@ -275,6 +286,33 @@ private slots:
         QCOMPARE(s.printers.jobCount(), 0);
         QCOMPARE(Stage::toastText(),
                  QStringLiteral("Ticket not printed: the game page was closed before the ticket was made"));
+    }
+
+    // A second accepted bet replaces `printBets` and the countdown moves on while the first
+    // ticket is still on its way: each ticket keeps the bets and draw time of its own moment.
+    void overlappingTicketsEachPrintTheirOwnBets() {
+        Stage s;
+        prepare(s);
+        SlowPort slow;
+        env().printers = &slow;
+        auto& printer = appInstance<TcTicketPrinter>();
+        s.controller->setBetPrinting(betsOf({"4=10"}));
+        detach(printer.createAndPrintTicket(answer("101"), s.context()));
+        s.controller->setData(65, 1);
+        s.controller->clearBetPrinting();
+        s.controller->setBetPrinting(betsOf({"09=5", "123=2"}));
+        detach(printer.createAndPrintTicket(answer("102"), s.context()));
+        vg::test::advance(s.manual, 2s);
+        env().printers = &s.printers;
+        QCOMPARE(slow.jobs.size(), 2);
+        const auto first = decodeEscPos(slow.jobs[0]);
+        const auto second = decodeEscPos(slow.jobs[1]);
+        QCOMPARE(first.texts(first.lineStarting("Item") + 3), (QStringList{"4", "10", "", "", "", ""}));
+        QCOMPARE(first.texts(first.lineStarting("Draw Time :"))[1], QStringLiteral("02:06 PM"));
+        QCOMPARE(first.commands.filter("barcode"), QStringList{"barcode 4 101 align 1"});
+        QCOMPARE(second.texts(second.lineStarting("Item") + 3), (QStringList{"09", "5", "123", "2", "", ""}));
+        QCOMPARE(second.texts(second.lineStarting("Draw Time :"))[1], QStringLiteral("02:07 PM"));
+        QCOMPARE(second.commands.filter("barcode"), QStringList{"barcode 4 102 align 1"});
     }
 
     // The scan asks through the shared dialog; the printer ticked there takes the tickets.
