@@ -21,6 +21,7 @@ ChipRow::ChipRow(Source source, Look look, QWidget* parent)
 
 void ChipRow::refresh() {
     m_chips = m_source.chips ? m_source.chips() : QList<Chip>{};
+    m_faces.clear();
     update();
 }
 
@@ -119,9 +120,38 @@ void ChipRow::mouseReleaseEvent(QMouseEvent* e) {
     startTurn(*hit);
 }
 
+QPixmap ChipRow::face(const QString& image, double logicalSide) {
+    const qreal dpr = devicePixelRatioF();
+    const int side = int(std::lround(logicalSide * dpr));
+    for (const Face& f : m_faces)
+        if (f.side == side && f.image == image)
+            return f.pixmap;
+    QPixmap cut;
+    const QPixmap picture = PictureStore::instance().picture(image, QSize(side, side), nullptr);
+    if (!picture.isNull()) {
+        // Cut to its circle once: the circle is the same at every angle, so turning the cut
+        // picture shows what cutting the turned one would. The pixel of transparent margin lets
+        // the smooth transform blend the turned edges without an antialiased draw.
+        cut = QPixmap(side + 2, side + 2);
+        cut.fill(Qt::transparent);
+        QPainter p(&cut);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(1, 1, side, side));
+        p.setClipPath(circle);
+        p.drawPixmap(1, 1, picture);
+        p.end();
+        cut.setDevicePixelRatio(dpr);
+    }
+    m_faces.append({image, side, cut});
+    // A face per chip at each of the two sizes is all a row shows.
+    while (m_faces.size() > 2 * m_chips.size() + 2)
+        m_faces.removeFirst();
+    return cut;
+}
+
 void ChipRow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const int chosen = m_source.chosenIndex ? m_source.chosenIndex() : -1;
     const QFont valueFont = uiFont(QStringLiteral("dangrek"), m_look.valueTextSize * screenWidth, 900);
@@ -135,16 +165,18 @@ void ChipRow::paintEvent(QPaintEvent* e) {
         if (i == chosen && m_spinningIndex == i)
             p.rotate(turnProgress() * 360.0);
         const QRectF local(-r.width() / 2, -r.height() / 2, r.width(), r.height());
-        QPainterPath circle;
-        circle.addEllipse(local);
-        p.setClipPath(circle);
         // At the chip's own size, so a frame only turns it.
-        if (const QPixmap pm = pictures::forPainter(p, local, m_chips[i].image); !pm.isNull())
-            p.drawPixmap(local, pm, QRectF(pm.rect()));
-        else
+        if (const QPixmap pm = face(m_chips[i].image, r.width()); !pm.isNull()) {
+            const double margin = r.width() / (pm.width() - 2);
+            p.drawPixmap(local.adjusted(-margin, -margin, margin, margin), pm, QRectF(pm.rect()));
+        } else {
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath circle;
+            circle.addEllipse(local);
             p.fillPath(circle, QColor(0xC6, 0x28, 0x28));
-        p.setClipping(false);
+        }
         if (i == chosen) {
+            p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(Qt::yellow, m_look.ringWidth));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(local);

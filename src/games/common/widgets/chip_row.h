@@ -2,6 +2,7 @@
 
 #include "framework/frame_clock.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,10 +59,18 @@ private:
     void startTurn(int index);
     void followTurn();
     Millis turnTime() const;
+    // A chip's picture cut to its circle at `logicalSide`, made once per picture and size.
+    QPixmap face(const QString& image, double logicalSide);
 
     Source m_source;
     Look m_look;
     QList<Chip> m_chips;
+    struct Face {
+        QString image;
+        int side; // device pixels, without the margin
+        QPixmap pixmap;
+    };
+    QList<Face> m_faces;
     std::optional<int> m_spinningIndex;
     // The turn: started (on the clock's time) when its progress was 0; it is worked out from
     // the time, so the frames only repaint and may stop while the row is hidden.
