@@ -17,6 +17,12 @@ double Marquee::elapsedSeconds() const {
     return double((FrameClock::of(this)->now() - m_origin).count()) / 1000.0;
 }
 
+QRect Marquee::textBand() const {
+    // The line's own height (its glyphs may reach a pixel beyond), not the strip's.
+    const QFontMetricsF fm(m_font);
+    return QRect(0, 0, width(), int(std::ceil(fm.ascent() + fm.descent())) + 2).intersected(rect());
+}
+
 bool Marquee::resting(double seconds) const {
     return std::fmod(std::max(0.0, seconds), passDuration() + pauseS) >= passDuration();
 }
@@ -67,7 +73,7 @@ void Marquee::follow() {
     if (!resting(t)) {
         if (!m_frames.isActive())
             m_frames = FrameClock::of(this)->subscribe([this] {
-                update();
+                update(textBand());
                 if (resting(elapsedSeconds()))
                     follow(); // this frame drew the text at rest: off the clock until the next pass
             });

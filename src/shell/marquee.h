@@ -30,6 +30,8 @@ public:
     double elapsedSeconds() const;
     // It is taking frames (a pass is running on screen).
     bool isMoving() const { return m_frames.isActive(); }
+    // What a frame repaints: the rows the line of text covers.
+    QRect textBand() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

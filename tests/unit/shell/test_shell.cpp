@@ -612,8 +612,8 @@ private slots:
             QFont font(QStringLiteral("roboto"));
             font.setPixelSize(15);
             auto* marquee = new Marquee(QStringLiteral("Welcome to Vorta Games"), font, Qt::white, &page);
-            marquee->setGeometry(0, 0, 400, 24);
-            page.resize(400, 24);
+            marquee->setGeometry(0, 0, 400, 43);
+            page.resize(400, 43);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             test::PaintCounter counter(marquee);
@@ -630,6 +630,9 @@ private slots:
             runUntil(pass - 0.1);
             QVERIFY(marquee->isMoving());
             QVERIFY2(counter.paints > pass * 30, qPrintable(QString::number(counter.paints)));
+            // Only the line's rows, not the strip round it.
+            QVERIFY(counter.painted.subtracted(marquee->textBand()).isEmpty());
+            QVERIFY(marquee->textBand().height() < marquee->height());
             runUntil(pass + 0.05); // the first frame of the rest draws the text where it rests
             QVERIFY(!marquee->isMoving());
             QVERIFY(!clock->isRunning());
