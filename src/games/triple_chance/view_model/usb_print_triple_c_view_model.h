@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/observable.h"
 #include "games/triple_chance/model/bluetooth_printer.h"
+#include "games/triple_chance/ticket/tc_ticket_printer.h"
 
 #include <QList>
 
@@ -9,23 +9,28 @@
 
 namespace vg {
 
-// Triple Chance's USB receipt printer: the printers of the latest scan and the one chosen for
-// the run. Nothing is scanned when it is made.
-class UsbPrintTripleCViewModel : public Observable {
+// Triple Chance's USB receipt printer: the printers of the latest scan and its own choice for
+// the run, apart from the card games', and the ticket of an accepted bet. Nothing is scanned
+// when it is made.
+class UsbPrintTripleCViewModel : public TcTicketPrinter {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using TcTicketPrinter::TcTicketPrinter;
 
     triple_chance::PrinterType printerType() const { return triple_chance::PrinterType::Usb; }
-    const QList<triple_chance::BluetoothPrinter>& devices() const { return m_devices; }
-    // Once chosen, kept for the rest of the run, across visits.
-    const std::optional<triple_chance::BluetoothPrinter>& selectedPrinter() const {
-        return m_selectedPrinter;
+    QList<triple_chance::BluetoothPrinter> devices() const {
+        QList<triple_chance::BluetoothPrinter> out;
+        for (const QString& name : foundPrinters())
+            out.append({name, triple_chance::PrinterType::Usb});
+        return out;
     }
-
-private:
-    QList<triple_chance::BluetoothPrinter> m_devices;
-    std::optional<triple_chance::BluetoothPrinter> m_selectedPrinter;
+    // Once chosen, kept for the rest of the run, across visits.
+    std::optional<triple_chance::BluetoothPrinter> selectedPrinter() const {
+        if (!chosenPrinter())
+            return std::nullopt;
+        return triple_chance::BluetoothPrinter{*chosenPrinter(), triple_chance::PrinterType::Usb};
+    }
+    void _selectDevice(const triple_chance::BluetoothPrinter& printer) { selectPrinter(printer.name); }
 };
 
 } // namespace vg
