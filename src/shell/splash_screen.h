@@ -27,13 +27,19 @@ public:
 
     void onFirstFrame() override;
 
+    // Starts decoding the background, at its own size, on a worker thread. Called first thing,
+    // before the application object exists: the first frame waits for this picture, and
+    // connecting to the display leaves a core idle meanwhile. A splash painted at that size (the
+    // terminal's screen, which the picture was made for) takes it; at any other size it decodes
+    // its own at the size shown.
+    static void prefetchBackground();
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     SplashServices m_services;
-    QPixmap m_background;
-    QPixmap m_logo;
+    QPixmap m_background; // the prefetched picture, when it fits
 };
 
 } // namespace vg
