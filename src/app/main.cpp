@@ -1,16 +1,20 @@
+#include "app/first_frame.h"
 #include "app/my_app.h"
 #include "framework/environment.h"
 #include "framework/scheduler.h"
-#include "platform/audio/qt_audio_backend.h"
+#include "platform/backend_modules.h"
 #include "platform/fonts.h"
-#include "platform/printing/cups_printer_port.h"
+#include "platform/keep_awake.h"
+#include "platform/lazy_backends.h"
 #include "platform/settings_store.h"
+#include "shell/splash_screen.h"
 
 #include <QApplication>
 
 // The terminal takes no command line and reads no environment of its own: the server
 // addresses are settings of the build.
 int main(int argc, char** argv) {
+    vg::SplashScreen::prefetchBackground();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta Game"));
     QApplication::setOrganizationName(QStringLiteral("Vorta Game"));
@@ -18,8 +22,10 @@ int main(int argc, char** argv) {
     vg::TimerScheduler scheduler;
     vg::SystemClock clock;
     vg::QSettingsStore settings(vg::QSettingsStore::defaultFilePath());
-    vg::QtAudioBackend audio;
-    vg::CupsPrinterPort printers;
+    vg::LazyAudioBackend audio(
+        [] { return vg::loadAudioModule(vg::modulePath(QStringLiteral("vg_qt_audio"))); });
+    vg::LazyPrinterPort printers(
+        [] { return vg::loadPrinterModule(vg::modulePath(QStringLiteral("vg_cups_printing"))); });
     vg::Environment e;
     e.scheduler = &scheduler;
     e.clock = &clock;
@@ -33,10 +39,20 @@ int main(int argc, char** argv) {
     e.realtimeLucky16Url = QStringLiteral(VG_REALTIME_LUCKY16_URL);
     e.realtimeSpinUrl = QStringLiteral(VG_REALTIME_SPIN_URL);
     vg::installEnvironment(e);
-    vg::registerFonts();
+
+    // The splash needs none of the fonts, the screen saver, sound or printing: they come once it
+    // is on screen, long before the first page that uses them.
+    vg::KeepAwake::hold();
+    vg::MyApp root;
+    vg::afterFirstPaint(&root, &root, [&] {
+        vg::writeBenchMark("first-frame");
+        vg::registerFonts();
+        vg::KeepAwake::release();
+        audio.prepare();
+        printers.prepare();
+    });
 
     // A desktop stands in for landscape with no system overlays: one window over the whole screen.
-    vg::MyApp root;
     root.showOnScreen();
     return app.exec();
 }

@@ -7,11 +7,15 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace vg {
 
 namespace {
 
 bool g_requested = false;
+bool g_held = false;
+bool g_wanted = false; // asked for while held
 int g_generation = 0; // an answer to a request made before resetForTesting() is ignored
 std::optional<uint> g_cookie;
 
@@ -26,7 +30,21 @@ bool sessionBusAdvertised() {
 
 } // namespace
 
+void KeepAwake::hold() {
+    g_held = true;
+}
+
+void KeepAwake::release() {
+    g_held = false;
+    if (std::exchange(g_wanted, false))
+        enable();
+}
+
 void KeepAwake::enable() {
+    if (g_held) {
+        g_wanted = true;
+        return;
+    }
     if (g_requested || !sessionBusAdvertised())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -58,6 +76,8 @@ std::optional<uint> KeepAwake::cookie() {
 
 void KeepAwake::resetForTesting() {
     g_requested = false;
+    g_held = false;
+    g_wanted = false;
     g_cookie.reset();
     ++g_generation;
 }

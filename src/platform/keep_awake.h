@@ -15,6 +15,11 @@ public:
     // request stands does nothing.
     static void enable();
 
+    // Between hold() and release(), enable() only notes the request and release() sends it:
+    // connecting to the bus waits until the terminal has something on screen.
+    static void hold();
+    static void release();
+
     // The screen saver's cookie once it has answered.
     static std::optional<uint> cookie();
 

@@ -195,3 +195,7 @@ void QtAudioPlayer::release() {
 }
 
 } // namespace vg
+
+// Compiled with this file rather than with the library's other meta-objects, so that a program
+// that does not use this backend does not link Qt Multimedia.
+#include "moc_qt_audio_backend.cpp"

@@ -78,6 +78,34 @@ private slots:
         KeepAwake::resetForTesting();
     }
 
+    // Held until the terminal has something on screen, requests are only noted; on release
+    // one goes out.
+    void heldRequestGoesOutOnRelease() {
+        FakeScreenSaver saver;
+        QDBusConnection service =
+            QDBusConnection::connectToBus(m_address, QStringLiteral("held-screen-saver"));
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+        KeepAwake::hold();
+        KeepAwake::enable();
+        KeepAwake::enable();
+        QTest::qWait(200);
+        QVERIFY(saver.calls.isEmpty());
+        QCOMPARE(KeepAwake::cookie(), std::nullopt);
+        KeepAwake::release();
+        QTRY_COMPARE(KeepAwake::cookie(), std::optional<uint>(4242));
+        KeepAwake::release();
+        QTest::qWait(200);
+        QCOMPARE(saver.calls.size(), 1);
+
+        service.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        service.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("held-screen-saver"));
+        KeepAwake::resetForTesting();
+    }
+
     void busWithoutAScreenSaverIsAccepted() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(

@@ -1,0 +1,10 @@
+# Fails when PROGRAM needs, at its start, a library that only a backend module should load.
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read ${PROGRAM}")
+endif()
+foreach(lib libQt6Multimedia libcups libpulse libgst)
+  if(dynamic MATCHES "NEEDED[^\n]*\\[${lib}")
+    message(FATAL_ERROR "${PROGRAM} links ${lib}; it belongs in a module loaded after the first frame")
+  endif()
+endforeach()
