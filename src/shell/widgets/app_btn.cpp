@@ -58,7 +58,16 @@ void AppBtn::updateSpinner() {
         return;
     FrameClock* clock = FrameClock::of(this);
     m_spinStartedAt = clock->now();
-    m_spin = clock->subscribe([this] { update(); });
+    m_spin = clock->subscribe([this] { update(spinnerArea()); });
+}
+
+QRect AppBtn::spinnerArea() const {
+    // The ring's square with its stroke, and a pixel for antialiasing.
+    const QRectF content = QRectF(rect()).adjusted(kSideMargin, 0, -kSideMargin, 0);
+    const qreal side = 0.6 * std::min(content.width(), content.height());
+    QRectF area(0, 0, side, side);
+    area.moveCenter(content.center());
+    return area.adjusted(-1, -1, 1, 1).toAlignedRect();
 }
 
 void AppBtn::showEvent(QShowEvent*) {

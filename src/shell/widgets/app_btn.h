@@ -21,6 +21,8 @@ public:
     // What the button shows now: the title, or (while loading) the spinner instead.
     bool isTitleShown() const { return !m_loading; }
     bool isSpinnerRunning() const;
+    // What a frame of the spinner repaints.
+    QRect spinnerArea() const;
     QFont titleFont() const;
 
     // Recomputes the size from the screen metrics.

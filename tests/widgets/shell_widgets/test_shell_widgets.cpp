@@ -1,4 +1,8 @@
+#include "common/paint_counter.h"
+#include "framework/environment.h"
+#include "framework/frame_clock.h"
 #include "framework/picture_store.h"
+#include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/app_btn.h"
 #include "shell/widgets/app_exit_pop_up.h"
@@ -257,12 +261,32 @@ private slots:
     }
 
     void appBtnSetLoading() {
+        ManualScheduler scheduler;
+        Environment e;
+        e.scheduler = &scheduler;
+        installEnvironment(e);
+        struct Restore {
+            ~Restore() { installEnvironment({}); }
+        } restore;
         AppBtn button(QStringLiteral("LOGIN"), [] {});
         button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
         button.setLoading(true);
         QVERIFY(!button.isTitleShown());
         QVERIFY(button.isSpinnerRunning());
+        // The spinner turns on the frame clock, each frame repainting only its ring.
+        QCoreApplication::processEvents();
+        test::PaintCounter counter(&button);
+        FrameClock* clock = FrameClock::of(&button);
+        for (int i = 0; i < 20; ++i) {
+            scheduler.advance(clock->interval());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(counter.paints >= 10);
+        QVERIFY(counter.painted.subtracted(button.spinnerArea()).isEmpty());
+        QVERIFY(button.spinnerArea().width() < button.width());
         button.hide();
+        QVERIFY(!clock->isRunning());
         QVERIFY(!button.isSpinnerRunning());
         button.show();
         button.setLoading(false);
