@@ -219,6 +219,19 @@ void draw(QPainter& p, const QRectF& where, const QString& path) {
                  pm, QRectF(pm.rect()));
 }
 
+void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRectF& part) {
+    const QPixmap pm = forPainter(p, where, path);
+    if (pm.isNull())
+        return;
+    const qreal dpr = ratioOf(p.device());
+    const QRectF placed(QPointF(std::round(where.x() * dpr) / dpr, std::round(where.y() * dpr) / dpr),
+                        QSizeF(pm.size()) / dpr);
+    const QRectF shown = placed.intersected(part);
+    if (shown.isEmpty())
+        return;
+    p.drawPixmap(shown, pm, QRectF((shown.topLeft() - placed.topLeft()) * dpr, shown.size() * dpr));
+}
+
 QRectF fitted(const QRectF& where, const QString& path) {
     const QSize natural = PictureStore::instance().naturalSize(path);
     if (natural.width() <= 0 || natural.height() <= 0)

@@ -87,6 +87,9 @@ namespace pictures {
 // Draws a picture stretched over `where`, decoded at that size for the widget being painted.
 // Nothing when it is not bundled.
 void draw(QPainter& p, const QRectF& where, const QString& path);
+// What draw() puts inside `part` alone: a widget repainting a small rectangle copies that much
+// of a large picture (a page's background), not all of it.
+void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRectF& part);
 // Where a picture scaled to fit inside `where`, centred and keeping its proportions, lands;
 // `where` itself when the picture is not bundled.
 QRectF fitted(const QRectF& where, const QString& path);
