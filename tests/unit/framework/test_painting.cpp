@@ -180,6 +180,37 @@ private slots:
         QCOMPARE(store.decodeCount(), before + 4);
     }
 
+    // Drawing a part of a picture puts there exactly what drawing it whole does, and nothing
+    // elsewhere.
+    void drawingAPart() {
+        QImage quarters(200, 100, QImage::Format_ARGB32);
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                quarters.setPixelColor(x, y, colours[(x / 100) + 2 * (y / 50)]);
+        const QString path = dir.filePath(QStringLiteral("quarters.png"));
+        QVERIFY(quarters.save(path));
+        const QRectF where(10, 20, 400, 200); // stretched to twice its size
+        auto canvas = [] {
+            QImage c(450, 250, QImage::Format_ARGB32);
+            c.fill(Qt::black);
+            return c;
+        };
+        QImage whole = canvas(), part = canvas();
+        {
+            QPainter p(&whole);
+            pictures::draw(p, where, path);
+        }
+        const QRect inside(187, 93, 60, 40); // across all four quarters
+        {
+            QPainter p(&part);
+            pictures::drawPart(p, where, path, inside);
+        }
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                QCOMPARE(part.pixelColor(x, y), inside.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
+    }
+
     void animationFrames_data() {
         QTest::addColumn<int>("loops");
         QTest::addColumn<qint64>("at");

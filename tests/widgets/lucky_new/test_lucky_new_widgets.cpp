@@ -1,5 +1,7 @@
 #include "common/async_test.h"
+#include "common/paint_counter.h"
 #include "framework/environment.h"
+#include "framework/frame_clock.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -185,6 +187,35 @@ private slots:
             QVERIFY(strip.cellRect(i).left() > strip.cellRect(i - 1).right()); // newest at the left
         }
         QVERIFY(strip.grab().save(screenshotDir() + QString("/result_strip_%1x%2.png").arg(width).arg(height)));
+    }
+
+    // The newest draw's light blinks behind its cell on the page's clock: each change of frame
+    // repaints that cell alone, and with no draw left to show it stops and the clock with it.
+    void resultLightBlinksBehindTheNewestCell() {
+        LuckyCardNewController c;
+        Lucky12NewResultViewModel results;
+        QWidget page;
+        FrameClock* clock = FrameClock::install(&page);
+        auto* strip = new Lucky12NewResult(&c, &results, &page);
+        page.resize(strip->size());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!strip->isLightBlinking());
+        QVERIFY(!clock->isRunning());
+        results.setListData(tenResults());
+        QVERIFY(strip->isLightBlinking());
+        QVERIFY(clock->isRunning());
+        QCoreApplication::processEvents();
+        test::PaintCounter counter(strip);
+        for (int i = 0; i < 120; ++i) { // two seconds of frames
+            scheduler.advance(clock->interval());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(counter.paints > 0);
+        QVERIFY(counter.painted.subtracted(strip->cellRect(0).toAlignedRect()).isEmpty());
+        results.setListData({});
+        QVERIFY(!strip->isLightBlinking());
+        QVERIFY(!clock->isRunning());
     }
 
     void resultPictures() {

@@ -3,6 +3,7 @@
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -358,15 +359,17 @@ void LuckyCard12::relayout() {
 }
 
 void LuckyCard12::paintEvent(QPaintEvent* event) {
+    // Mostly the page paints under one child that changed: only that part of each picture is
+    // copied, and what lies elsewhere is left out.
+    const QRegion& region = event->region();
+    const QRect dirty = event->rect();
+    auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), Qt::black);
-    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
+    p.fillRect(dirty, Qt::black);
+    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_new/background.png"), dirty);
     if (!m_boardRoot)
         return;
-    // Mostly the page paints under one child that changed: what lies elsewhere is left out.
-    const QRegion& region = event->region();
-    auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
     const Parts& b = m_parts;
     // Decorations of the wheel area, the stamp and the draw time.
     const QRect wheel = b.firstWheel->geometry();
@@ -384,13 +387,13 @@ void LuckyCard12::paintEvent(QPaintEvent* event) {
         QStringLiteral("assets/lucky_16/bottom_design.png")};
     for (int i = 0; i < 5; ++i)
         if (needed(decorations[i]))
-            drawAsset(p, decorations[i], decorationPictures[i]);
+            pictures::drawPart(p, decorations[i], decorationPictures[i], dirty);
     if (showsBadgeStone() && needed(badgeStoneRect()))
-        drawAsset(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"));
+        pictures::drawPart(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"), dirty);
     const QRect info = b.info->geometry();
     const QRectF stamp(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height());
     if (needed(stamp)) {
-        drawAsset(p, stamp, QStringLiteral("assets/lucky_16/l_spin_bg.png"));
+        pictures::drawPart(p, stamp, QStringLiteral("assets/lucky_16/l_spin_bg.png"), dirty);
         p.setFont(stampFont());
         p.setPen(Qt::white);
         p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());

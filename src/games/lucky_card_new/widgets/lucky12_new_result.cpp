@@ -1,5 +1,6 @@
 #include "games/lucky_card_new/widgets/lucky12_new_result.h"
 
+#include "framework/picture_store.h"
 #include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
@@ -8,6 +9,7 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 
 #include <cmath>
 
@@ -68,17 +70,20 @@ QRectF Lucky12NewResult::cellRect(int position) const {
                                       0.04 * screenWidth, height() * 0.82);
 }
 
-void Lucky12NewResult::paintEvent(QPaintEvent*) {
+void Lucky12NewResult::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawAsset(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"));
+    // A frame of the light repaints the newest cell alone.
+    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"), e->rect());
     if (!m_results || !m_controller)
         return;
     const auto& rows = m_results->results();
     const double sw = screenWidth;
     for (int i = 0; i < rows.size(); ++i) {
         const QRectF cell = cellRect(i);
+        if (!e->region().intersects(cell.toAlignedRect().adjusted(-1, -1, 1, 1))) // with its frame
+            continue;
         const lucky_new::ResultPictures pics = lucky_new::picturesOf(*m_controller, rows[i]);
         QLinearGradient g(cell.topLeft(), cell.bottomLeft());
         g.setColorAt(0, QColor(0x7A, 0x0C, 0x0C));

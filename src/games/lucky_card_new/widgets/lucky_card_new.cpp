@@ -504,11 +504,14 @@ void LuckyCardNew::relayout() {
     m_drawLine->setGeometry(x, m_chips->geometry().bottom(), chipsW, lineH);
 }
 
-void LuckyCardNew::paintEvent(QPaintEvent*) {
+void LuckyCardNew::paintEvent(QPaintEvent* event) {
+    // Mostly the page paints under one child that changed: only that part of the picture is
+    // copied.
+    const QRect dirty = event->rect();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), Qt::black);
-    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
+    p.fillRect(dirty, Qt::black);
+    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_new/background.png"), dirty);
 }
 
 void LuckyCardNew::submitFromButton() {
