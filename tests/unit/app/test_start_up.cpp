@@ -2,11 +2,13 @@
 #include "app/my_app.h"
 #include "common/async_test.h"
 #include "framework/environment.h"
+#include "framework/picture_store.h"
 #include "framework/scheduler.h"
 #include "platform/audio/fake_audio_backend.h"
 #include "platform/backend_modules.h"
 #include "platform/lazy_backends.h"
 #include "platform/settings_store.h"
+#include "shell/splash_screen.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -199,6 +201,32 @@ private slots:
         }
         QVERIFY(printError);
         qunsetenv("CUPS_SERVER");
+    }
+
+    // The background decoded ahead is what a splash at its size paints; at another size the
+    // splash has the store decode its own. The logo always comes from the store.
+    void splashPaintsThePrefetchedBackground_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("storeDecodes");
+        QTest::newRow("the picture's size") << QSize(1920, 1080) << 1;
+        QTest::newRow("smaller") << QSize(800, 600) << 2;
+    }
+    void splashPaintsThePrefetchedBackground() {
+        QFETCH(QSize, size);
+        QFETCH(int, storeDecodes);
+        const QImage background = QImage(QStringLiteral(":/assets/bg_plain.png"));
+        QCOMPARE(background.size(), QSize(1920, 1080));
+
+        SplashScreen::prefetchBackground();
+        const int before = PictureStore::instance().decodeCount();
+        SplashScreen splash;
+        splash.resize(size);
+        const QImage shot = splash.grab().toImage();
+        QCOMPARE(PictureStore::instance().decodeCount() - before, storeDecodes);
+        if (size == background.size())
+            QCOMPARE(shot.pixel(3, 3), background.pixel(3, 3));
+        else
+            QVERIFY(shot.pixel(3, 3) != qRgb(0, 0, 0));
     }
 
     void missingModulesFailAsTheirBackendsDo() {
