@@ -277,8 +277,8 @@ QList<Row> tableRows() {
     for (const BenchPage& p : benchPages())
         rows.append({"CPU per tick, " + p.title, p.key + ".tick_us", p.key + ".tick_ref_us", "us", "<= 1x",
                      ratioAtMost(1),
-                     "process CPU over a burst of one tick to the controller, per tick, less the bench's own "
-                     "control calls; floor: socket.io-client in Node, same burst"});
+                     "process CPU over a burst of one tick to the controller, per tick, less the page's idle "
+                     "load and the bench's control calls; floor: socket.io-client in Node, same burst"});
     rows.append({"ticket build (12 cards)", "ticket_us", "ticket_floor_us", "us", "< 100 us",
                  [](double o, double) { return o < 100; },
                  "buildCardTicket of a full board; floor: appending as many bytes a line at a time"});
