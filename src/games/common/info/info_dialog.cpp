@@ -71,7 +71,13 @@ InfoDialogFrame::InfoDialogFrame(QStringList tabLabels, QWidget* parent)
     column->addStretch(1);
 }
 
+double InfoDialogFrame::verticalPadding() const {
+    return 0.03 * screenHeight;
+}
+
 void InfoDialogFrame::showFirstTab() {
+    const QMargins m = layout()->contentsMargins();
+    layout()->setContentsMargins(m.left(), int(verticalPadding()), m.right(), int(verticalPadding()));
     m_contentArea->setFixedHeight(std::max(1, int(std::lround(contentHeight()))));
     m_selected = -1;
     selectTab(0);
@@ -113,8 +119,9 @@ void InfoDialogFrame::close() {
 QSize InfoDialogFrame::sizeHint() const {
     const int w = int(std::lround(0.94 * screenWidth));
     const int rowHeight = m_buttons.isEmpty() ? 0 : m_buttons.first()->sizeHint().height();
-    const int h =
-        int(std::lround(contentHeight() + 0.08 * screenHeight)) + std::max(rowHeight, m_close->height());
+    // The padding above and below and the gap under the tab row.
+    const int h = int(std::lround(contentHeight() + 2 * verticalPadding() + 0.02 * screenHeight)) +
+                  std::max(rowHeight, m_close->height());
     return QSize(w, h);
 }
 

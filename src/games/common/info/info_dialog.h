@@ -35,6 +35,8 @@ protected:
     virtual QWidget* buildTab(int index) = 0;
     // The content area's height in pixels.
     virtual double contentHeight() const = 0;
+    // The space inside the top and bottom edges, in pixels: 3 % of the screen height.
+    virtual double verticalPadding() const;
     // Shows the first tab; call at the end of the subclass's constructor.
     void showFirstTab();
 

@@ -72,13 +72,13 @@ QPixmap pictureForHeight(QWidget* label, const QString& asset, int height) {
     return pictures::forWidget(label, asset, QSizeF(width, height));
 }
 
-QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize) {
+QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize, int weight) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("cell"));
     // Cells hold server values: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(uiFont(QStringLiteral("roboto"), fotSize.value_or(0.01 * screenWidth), 600));
+    label->setFont(uiFont(QStringLiteral("roboto"), fotSize.value_or(0.01 * screenWidth), weight));
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     label->setFixedWidth(std::max(1, int(std::lround(widthFraction * screenWidth))));
     label->setWordWrap(true);

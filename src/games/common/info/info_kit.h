@@ -48,9 +48,10 @@ QPixmap pictureForHeight(QWidget* label, const QString& asset, int height);
 // Whether a picture is bundled.
 bool isBundled(const QString& asset);
 
-// A table cell: the text centred, black, weight 600, "roboto", in a box widthFraction of the
+// A table cell: the text centred, black, "roboto" of `weight`, in a box widthFraction of the
 // screen width wide; the size fotSize, or 1 % of the screen width.
-QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize = std::nullopt);
+QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize = std::nullopt,
+                     int weight = 600);
 
 // A button drawn as an image stretched over its box, with an optional centred label.
 class ImageButton : public QAbstractButton {

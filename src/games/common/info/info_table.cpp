@@ -1,5 +1,6 @@
 #include "games/common/info/info_table.h"
 
+#include "framework/picture_store.h"
 #include "framework/screen_metrics.h"
 #include "shell/widgets/text_widgets.h"
 
@@ -32,6 +33,12 @@ private:
 };
 
 } // namespace
+
+QLabel* InfoTable::Style::box(const QString& text, double widthFraction, std::optional<double> size) const {
+    if (!size && cellFontSize > 0)
+        size = cellFontSize;
+    return commonWidget(text, widthFraction, size, cellWeight);
+}
 
 InfoTable::InfoTable(QList<Column> columns, Style style, QWidget* parent)
     : QWidget(parent), m_columns(std::move(columns)), m_style(style), m_body(new QWidget),
@@ -66,7 +73,9 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
     auto* band = new Band(!header && m_style.whiteBands);
     band->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
     auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(0, 4, 0, 4);
+    row->setContentsMargins(0, m_style.rowPaddingTop, 0, m_style.rowPaddingBottom);
+    if (header && m_style.headerHeight > 0)
+        band->setFixedHeight(std::max(1, int(std::lround(m_style.headerHeight * screenHeight))));
     row->setSpacing(0);
     row->addStretch(1);
     for (int i = 0; i < cells.size(); ++i) {
@@ -74,18 +83,24 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
         const Cell& cell = cells[i];
         QLabel* label;
         if (cell.isImage) {
-            label = commonWidget(QString(), width);
+            label = m_style.box(QString(), width);
             label->setObjectName(QStringLiteral("imageCell"));
             label->setProperty("asset", cell.image);
             const int h = std::max(1, int(std::lround(m_style.imageHeight * screenHeight)));
-            if (const QPixmap pm = pictureForHeight(label, cell.image, h); !pm.isNull())
+            QPixmap pm;
+            if (m_style.imageWidth > 0 && isBundled(cell.image))
+                pm = pictures::forWidget(label, cell.image,
+                                         QSizeF(std::max(1.0, m_style.imageWidth * screenWidth), h));
+            else if (m_style.imageWidth <= 0)
+                pm = pictureForHeight(label, cell.image, h);
+            if (!pm.isNull())
                 label->setPixmap(pm);
             label->setFixedHeight(h);
         } else {
             std::optional<double> size;
             if (!header && m_style.rowFontSize > 0)
                 size = m_style.rowFontSize;
-            label = commonWidget(cell.text, width, size);
+            label = m_style.box(cell.text, width, size);
         }
         row->addWidget(label);
         row->addStretch(1);
@@ -124,7 +139,8 @@ void InfoTable::showEmpty(const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(uiFont(QStringLiteral("roboto"), 0.015 * screenWidth, 700));
-    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(m_style.emptyColor.name()));
     m_bodyLayout->addStretch(1);
     m_bodyLayout->addWidget(label, 0, Qt::AlignCenter);
     m_bodyLayout->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "games/common/info/info_kit.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,10 +36,25 @@ class InfoTable : public QWidget {
     Q_OBJECT
 public:
     struct Style {
-        double rowFontSize = 0;    // 0: the cell's default (1 % of the screen width)
+        double rowFontSize = 0;    // 0: the cell's default
         bool whiteBands = false;   // each line on a white band
         double imageHeight = 0.05; // of the screen height
         bool scrollBody = true;
+        // The cells' default size in pixels (0: 1 % of the screen width) and weight, for the
+        // headings, the lines without a rowFontSize and the tab's own boxes.
+        double cellFontSize = 0;
+        int cellWeight = 600;
+        double headerHeight = 0; // of the screen height; 0: as its text needs
+        int rowPaddingTop = 4;
+        int rowPaddingBottom = 4;
+        // Of the screen width: pictures stretched to imageWidth by imageHeight; 0: at their
+        // own proportions.
+        double imageWidth = 0;
+        QColor emptyColor = Qt::black;
+
+        // A box of this style: `text` in a box widthFraction of the screen width wide.
+        QLabel* box(const QString& text, double widthFraction,
+                    std::optional<double> size = std::nullopt) const;
     };
 
     InfoTable(QList<Column> columns, Style style, QWidget* parent = nullptr);
@@ -49,6 +65,7 @@ public:
     // Nothing under the headings.
     void showNothing();
 
+    const Style& style() const { return m_style; }
     QStringList headerTexts() const;
     // The shown lines; a picture cell reads as its asset path.
     QList<QStringList> rowTexts() const;

@@ -67,12 +67,14 @@ ImageButton* viewButton(QWidget* parent) {
 
 // ---------------------------------------------------------------------------------------------
 
-DateField::DateField(const QString& label, QWidget* parent)
-    : QWidget(parent), m_date(commonWidget(QString(), 0.08)), m_icon(calendarIcon(this)) {
+DateField::DateField(const QString& label, QWidget* parent) : DateField(label, InfoTable::Style{}, parent) {}
+
+DateField::DateField(const QString& label, const InfoTable::Style& look, QWidget* parent)
+    : QWidget(parent), m_date(look.box(QString(), 0.08)), m_icon(calendarIcon(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(0.004 * screenWidth));
-    QLabel* name = commonWidget(label, 0.08);
+    QLabel* name = look.box(label, 0.08);
     name->setObjectName(QStringLiteral("fieldLabel"));
     m_date->setObjectName(QStringLiteral("fieldDate"));
     m_date->setParent(this);
@@ -154,12 +156,15 @@ void PagedTab::stepBackFromEmptyPage() {
 // ---------------------------------------------------------------------------------------------
 
 ResultTab::ResultTab(QList<Column> columns, QWidget* parent)
-    : PagedTab(std::move(columns), InfoTable::Style{0, true, 0.05, true}, parent),
-      m_dateLabel(commonWidget(QString(), 0.08)), m_calendar(calendarIcon(this)) {
+    : ResultTab(std::move(columns), InfoTable::Style{0, true, 0.05, true}, parent) {}
+
+ResultTab::ResultTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : PagedTab(std::move(columns), style, parent), m_dateLabel(style.box(QString(), 0.08)),
+      m_calendar(calendarIcon(this)) {
     setObjectName(QStringLiteral("resultTab"));
     m_dateLabel->setObjectName(QStringLiteral("fieldDate"));
     auto* row = controlRow();
-    row->addWidget(commonWidget(QStringLiteral("SELECT DATE"), 0.08));
+    row->addWidget(style.box(QStringLiteral("SELECT DATE"), 0.08));
     row->addWidget(m_dateLabel);
     row->addWidget(m_calendar);
     row->addStretch(1);
@@ -211,9 +216,12 @@ QCoro::Task<> ResultTab::_pickDate() {
 // ---------------------------------------------------------------------------------------------
 
 HistoryTab::HistoryTab(QList<Column> columns, QWidget* parent)
-    : PagedTab(std::move(columns), InfoTable::Style{}, parent),
-      m_fromField(new DateField(QStringLiteral("FROM"), this)),
-      m_toField(new DateField(QStringLiteral("To"), this)),
+    : HistoryTab(std::move(columns), InfoTable::Style{}, parent) {}
+
+HistoryTab::HistoryTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : PagedTab(std::move(columns), style, parent),
+      m_fromField(new DateField(QStringLiteral("FROM"), style, this)),
+      m_toField(new DateField(QStringLiteral("To"), style, this)),
       m_allBox(new QCheckBox(QStringLiteral("ALL"), this)) {
     setObjectName(QStringLiteral("historyTab"));
     m_allBox->setObjectName(QStringLiteral("allBox"));
@@ -268,11 +276,14 @@ QCoro::Task<> HistoryTab::_fetchData() {
     setLoading(false);
 }
 
+std::optional<QDate> HistoryTab::pickerOpensOn(bool from) const {
+    return from ? m_from : std::optional<QDate>(m_to.value_or(today()));
+}
+
 QCoro::Task<> HistoryTab::_pickDate(bool from) {
     QPointer<HistoryTab> self(this);
-    // The from picker marks no day until one has been chosen; the to picker opens on today.
-    const std::optional<QDate> initial = from ? m_from : std::optional<QDate>(m_to.value_or(today()));
-    const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
+    const std::optional<QDate> day =
+        co_await pickDate(this, firstPickableDay(), today(), pickerOpensOn(from), today());
     if (!self || !day)
         co_return;
     (from ? m_from : m_to) = *day;
@@ -284,9 +295,12 @@ QCoro::Task<> HistoryTab::_pickDate(bool from) {
 // ---------------------------------------------------------------------------------------------
 
 ReportTab::ReportTab(QList<Column> columns, QWidget* parent)
-    : InfoTab(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, parent),
-      m_startField(new DateField(QStringLiteral("FROM"), this)),
-      m_endField(new DateField(QStringLiteral("To"), this)) {
+    : ReportTab(std::move(columns), InfoTable::Style{0.013 * screenWidth, false, 0.05, true}, parent) {}
+
+ReportTab::ReportTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : InfoTab(std::move(columns), style, parent),
+      m_startField(new DateField(QStringLiteral("FROM"), style, this)),
+      m_endField(new DateField(QStringLiteral("To"), style, this)) {
     setObjectName(QStringLiteral("reportTab"));
     auto* row = controlRow();
     row->addStretch(1);
@@ -321,10 +335,14 @@ void ReportTab::refresh() {
     });
 }
 
+std::optional<QDate> ReportTab::pickerOpensOn(bool start) const {
+    return start ? m_start : std::optional<QDate>(m_end.value_or(today()));
+}
+
 QCoro::Task<> ReportTab::_pickDate(bool start) {
     QPointer<ReportTab> self(this);
-    const std::optional<QDate> initial = start ? m_start : std::optional<QDate>(m_end.value_or(today()));
-    const std::optional<QDate> day = co_await pickDate(this, firstPickableDay(), today(), initial, today());
+    const std::optional<QDate> day =
+        co_await pickDate(this, firstPickableDay(), today(), pickerOpensOn(start), today());
     if (!self || !day)
         co_return;
     (start ? m_start : m_end) = *day;
@@ -341,9 +359,12 @@ void ReportTab::view() {
 // ---------------------------------------------------------------------------------------------
 
 UnclaimedTab::UnclaimedTab(QList<Column> columns, QWidget* parent)
-    : PagedTab(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, parent),
-      m_startField(new DateField(QStringLiteral("FROM"), this)),
-      m_endField(new DateField(QStringLiteral("To"), this)), m_veil(nullptr) {
+    : UnclaimedTab(std::move(columns), InfoTable::Style{0.01 * screenWidth, false, 0.05, true}, parent) {}
+
+UnclaimedTab::UnclaimedTab(QList<Column> columns, InfoTable::Style style, QWidget* parent)
+    : PagedTab(std::move(columns), style, parent),
+      m_startField(new DateField(QStringLiteral("FROM"), style, this)),
+      m_endField(new DateField(QStringLiteral("To"), style, this)), m_veil(nullptr) {
     setObjectName(QStringLiteral("unclaimedTab"));
     auto* row = controlRow();
     row->addWidget(m_startField);

@@ -26,6 +26,8 @@ class DateField : public QWidget {
     Q_OBJECT
 public:
     DateField(const QString& label, QWidget* parent = nullptr);
+    // Its two boxes in the cells' font of `look`.
+    DateField(const QString& label, const InfoTable::Style& look, QWidget* parent);
     void setDateText(const QString& text);
     QString dateText() const;
     QAbstractButton* calendarButton() const { return m_icon; }
@@ -95,6 +97,7 @@ class ResultTab : public PagedTab {
     Q_OBJECT
 public:
     ResultTab(QList<Column> columns, QWidget* parent = nullptr);
+    ResultTab(QList<Column> columns, InfoTable::Style style, QWidget* parent);
 
     std::optional<QDate> chosenDate() const { return m_date; }
     QString dateText() const;
@@ -122,6 +125,7 @@ class HistoryTab : public PagedTab {
     Q_OBJECT
 public:
     HistoryTab(QList<Column> columns, QWidget* parent = nullptr);
+    HistoryTab(QList<Column> columns, InfoTable::Style style, QWidget* parent);
 
     bool allMarked() const { return m_all; }
     std::optional<QDate> fromDate() const { return m_from; }
@@ -137,6 +141,9 @@ public:
 protected:
     // Starts the first load of today, after the tab's first frame, without the spinner.
     void startFirstLoad();
+    // The day a picker opens on: the from picker marks none until one has been chosen, the to
+    // picker opens on its day or today.
+    virtual std::optional<QDate> pickerOpensOn(bool from) const;
     virtual QCoro::Task<> loadHistory(int offset, QString fromDate, QString toDate) = 0;
     // Whether the stored answer has no rows (none stored, no list, or an empty one).
     virtual bool historyEmpty() const = 0;
@@ -156,6 +163,7 @@ class ReportTab : public InfoTab {
     Q_OBJECT
 public:
     ReportTab(QList<Column> columns, QWidget* parent = nullptr);
+    ReportTab(QList<Column> columns, InfoTable::Style style, QWidget* parent);
 
     std::optional<QDate> startDate() const { return m_start; }
     std::optional<QDate> endDate() const { return m_end; }
@@ -169,6 +177,8 @@ public:
 
 protected:
     void startFirstLoad();
+    // As on the history tab.
+    virtual std::optional<QDate> pickerOpensOn(bool start) const;
     // Not awaited by the tab.
     virtual QCoro::Task<> loadReport(QString startDate, QString endDate) = 0;
     virtual bool reportLoading() const = 0;
@@ -187,6 +197,7 @@ class UnclaimedTab : public PagedTab {
     Q_OBJECT
 public:
     UnclaimedTab(QList<Column> columns, QWidget* parent = nullptr);
+    UnclaimedTab(QList<Column> columns, InfoTable::Style style, QWidget* parent);
 
     bool veilShown() const;
     std::optional<QDate> startDate() const { return m_start; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "helper/network/json_map.h"
+
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -8,7 +11,8 @@
 
 namespace vg::triple_chance {
 
-// One ticket of the bet history or of the unclaimed tickets.
+// One ticket of the bet history or of the unclaimed tickets. Values are kept as the server sent
+// them; the tabs show them in their text form.
 struct HistoryTriplechance {
     QJsonValue gamesNo;
     std::optional<QString> ticketId;
@@ -22,6 +26,10 @@ struct HistoryTriplechance {
     QJsonValue claimStatus;
     QJsonValue status; // 0 pending, 2 lost, anything else won
     QJsonValue endAmount;
+
+    // Throws AnswerFormatError when "ticket_id", "ticket_time" or "drawtime" is not a text.
+    static HistoryTriplechance fromJson(const QJsonObject& o);
+    JsonMap toJson() const;
 };
 
 // One page of the terminal's tickets.
@@ -30,6 +38,11 @@ struct TripleChanceHistoryModel {
     std::optional<QString> message;
     QJsonValue resultCount;
     std::optional<QList<HistoryTriplechance>> historyTriplechance; // present only with a list
+
+    // Throws AnswerFormatError when the answer is not an object, "success" is not a boolean,
+    // "message" not a text, "history_triplechance" not a list of objects, or a ticket unreadable.
+    static TripleChanceHistoryModel fromJson(const QJsonValue& json);
+    JsonMap toJson() const;
 };
 
 // One page of the terminal's winning tickets not yet claimed; the history's keys.
@@ -38,6 +51,10 @@ struct TCUnclaimedModel {
     std::optional<QString> message;
     QJsonValue resultCount;
     std::optional<QList<HistoryTriplechance>> historyTriplechance;
+
+    // As the history's.
+    static TCUnclaimedModel fromJson(const QJsonValue& json);
+    JsonMap toJson() const;
 };
 
 } // namespace vg::triple_chance
