@@ -1,5 +1,6 @@
 #include "app/first_frame.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -12,17 +13,20 @@ namespace vg {
 
 namespace {
 
+// Watches every object's events until the first paint in its window: only while the first
+// frame is being made.
 class FirstPaintWatch final : public QObject {
 public:
-    FirstPaintWatch(QWidget* widget, QObject* context, std::function<void()> action)
-        : QObject(widget), m_context(context), m_action(std::move(action)) {
-        widget->installEventFilter(this);
+    FirstPaintWatch(QWidget* window, QObject* context, std::function<void()> action)
+        : QObject(window), m_window(window), m_context(context), m_action(std::move(action)) {
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_fired) {
+        if (event->type() == QEvent::Paint && !m_fired && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
             m_fired = true;
-            watched->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             // Posted behind the paint: the repaint manager flushes the frame before the loop
             // turns again.
             QTimer::singleShot(0, this, [this] {
@@ -35,6 +39,7 @@ public:
     }
 
 private:
+    QWidget* m_window;
     QPointer<QObject> m_context;
     std::function<void()> m_action;
     bool m_fired = false;
@@ -42,8 +47,8 @@ private:
 
 } // namespace
 
-void afterFirstPaint(QWidget* widget, QObject* context, std::function<void()> action) {
-    new FirstPaintWatch(widget, context, std::move(action));
+void afterFirstFrame(QWidget* window, QObject* context, std::function<void()> action) {
+    new FirstPaintWatch(window, context, std::move(action));
 }
 
 void writeBenchMark(const char* name) {

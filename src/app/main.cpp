@@ -14,7 +14,7 @@
 // The terminal takes no command line and reads no environment of its own: the server
 // addresses are settings of the build.
 int main(int argc, char** argv) {
-    vg::SplashScreen::prefetchBackground();
+    vg::SplashScreen::prefetchPictures();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta Game"));
     QApplication::setOrganizationName(QStringLiteral("Vorta Game"));
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     // is on screen, long before the first page that uses them.
     vg::KeepAwake::hold();
     vg::MyApp root;
-    vg::afterFirstPaint(&root, &root, [&] {
+    vg::afterFirstFrame(&root, &root, [&] {
         vg::writeBenchMark("first-frame");
         vg::registerFonts();
         vg::KeepAwake::release();

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <future>
+#include <map>
 
 namespace vg {
 
@@ -49,45 +50,68 @@ namespace {
 const QString kBackground = QStringLiteral(":/assets/bg_plain.png");
 const QString kLogo = QStringLiteral(":/assets/logo/zq_logo.png");
 
-// The background being decoded, and the reader that decodes it.
+// A picture being decoded ahead, and the reader that decodes it.
 struct Prefetch {
     std::unique_ptr<QImageReader> reader;
     std::future<QImage> image;
 };
 
-Prefetch& prefetched() {
-    static Prefetch p;
-    return p;
+std::map<QString, Prefetch>& prefetched() {
+    static std::map<QString, Prefetch> pictures;
+    return pictures;
 }
 
-// The prefetched background if it was decoded at `size` (waiting for it if need be); null
+void prefetch(const QString& path) {
+    // The reader finds its format here, on the calling thread: looking image plugins up on
+    // another thread while the application object is being made is not safe. The worker only
+    // decodes.
+    auto reader = std::make_unique<QImageReader>(path);
+    if (!reader->canRead())
+        return;
+    QImageReader* r = reader.get();
+    Prefetch& p = prefetched()[path];
+    p.reader = std::move(reader);
+    p.image = std::async(std::launch::async, [r] { return r->read(); });
+}
+
+// The picture decoded ahead if it was decoded at `size` (waiting for it if need be); null
 // otherwise. Taken once.
-QPixmap takePrefetched(QSize size) {
-    Prefetch& p = prefetched();
-    if (!p.image.valid())
+QPixmap takePrefetched(const QString& path, QSize size) {
+    const auto it = prefetched().find(path);
+    if (it == prefetched().end())
         return {};
-    QImage image = p.image.get();
-    p.reader.reset();
+    QImage image = it->second.image.get();
+    prefetched().erase(it);
     if (image.size() != size)
         return {};
     return QPixmap::fromImage(std::move(image));
 }
 } // namespace
 
-void SplashScreen::prefetchBackground() {
-    // The reader finds its format here, before the application object exists: looking image
-    // plugins up on another thread while the application starts is not safe. The worker only
-    // decodes.
-    auto reader = std::make_unique<QImageReader>(kBackground);
-    if (!reader->canRead())
-        return;
-    QImageReader* r = reader.get();
-    prefetched().reader = std::move(reader);
-    prefetched().image = std::async(std::launch::async, [r] { return r->read(); });
+void SplashScreen::prefetchPictures() {
+    prefetch(kBackground);
+    prefetch(kLogo);
 }
 
-SplashScreen::SplashScreen(QWidget* parent) : Page(parent) {
+void SplashScreen::Ahead::draw(QPainter& p, const QRect& where) {
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QSize device = (QSizeF(where.size()) * dpr).toSize();
+    if (!m_taken) {
+        m_taken = true;
+        m_pixmap = takePrefetched(m_path, device);
+    }
+    if (!m_pixmap.isNull() && m_pixmap.size() == device) {
+        p.drawPixmap(where, m_pixmap);
+        return;
+    }
+    m_pixmap = QPixmap();
+    pictures::draw(p, where, m_path);
+}
+
+SplashScreen::SplashScreen(QWidget* parent) : Page(parent), m_background(kBackground), m_logo(kLogo) {
     setObjectName(QStringLiteral("splash"));
+    // Every pixel is painted here: what lies beneath need not be.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void SplashScreen::onFirstFrame() {
@@ -97,23 +121,15 @@ void SplashScreen::onFirstFrame() {
 void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    // Both decoded at the size they are shown: the first frame waits for them.
-    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (m_background.isNull())
-        m_background = takePrefetched(device);
-    if (m_background.size() == device) {
-        p.drawPixmap(rect(), m_background);
-    } else {
-        m_background = QPixmap();
-        pictures::draw(p, rect(), kBackground);
-    }
+    // Both at the size they are shown: the first frame waits for them.
+    m_background.draw(p, rect());
     // The logo at its own size, scaled down only when larger than the window.
     QSize s = PictureStore::instance().naturalSize(kLogo);
     if (s.isEmpty())
         return;
     if (s.width() > width() || s.height() > height())
         s.scale(size(), Qt::KeepAspectRatio);
-    pictures::draw(p, QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), kLogo);
+    m_logo.draw(p, QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
 }
 
 } // namespace vg

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace vg {
 
 // The splash's session check.
@@ -27,19 +29,32 @@ public:
 
     void onFirstFrame() override;
 
-    // Starts decoding the background, at its own size, on a worker thread. Called first thing,
-    // before the application object exists: the first frame waits for this picture, and
-    // connecting to the display leaves a core idle meanwhile. A splash painted at that size (the
-    // terminal's screen, which the picture was made for) takes it; at any other size it decodes
-    // its own at the size shown.
-    static void prefetchBackground();
+    // Starts decoding the background and the logo, at their own sizes, on worker threads.
+    // Called first thing, before the application object exists: the first frame waits for
+    // these pictures, and connecting to the display leaves cores idle meanwhile. A splash that
+    // shows one at that size (the background on the terminal's screen, which it was made for)
+    // takes it; at any other size it has the picture store decode it at the size shown.
+    static void prefetchPictures();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // A picture decoded ahead, drawn while it is the size shown.
+    class Ahead {
+    public:
+        explicit Ahead(QString path) : m_path(std::move(path)) {}
+        void draw(QPainter& p, const QRect& where);
+
+    private:
+        QString m_path;
+        QPixmap m_pixmap;
+        bool m_taken = false;
+    };
+
     SplashServices m_services;
-    QPixmap m_background; // the prefetched picture, when it fits
+    Ahead m_background;
+    Ahead m_logo;
 };
 
 } // namespace vg

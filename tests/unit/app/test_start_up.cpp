@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "shell/splash_screen.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QtTest>
 
@@ -26,6 +27,15 @@ public:
             throw PrintError(QStringLiteral("wrong job"));
         co_return;
     }
+};
+
+// Paints every pixel of itself, so the window beneath is not painted.
+class OpaquePage final : public QWidget {
+public:
+    explicit OpaquePage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGreen); }
 };
 
 // Backends made through counting factories; each factory fails while `fail` is set.
@@ -110,19 +120,35 @@ private slots:
         QCOMPARE(b.portsMade, 1);
     }
 
-    // After the first paint, once, and only while the context lives.
-    void afterFirstPaintRunsOnceTheFrameIsOut() {
+    // After the window's first paint, whichever widget it paints, once, and only while the
+    // context lives; another window's paint does not count.
+    void afterFirstFrameRunsOnceTheFrameIsOut_data() {
+        QTest::addColumn<bool>("coveredByOpaqueChild");
+        QTest::newRow("the window paints") << false;
+        QTest::newRow("an opaque child covers it") << true;
+    }
+    void afterFirstFrameRunsOnceTheFrameIsOut() {
+        QFETCH(bool, coveredByOpaqueChild);
         QWidget window;
         window.resize(200, 100);
+        if (coveredByOpaqueChild) {
+            auto* page = new OpaquePage(&window);
+            page->setGeometry(window.rect());
+        }
         int runs = 0;
-        afterFirstPaint(&window, &window, [&] { ++runs; });
+        afterFirstFrame(&window, &window, [&] { ++runs; });
         auto* gone = new QObject;
         int orphanRuns = 0;
-        afterFirstPaint(&window, gone, [&] { ++orphanRuns; });
+        afterFirstFrame(&window, gone, [&] { ++orphanRuns; });
         delete gone;
 
-        QCoreApplication::processEvents();
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::qWait(50);
         QCOMPARE(runs, 0);
+
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(runs, 1);
@@ -151,7 +177,7 @@ private slots:
             MyApp root;
             root.resize(800, 600);
             bool painted = false;
-            afterFirstPaint(&root, &root, [&] { painted = true; });
+            afterFirstFrame(&root, &root, [&] { painted = true; });
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));
             // The splash's own start (its session check: no one is signed in) runs as well.
@@ -203,13 +229,14 @@ private slots:
         qunsetenv("CUPS_SERVER");
     }
 
-    // The background decoded ahead is what a splash at its size paints; at another size the
-    // splash has the store decode its own. The logo always comes from the store.
+    // The pictures decoded ahead are what a splash showing them at their size paints; at another
+    // size the splash has the store decode its own.
     void splashPaintsThePrefetchedBackground_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("storeDecodes");
-        QTest::newRow("the picture's size") << QSize(1920, 1080) << 1;
-        QTest::newRow("smaller") << QSize(800, 600) << 2;
+        QTest::newRow("the background's size") << QSize(1920, 1080) << 0;
+        QTest::newRow("smaller") << QSize(800, 600) << 1; // the logo still fits
+        QTest::newRow("smaller than the logo") << QSize(400, 200) << 2;
     }
     void splashPaintsThePrefetchedBackground() {
         QFETCH(QSize, size);
@@ -217,7 +244,7 @@ private slots:
         const QImage background = QImage(QStringLiteral(":/assets/bg_plain.png"));
         QCOMPARE(background.size(), QSize(1920, 1080));
 
-        SplashScreen::prefetchBackground();
+        SplashScreen::prefetchPictures();
         const int before = PictureStore::instance().decodeCount();
         SplashScreen splash;
         splash.resize(size);
