@@ -3,7 +3,6 @@
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
-#include "framework/picture_store.h"
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -260,6 +259,7 @@ void LuckyCard12::takeDownBoard() {
     takeDownCardGameBoard(m_boardRoot, {m_parts.firstWheel, m_parts.secondWheel});
     m_parts = {};
     m_pageShown.reset();
+    m_backdrop = QPixmap();
 }
 
 void LuckyCard12::refresh() {
@@ -315,6 +315,7 @@ void LuckyCard12::resizeEvent(QResizeEvent*) {
 }
 
 void LuckyCard12::relayout() {
+    m_backdrop = QPixmap(); // the decorations follow the wheel
     if (!m_boardRoot)
         return;
     const Parts& b = m_parts;
@@ -358,46 +359,54 @@ void LuckyCard12::relayout() {
     b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
-void LuckyCard12::paintEvent(QPaintEvent* event) {
-    // Mostly the page paints under one child that changed: only that part of each picture is
-    // copied, and what lies elsewhere is left out.
-    const QRegion& region = event->region();
-    const QRect dirty = event->rect();
-    auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
-    QPainter p(this);
+// The background with what never changes on it: the wheel area's decorations and the stamp.
+QPixmap LuckyCard12::composeBackdrop() const {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap backdrop((QSizeF(size()) * dpr).toSize());
+    backdrop.setDevicePixelRatio(dpr);
+    backdrop.fill(Qt::black);
+    QPainter p(&backdrop);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(dirty, Qt::black);
-    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_new/background.png"), dirty);
+    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
     if (!m_boardRoot)
-        return;
+        return backdrop;
     const Parts& b = m_parts;
-    // Decorations of the wheel area, the stamp and the draw time.
     const QRect wheel = b.firstWheel->geometry();
     const double w = screenWidth;
-    const QRectF decorations[] = {
-        wheel.adjusted(-20, -20, 20, 20),
-        wheel.adjusted(-8, -8, 8, 8),
-        QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
-        QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
-        QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
-    };
-    const QString decorationPictures[] = {
-        QStringLiteral("assets/lucky_16/circle_main.png"), QStringLiteral("assets/lucky_12/ring_circle.png"),
-        QStringLiteral("assets/lucky_16/ribbon_left.png"), QStringLiteral("assets/lucky_16/ribbon_right.png"),
-        QStringLiteral("assets/lucky_16/bottom_design.png")};
-    for (int i = 0; i < 5; ++i)
-        if (needed(decorations[i]))
-            pictures::drawPart(p, decorations[i], decorationPictures[i], dirty);
-    if (showsBadgeStone() && needed(badgeStoneRect()))
-        pictures::drawPart(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"), dirty);
+    drawAsset(p, wheel.adjusted(-20, -20, 20, 20), QStringLiteral("assets/lucky_16/circle_main.png"));
+    drawAsset(p, wheel.adjusted(-8, -8, 8, 8), QStringLiteral("assets/lucky_12/ring_circle.png"));
+    drawAsset(p, QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
+              QStringLiteral("assets/lucky_16/ribbon_left.png"));
+    drawAsset(p, QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
+              QStringLiteral("assets/lucky_16/ribbon_right.png"));
+    drawAsset(p, QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
+              QStringLiteral("assets/lucky_16/bottom_design.png"));
     const QRect info = b.info->geometry();
-    const QRectF stamp(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height());
-    if (needed(stamp)) {
-        pictures::drawPart(p, stamp, QStringLiteral("assets/lucky_16/l_spin_bg.png"), dirty);
-        p.setFont(stampFont());
-        p.setPen(Qt::white);
-        p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
-    }
+    drawAsset(p, QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
+              QStringLiteral("assets/lucky_16/l_spin_bg.png"));
+    p.setFont(stampFont());
+    p.setPen(Qt::white);
+    p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
+    return backdrop;
+}
+
+void LuckyCard12::paintEvent(QPaintEvent* event) {
+    // Mostly the page paints under the few children that changed, a turning wheel's square on
+    // every frame of a draw: one copy of that part of the composed backdrop instead of six
+    // pictures blended, and what lies elsewhere is left out.
+    const qreal dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize())
+        m_backdrop = composeBackdrop();
+    const QRegion& region = event->region();
+    QPainter p(this);
+    for (const QRect& part : region)
+        p.drawPixmap(part, m_backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+    if (!m_boardRoot)
+        return;
+    auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (showsBadgeStone() && needed(badgeStoneRect()))
+        drawAsset(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"));
     if (needed(drawTimeRect()))
         drawFittedText(p, drawTimeRect(), drawTimeText(),
                        uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPixmap>
 #include <QPointer>
 
 #include <optional>
@@ -91,6 +92,7 @@ private:
     bool showsBadgeStone() const;
     QRectF badgeStoneRect() const;
     QRectF drawTimeRect() const;
+    QPixmap composeBackdrop() const;
 
     GameVisitPtr<Lucky12Controller> m_visit;
     QPointer<Lucky12ResultViewModel> m_results;
@@ -125,6 +127,9 @@ private:
     };
     // As last painted; none before the board's first refresh.
     std::optional<PageShown> m_pageShown;
+    // The page's still painting at its size, composed once; none until the next paint after a
+    // change of layout.
+    QPixmap m_backdrop;
 };
 
 } // namespace vg

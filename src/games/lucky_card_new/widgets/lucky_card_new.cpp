@@ -236,11 +236,8 @@ void LuckyCardNew::buildBoard() {
             Lucky12NewInfoD::open(self);
     };
 
-    // The wheel area: the ring under the wheels, the hub, the stand, and the titles above.
-    m_wheelDecor = new PaintPanel(
-        [](QPainter& p, const QRect& r) { drawAsset(p, r, QStringLiteral("assets/lucky_new/golden_ring_image.png")); },
-        root);
-    m_wheelDecor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The wheel area: the ring under the wheels (on the page's backdrop), the hub, the stand,
+    // and the titles above.
     m_firstWheel = new LuckyCardWheelFirst(c, 0.26 * screenWidth, c->cardIndex(), root);
     m_secondWheel = new LuckyNewSecondWheel(c, 0.165 * screenWidth, c->colorIndex(), root);
     m_hub = new HubDisc(
@@ -363,6 +360,7 @@ void LuckyCardNew::buildBoard() {
 
     relayout();
     m_boardRoot->show();
+    update(); // the ring on the backdrop
 }
 
 void LuckyCardNew::takeDownBoard() {
@@ -371,7 +369,8 @@ void LuckyCardNew::takeDownBoard() {
     takeDownCardGameBoard(m_boardRoot, {m_firstWheel, m_secondWheel});
     m_top = nullptr;
     m_info = nullptr;
-    m_wheelDecor = nullptr;
+    m_ringRect = QRect();
+    m_backdrop = QPixmap();
     m_firstWheel = nullptr;
     m_secondWheel = nullptr;
     m_hub = nullptr;
@@ -459,7 +458,8 @@ void LuckyCardNew::relayout() {
     auto centreAt = [](QWidget* widget, QPoint c) {
         widget->move(c.x() - widget->width() / 2, c.y() - widget->height() / 2);
     };
-    m_wheelDecor->setGeometry(wheelCentre.x() - ringSide / 2, wheelCentre.y() - ringSide / 2, ringSide, ringSide);
+    m_ringRect = QRect(wheelCentre.x() - ringSide / 2, wheelCentre.y() - ringSide / 2, ringSide, ringSide);
+    m_backdrop = QPixmap();
     m_firstWheel->setWheelSize(0.26 * w);
     m_secondWheel->setWheelSize(0.165 * w);
     centreAt(m_firstWheel, wheelCentre);
@@ -505,13 +505,24 @@ void LuckyCardNew::relayout() {
 }
 
 void LuckyCardNew::paintEvent(QPaintEvent* event) {
-    // Mostly the page paints under one child that changed: only that part of the picture is
-    // copied.
-    const QRect dirty = event->rect();
+    // Mostly the page paints under the few children that changed, a turning wheel's square on
+    // every frame of a draw: one copy of that part of the composed backdrop, not the background
+    // and the ring blended again.
+    const qreal dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize()) {
+        m_backdrop = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_backdrop.setDevicePixelRatio(dpr);
+        m_backdrop.fill(Qt::black);
+        QPainter b(&m_backdrop);
+        b.setRenderHint(QPainter::Antialiasing);
+        b.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawAsset(b, rect(), QStringLiteral("assets/lucky_new/background.png"));
+        if (m_boardRoot)
+            drawAsset(b, m_ringRect, QStringLiteral("assets/lucky_new/golden_ring_image.png"));
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(dirty, Qt::black);
-    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_new/background.png"), dirty);
+    for (const QRect& part : event->region())
+        p.drawPixmap(part, m_backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
 }
 
 void LuckyCardNew::submitFromButton() {

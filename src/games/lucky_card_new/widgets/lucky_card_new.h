@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPixmap>
 #include <QPointer>
 
 namespace vg {
@@ -107,7 +108,11 @@ private:
     QWidget* m_boardRoot = nullptr;
     Lucky12NewTop* m_top = nullptr;
     lucky_new::PaintPanel* m_info = nullptr;
-    lucky_new::PaintPanel* m_wheelDecor = nullptr;
+    // Where the ring under the wheels lies; the page paints it on its backdrop: the background
+    // and the ring composed once at the page's size, none until the next paint after a change
+    // of layout.
+    QRect m_ringRect;
+    QPixmap m_backdrop;
     LuckyCardWheelFirst* m_firstWheel = nullptr;
     LuckyNewSecondWheel* m_secondWheel = nullptr;
     lucky_new::HubDisc* m_hub = nullptr;
