@@ -189,7 +189,7 @@ private:
     // then the same burst to the reference client while ours is disconnected. What the page
     // burns anyway (its animations; rate measured just before) is taken off both spans, and
     // what remains of the reference's span, the bench's own control calls, off ours.
-    void measureTicks(const BenchPage& page, CardBoardController* c) {
+    void measureTicks(const BenchPage& page, const RoundProbe& probe) {
         QProcess reference;
         reference.setProgram(QStringLiteral("node"));
         reference.setArguments({o.referenceClient, server.realtimeLobbyUrl(), page.tickEvent});
@@ -203,7 +203,7 @@ private:
                      15000),
                  "the reference client did not start (run scripts/setup for benchmarks/node_modules)");
 
-        SocketIoClient* socket = c->socket();
+        SocketIoClient* socket = probe.socket();
         QVERIFY(socket);
         watchdog.stop();
         const qint64 idleCpu0 = processCpuNs(), idleWall0 = monotonicNs();
@@ -226,7 +226,7 @@ private:
             QVERIFY(tick(page, kBurstSeconds, 1, o.burst));
             QVERIFY(tick(page, marker, 1));
             QVERIFY2(waitOn(
-                         c, &Observable::changed, [&] { return c->timerBetTime() == marker; }, 60000),
+                         probe.model, &Observable::changed, [&] { return probe.seconds() == marker; }, 60000),
                      "the controller did not see the burst's end");
             const double ours = double(processCpuNs() - ours0) - idleRate * double(monotonicNs() - oursWall0);
             watchdog.start();
@@ -313,9 +313,9 @@ private:
         }
         QWidget* pageWidget = page.open(*this);
         QVERIFY2(pageWidget, qPrintable(page.title + QStringLiteral(" did not open")));
-        QVERIFY(test::spinUntil([&] { return page.controller(pageWidget) != nullptr; }));
-        CardBoardController* c = page.controller(pageWidget);
-        QVERIFY(test::spinUntil([&] { return c->socket() && c->socket()->connected(); }));
+        QVERIFY(test::spinUntil([&] { return bool(page.round(pageWidget)); }));
+        const RoundProbe round = page.round(pageWidget);
+        QVERIFY(test::spinUntil([&] { return round.socket() && round.socket()->connected(); }));
         QVERIFY(pickPrinter(QStringLiteral("BENCH"), pageWidget));
         QVERIFY(test::spinUntil([&] { return NetworkApiServices::requestsInFlight() == 0; }, 20000));
 
@@ -327,7 +327,7 @@ private:
         peakRss(page.key);
 
         measureWheels(page, pageWidget);
-        measureTicks(page, c);
+        measureTicks(page, round);
         measureDraw(page, pageWidget);
         frames.reset();
         closeApp();
