@@ -11,8 +11,9 @@
 
 #include <QApplication>
 
-// The terminal takes no command line and reads no environment of its own: the server
-// addresses are settings of the build.
+// The terminal takes no command line and reads no environment of its own (but for the file the
+// start-up benchmark has it mark its first frame in): the server addresses are settings of the
+// build.
 int main(int argc, char** argv) {
     vg::SplashScreen::prefetchPictures();
     QApplication app(argc, argv);
