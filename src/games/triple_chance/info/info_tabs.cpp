@@ -237,6 +237,8 @@ UnClaimedTCTickets::UnClaimedTCTickets(QWidget* parent)
                     {QStringLiteral("DRAW TIME"), 0.06},
                     {QStringLiteral("TICKET TIME"), 0.06}},
                    unclaimedStyle(), parent) {
+    // The pager keeps 0.02 W to the edge: the control row's own 0.01 W and as much again.
+    pageControl()->setContentsMargins(0, 0, int(std::lround(0.01 * screenWidth)), 0);
     listenTo(appWide<UnclaimedTCViewModel>());
     refresh();
     startFirstLoad();
