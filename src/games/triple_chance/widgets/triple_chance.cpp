@@ -105,6 +105,39 @@ protected:
     }
 };
 
+// A panel that keeps what it painted: it paints anew only when its key changes (or its size),
+// otherwise it copies the kept picture. The centre disc sits among the turning wheels, whose
+// every frame repaints its edge.
+class CachedPanel : public PaintedPanel {
+public:
+    CachedPanel(Painter painter, std::function<QString()> key, QWidget* parent)
+        : PaintedPanel({}, parent), m_draw(std::move(painter)), m_key(std::move(key)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        const QString key = m_key ? m_key() : QString();
+        if (m_kept.isNull() || key != m_keptKey || m_kept.size() != size() * dpr) {
+            m_kept = QPixmap(size() * dpr);
+            m_kept.setDevicePixelRatio(dpr);
+            m_kept.fill(Qt::transparent);
+            QPainter k(&m_kept);
+            k.setRenderHint(QPainter::Antialiasing);
+            k.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_draw(k, rect());
+            m_keptKey = key;
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_kept);
+    }
+
+private:
+    Painter m_draw;
+    std::function<QString()> m_key;
+    QPixmap m_kept;
+    QString m_keptKey;
+};
+
 } // namespace triple_chance
 
 using triple_chance::PointerView;
@@ -331,7 +364,14 @@ void TripleChance::buildBoard() {
     m_wheels[0] = new TripleChanceWheel(TripleChanceWheel::Ring::First, c, 0.27 * w, c->wheel1Index(), root);
     m_wheels[1] = new TripleChanceWheel(TripleChanceWheel::Ring::Second, c, 0.2 * w, c->wheel2Index(), root);
     m_wheels[2] = new TripleChanceWheel(TripleChanceWheel::Ring::Third, c, 0.15 * w, c->wheel3Index(), root);
-    m_centre = panel(
+    auto centreKey = [self] {
+        if (!self)
+            return QString();
+        return QString::number(int(self->centreContent())) + QLatin1Char('|') +
+               self->lastResultNumbers().join(QLatin1Char(' ')) + QLatin1Char('|') +
+               self->lastResultBadge().value_or(QString());
+    };
+    m_centre = new triple_chance::CachedPanel(
         [self](QPainter& p, const QRect& r) {
             if (!self)
                 return;
@@ -367,13 +407,10 @@ void TripleChance::buildBoard() {
                 break; // the strip over the disc
             }
         },
-        "centre");
-    repaintWhenShownChanges(m_centre, {c, m_resultVm.data()}, [self] {
-        std::tuple<int, QStringList, std::optional<QString>> shown;
-        if (self)
-            shown = {int(self->centreContent()), self->lastResultNumbers(), self->lastResultBadge()};
-        return shown;
-    });
+        centreKey, root);
+    m_centre->setObjectName(QStringLiteral("centre"));
+    m_centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintWhenShownChanges(m_centre, {c, m_resultVm.data()}, centreKey);
     m_slider = new SlidingTripleContainerList(root);
     m_slider->hide();
     m_frame = panel(
@@ -587,6 +624,24 @@ void TripleChance::relayout() {
     m_pointer->setGeometry(int(std::lround(centre.x() - pointer / 2)),
                            int(std::lround(centre.y() - 0.17 * w - pointer / 2)), int(std::lround(pointer)),
                            int(std::lround(pointer)));
+    // Each ring paints only where it shows: from a little inside the ring above it (which
+    // covers that edge) to a pixel past its own. A turning wheel then repaints a ring, and
+    // what lies over it only where they meet.
+    auto ring = [](int side, double inner) {
+        QRegion shape(-1, -1, side + 2, side + 2, QRegion::Ellipse);
+        if (inner > 0) {
+            const int d = int(std::lround(2 * inner));
+            shape -= QRegion((side - d) / 2, (side - d) / 2, d, d, QRegion::Ellipse);
+        }
+        return shape;
+    };
+    // Radii of the ring inside each: the middle ring, the inner disc, the centre disc.
+    const double inners[3] = {0.1 * w - 3, 0.075 * w - 3, 0.05 * w - 3};
+    for (int i = 0; i < 3; ++i)
+        m_wheels[i]->setMask(ring(m_wheels[i]->width(), inners[i]));
+    m_centre->setMask(ring(m_centre->width(), 0));
+    // The frame's rim and the notch that points at the result.
+    m_frame->setMask(ring(m_frame->width(), 0.8 * m_frame->width() / 2.0));
     // Drawn in this order: wheels, disc, strip, frame, pointer.
     for (QWidget* widget : std::initializer_list<QWidget*>{m_wheels[0], m_wheels[1], m_wheels[2], m_centre,
                                                            m_slider, m_frame, m_pointer})
