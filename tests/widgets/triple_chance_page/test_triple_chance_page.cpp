@@ -6,6 +6,7 @@
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/painted_panel.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
+#include "games/triple_chance/info/info_dialog.h"
 #include "games/triple_chance/view_model/tc_utils.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "games/triple_chance/view_model/triple_chance_result_view_model.h"
@@ -183,9 +184,12 @@ private slots:
         for (GreenBtnWidget* b : {page->betButton(), page->doubleUpButton(), page->clearButton()})
             QCOMPARE(b->veiled(), !bets);
         QVERIFY(!page->infoButton()->veiled());
-        QSignalSpy info(page.data(), &TripleChance::infoRequested);
         QTest::mouseClick(page->infoButton(), Qt::LeftButton);
-        QCOMPARE(info.size(), 1);
+        Route* info = nav->top();
+        QCOMPARE(info->kind(), Route::Kind::Dialog);
+        QVERIFY(qobject_cast<triple_chance::InfoDialog*>(info->content()));
+        nav->popIfTop(info);
+        QCOMPARE(nav->top(), pageRoute.data());
 
         QTest::mouseClick(page->doubleUpButton(), Qt::LeftButton);
         QCOMPARE(c()->doubleTotal(), bets ? 4 : 0);

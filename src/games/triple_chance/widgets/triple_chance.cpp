@@ -11,6 +11,7 @@
 #include "games/common/widgets/card_paint.h"
 #include "games/common/widgets/painted_panel.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
+#include "games/triple_chance/info/info_dialog.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "games/triple_chance/view_model/triple_chance_result_view_model.h"
 #include "games/triple_chance/view_model/usb_print_triple_c_view_model.h"
@@ -446,7 +447,7 @@ void TripleChance::buildBoard() {
         QStringLiteral("INFO"),
         [self] {
             if (self)
-                emit self->infoRequested();
+                openTripleChanceInfo(self);
         },
         root);
     m_bet = new GreenBtnWidget(

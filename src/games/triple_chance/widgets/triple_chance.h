@@ -82,10 +82,6 @@ public:
     PaintedPanel* drawTimePanel() const { return m_drawTime; }
     PaintedPanel* messagePanel() const { return m_message; }
 
-signals:
-    // INFO was tapped: the game's info dialog opens over the page.
-    void infoRequested();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
