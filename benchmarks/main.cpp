@@ -286,8 +286,8 @@ QList<Row> tableRows() {
         rows.append(
             {"wheel frame, " + p.title, p.key + ".wheel_us", p.key + ".wheel_floor_us", "us", "<= 1.1x",
              ratioAtMost(1.1),
-             "WheelWidget::render of its wheels at their size, turning; floor: one drawPixmap of a turned "
-             "frame of that size"});
+             "WheelWidget::render of its wheels at their size, turning; floor: one smooth drawPixmap of a "
+             "picture of that size turned by the same angle"});
     return rows;
 }
 

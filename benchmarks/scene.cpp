@@ -90,22 +90,27 @@ private:
     QPointer<QWidget> m_window;
 };
 
-// The wheel figure's floor: one frame that is already turned, drawn as it is.
-class PixmapWidget final : public QWidget {
+// One pixmap of the wheel's size turned by an angle, smoothly: the least a turning wheel costs.
+class TurnedPixmapWidget final : public QWidget {
 public:
-    explicit PixmapWidget(QPixmap frame) : m_frame(std::move(frame)) {
+    TurnedPixmapWidget(QPixmap picture, double degrees) : m_picture(std::move(picture)), m_degrees(degrees) {
         setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(m_frame.deviceIndependentSize().toSize());
+        setFixedSize(m_picture.deviceIndependentSize().toSize());
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawPixmap(0, 0, m_frame);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF side = m_picture.deviceIndependentSize();
+        p.translate(side.width() / 2, side.height() / 2);
+        p.rotate(m_degrees);
+        p.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), m_picture);
     }
 
 private:
-    QPixmap m_frame;
+    QPixmap m_picture;
+    double m_degrees;
 };
 
 // Microseconds per frame of rendering `widget` `frames` times into `target`.
@@ -157,8 +162,9 @@ private:
         put(key + QStringLiteral(".rss_mb"), statusKb("self", "VmHWM") / 1024.0);
     }
 
-    // The page's wheels drawn by WheelWidget at their own size, turning, against one drawPixmap
-    // of an already turned frame of the same size; both rendered into the same image.
+    // The page's wheels drawn by WheelWidget at their own size, turning, against one smooth
+    // drawPixmap of a picture of the same size turned by the same angle; both rendered into the
+    // same image.
     void measureWheels(const BenchPage& page, QWidget* pageWidget) {
         const QList<WheelWidget*> wheels = pageWidget->findChildren<WheelWidget*>();
         QVERIFY2(!wheels.isEmpty(), "the page shows no wheel");
@@ -169,7 +175,7 @@ private:
                      "the measured wheel does not draw the page's picture");
             wheel.machine().startWheel();
             wait(50); // off the start angle, so the frame is turned
-            PixmapWidget still(wheel.grab());
+            TurnedPixmapWidget still(wheel.grab(), wheel.machine().rotationDegrees());
             QImage target(wheel.size(), QImage::Format_ARGB32_Premultiplied);
             target.fill(Qt::transparent);
             QList<double> wheelUs, floorUs;

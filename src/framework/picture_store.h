@@ -42,7 +42,7 @@ public:
 
     explicit PictureStore(QObject* parent = nullptr);
 
-    // `path` is a resource path (":/assets/x.png") or an asset path ("assets/x.png"); `size` is in
+    // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the screens name it; `size` is in
     // device pixels. Null when the picture is not bundled, cannot be read, or the size is empty
     // or unreasonably large. A null `user` decodes without keeping.
     QPixmap picture(const QString& path, QSize size, QObject* user);
