@@ -42,8 +42,8 @@ public:
 
     explicit PictureStore(QObject* parent = nullptr);
 
-    // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the screens name it; `size` is in
-    // device pixels. Null when the picture is not bundled, cannot be read, or the size is empty
+    // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the
+    // screens name it; `size` is in device pixels. Null when the picture is not bundled, cannot be read, or the size is empty
     // or unreasonably large. A null `user` decodes without keeping.
     QPixmap picture(const QString& path, QSize size, QObject* user);
     // The picture's own size, read from its header once; invalid when it is not bundled.
