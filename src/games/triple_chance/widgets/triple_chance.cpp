@@ -179,10 +179,12 @@ TripleChance::TripleChance(QWidget* parent)
     FrameClock::install(this);
     // The background covers the whole page, so nothing behind it is painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_loading = new triple_chance::LoadingView(
+    QLabel* loadingText =
         luck_12_exit_pop_up::textWidget(QStringLiteral("Your Game has been Initialized..."),
-                                        0.02 * screenWidth, {Qt::white, QStringLiteral("roboto"), 600}),
-        this);
+                                        0.02 * screenWidth, {Qt::white, QStringLiteral("roboto"), 600});
+    // One row beside the ring.
+    loadingText->setWordWrap(false);
+    m_loading = new triple_chance::LoadingView(loadingText, this);
     m_loading->hide();
 }
 
