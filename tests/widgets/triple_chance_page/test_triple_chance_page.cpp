@@ -485,6 +485,19 @@ private slots:
         c()->thirdStart();
         advance(1300);
         QVERIFY(page->slider()->isVisible());
+        // A badge in full view of the strip's window (they stand 14.5 % of the width apart).
+        QVERIFY(test::runUntil(
+            scheduler,
+            [&] {
+                const double w = screenWidth, row = MultiplierStrip::rowOffset(page->slider()->progress());
+                for (int k = 0; k < 90; ++k) {
+                    const double left = row + 0.05 * w + k * 0.145 * w;
+                    if (left >= 0 && left + 0.045 * w <= 0.08 * w)
+                        return true;
+                }
+                return false;
+            },
+            9000ms, 17ms));
         screenshot("page_draw_" + size);
 
         // The result: the wheels at rest on the draw, the highlight and the pointer.
