@@ -154,12 +154,6 @@ template <class T> T* tryLookup(QWidget* from) {
     }
 }
 
-// The printer scan, where this build's printer view model has one.
-template <class Printer> void scanPrinters(Printer& printer, const PageContext& context) {
-    if constexpr (requires { printer.scan(context); })
-        detach(printer.scan(context));
-}
-
 const QString kBackground = QStringLiteral("assets/triple_chance/t_chance_bg.png");
 const QColor kFaintWhite(255, 255, 255, 31);
 
@@ -286,7 +280,7 @@ void TripleChance::onFirstFrame() {
     c->initializeWheelCallbacks();
     // 4. The printer scan.
     if (auto* printer = tryLookup<UsbPrintTripleCViewModel>(this))
-        scanPrinters(*printer, context);
+        detach(printer->scan(context));
     // 5. No wheel exists yet: these reach the do-nothing operations.
     c->firstStart();
     c->secondStart();
