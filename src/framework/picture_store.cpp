@@ -229,7 +229,17 @@ void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRect
     const QRectF shown = placed.intersected(part);
     if (shown.isEmpty())
         return;
-    p.drawPixmap(shown, pm, QRectF((shown.topLeft() - placed.topLeft()) * dpr, shown.size() * dpr));
+    inRowBands(p, shown, [&] {
+        p.drawPixmap(shown, pm, QRectF((shown.topLeft() - placed.topLeft()) * dpr, shown.size() * dpr));
+    });
+}
+
+void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop) {
+    const qreal dpr = backdrop.devicePixelRatio();
+    for (const QRect& part : region)
+        inRowBands(p, part, [&] {
+            p.drawPixmap(part, backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+        });
 }
 
 QRectF fitted(const QRectF& where, const QString& path) {

@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <QPainter>
+
+#include <cmath>
 #include <memory>
 
 class QPainter;
@@ -100,6 +103,34 @@ void drawFitted(QPainter& p, const QRectF& where, const QString& path);
 QPixmap forPainter(QPainter& p, const QRectF& where, const QString& path);
 // For a widget that shows a picture at a fixed logical size (labels, buttons).
 QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize);
+
+// Copies the parts of `region` (widget coordinates) from `backdrop`, a picture of the whole
+// widget at its device pixel ratio: what an opaque page paints under the children that changed.
+void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop);
+
+// Runs `draw` once per band of rows of `area` (the painter's coordinates, before any transform
+// `draw` sets), clipped to the band. Qt's raster engine hands a fill of about a hundred rows or
+// more to its thread pool; for a picture of a few hundred rows, waking those threads costs far
+// more than the fill, which in bands stays on this thread.
+template <class Draw> void inRowBands(QPainter& p, const QRectF& area, Draw&& draw) {
+    constexpr double band = 64;
+    // Large fills are worth the threads (a turning wheel's square): left to Qt.
+    constexpr double largest = 256;
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const double step = band / dpr;
+    if (area.height() <= step || area.height() * dpr > largest) {
+        p.save();
+        draw();
+        p.restore();
+        return;
+    }
+    for (double y = std::floor(area.top()); y < area.bottom(); y += step) {
+        p.save();
+        p.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, step), Qt::IntersectClip);
+        draw();
+        p.restore();
+    }
+}
 
 } // namespace pictures
 

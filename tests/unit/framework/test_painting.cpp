@@ -321,6 +321,49 @@ private slots:
         scheduler.advance(Millis(100));
     }
 
+    void rowBandsDrawAlike_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QRectF>("where");
+        QTest::newRow("copy, whole pixels") << 0.0 << QRectF(10, 7, 120, 150);
+        QTest::newRow("copy, fractional") << 0.0 << QRectF(10.4, 7.6, 119.3, 150.2);
+        QTest::newRow("turned") << 33.0 << QRectF(20, 20, 160, 160);
+        QTest::newRow("one band") << 12.0 << QRectF(20, 20, 40, 40);
+        QTest::newRow("large, left to Qt") << 0.0 << QRectF(0, 0, 200, 300);
+    }
+    // Drawing in bands of rows gives the very pixels of one draw: no seam, nothing lost.
+    void rowBandsDrawAlike() {
+        QFETCH(double, degrees);
+        QFETCH(QRectF, where);
+        QImage picture(160, 160, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 255, (x + y) % 256));
+        const QPixmap pm = QPixmap::fromImage(picture);
+        auto paint = [&](bool banded) {
+            QImage out(220, 320, QImage::Format_ARGB32_Premultiplied);
+            out.fill(Qt::darkGreen);
+            QPainter p(&out);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            auto draw = [&] {
+                p.translate(where.center());
+                p.rotate(degrees);
+                p.drawPixmap(QRectF(-where.width() / 2, -where.height() / 2, where.width(), where.height()), pm,
+                             QRectF(pm.rect()));
+            };
+            if (banded) {
+                pictures::inRowBands(p, where.adjusted(-40, -40, 40, 40), draw);
+            } else {
+                p.save();
+                draw();
+                p.restore();
+            }
+            // The painter's state is as it was.
+            p.fillRect(QRect(0, 0, 4, 4), Qt::red);
+            return out;
+        };
+        QCOMPARE(paint(true), paint(false));
+    }
+
     // A GIF on the clock repaints only its own areas, once per change of frame, and stops
     // waking anyone when it stops.
     void animationRepaintsOnlyItsAreas() {

@@ -160,32 +160,67 @@ void ChipRow::paintEvent(QPaintEvent* e) {
         const double out = m_look.ringWidth / 2 + 1;
         if (!e->region().intersects(r.adjusted(-out, -out, out, out).toAlignedRect()))
             continue; // a frame of the turn repaints one chip
-        p.save();
-        p.translate(r.center());
-        if (i == chosen && m_spinningIndex == i)
-            p.rotate(turnProgress() * 360.0);
         const QRectF local(-r.width() / 2, -r.height() / 2, r.width(), r.height());
         // At the chip's own size, so a frame only turns it.
         if (const QPixmap pm = face(m_chips[i].image, r.width()); !pm.isNull()) {
             const double margin = r.width() / (pm.width() - 2);
-            p.drawPixmap(local.adjusted(-margin, -margin, margin, margin), pm, QRectF(pm.rect()));
+            const double degrees = i == chosen && m_spinningIndex == i ? turnProgress() * 360.0 : 0.0;
+            pictures::inRowBands(p, r.adjusted(-2 * margin, -2 * margin, 2 * margin, 2 * margin), [&] {
+                p.translate(r.center());
+                p.rotate(degrees);
+                p.drawPixmap(local.adjusted(-margin, -margin, margin, margin), pm, QRectF(pm.rect()));
+            });
+            p.save();
         } else {
+            p.save();
+            p.translate(r.center());
             p.setRenderHint(QPainter::Antialiasing);
             QPainterPath circle;
             circle.addEllipse(local);
             p.fillPath(circle, QColor(0xC6, 0x28, 0x28));
         }
-        if (i == chosen) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Qt::yellow, m_look.ringWidth));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(local);
-        }
         p.restore();
-        p.setFont(valueFont);
-        p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, QString::number(m_chips[i].value));
+        if (i == chosen)
+            paintChosenOverlay(p, i, r, valueFont);
+        else
+            paintOverlay(p, i, false, r, valueFont);
     }
+}
+
+void ChipRow::paintOverlay(QPainter& p, int index, bool chosen, const QRectF& r, const QFont& font) const {
+    if (chosen) {
+        // A circle looks the same at every angle: drawn upright, as the turned one would be.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::yellow, m_look.ringWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r);
+        p.restore();
+    }
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(r, Qt::AlignCenter, QString::number(m_chips[index].value));
+}
+
+void ChipRow::paintChosenOverlay(QPainter& p, int index, const QRectF& r, const QFont& font) {
+    const qreal dpr = devicePixelRatioF();
+    const int value = m_chips[index].value;
+    if (m_overlay.index != index || m_overlay.rect != r || m_overlay.value != value || m_overlay.dpr != dpr ||
+        m_overlay.pixmap.isNull()) {
+        const double out = m_look.ringWidth / 2 + 2;
+        const QRect area = r.adjusted(-out, -out, out, out).toAlignedRect();
+        QPixmap pm(area.size() * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter op(&pm);
+        // Whole-pixel offset: the overlay's pixels land where drawing directly puts them.
+        op.translate(-area.topLeft());
+        paintOverlay(op, index, true, r, font);
+        op.end();
+        m_overlay = {index, r, value, dpr, area.topLeft(), pm};
+    }
+    const QRectF shown(m_overlay.at, m_overlay.pixmap.deviceIndependentSize());
+    pictures::inRowBands(p, shown, [&] { p.drawPixmap(m_overlay.at, m_overlay.pixmap); });
 }
 
 } // namespace vg

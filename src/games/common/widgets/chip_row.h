@@ -61,6 +61,11 @@ private:
     Millis turnTime() const;
     // A chip's picture cut to its circle at `logicalSide`, made once per picture and size.
     QPixmap face(const QString& image, double logicalSide);
+    // What stays still over chip `index` (the chosen one's ring, the value): drawn directly, or
+    // for the chosen chip from a picture made once per layout, so a frame of its turn only
+    // turns its face.
+    void paintOverlay(QPainter& p, int index, bool chosen, const QRectF& r, const QFont& font) const;
+    void paintChosenOverlay(QPainter& p, int index, const QRectF& r, const QFont& font);
 
     Source m_source;
     Look m_look;
@@ -71,6 +76,15 @@ private:
         QPixmap pixmap;
     };
     QList<Face> m_faces;
+    struct Overlay {
+        int index = -1;
+        QRectF rect;
+        int value = 0;
+        qreal dpr = 0;
+        QPoint at; // the pixmap's place, whole pixels, so its pixels are the direct drawing's
+        QPixmap pixmap;
+    };
+    Overlay m_overlay;
     std::optional<int> m_spinningIndex;
     // The turn: started (on the clock's time) when its progress was 0; it is worked out from
     // the time, so the frames only repaint and may stop while the row is hidden.

@@ -1,5 +1,6 @@
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
 
+#include "framework/picture_store.h"
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
@@ -399,8 +400,7 @@ void LuckyCard12::paintEvent(QPaintEvent* event) {
         m_backdrop = composeBackdrop();
     const QRegion& region = event->region();
     QPainter p(this);
-    for (const QRect& part : region)
-        p.drawPixmap(part, m_backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+    pictures::copyRegion(p, region, m_backdrop);
     if (!m_boardRoot)
         return;
     auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };

@@ -521,8 +521,7 @@ void LuckyCardNew::paintEvent(QPaintEvent* event) {
             drawAsset(b, m_ringRect, QStringLiteral("assets/lucky_new/golden_ring_image.png"));
     }
     QPainter p(this);
-    for (const QRect& part : event->region())
-        p.drawPixmap(part, m_backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+    pictures::copyRegion(p, event->region(), m_backdrop);
 }
 
 void LuckyCardNew::submitFromButton() {
