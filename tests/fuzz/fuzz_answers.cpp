@@ -13,6 +13,10 @@
 #include "games/lucky_card_12/model/unclaimed_lucky12_model.h"
 #include "games/lucky_card_16/model/report_history_model.h"
 #include "games/lucky_card_new/model/lucky12_new_result_model.h"
+#include "games/triple_chance/model/result_triple_chance.h"
+#include "games/triple_chance/model/tc_report_details_model.h"
+#include "games/triple_chance/model/triple_chance_history_model.h"
+#include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "helper/app_exception.h"
 #include "helper/network/network_api_services.h"
 #include "shell/model/json_text.h"
@@ -20,6 +24,7 @@
 #include "shell/model/profile_model.h"
 
 #include <optional>
+#include <type_traits>
 
 using namespace vg;
 
@@ -62,6 +67,15 @@ void checkDraws(const lucky_new::Lucky12NewResultModel& m) {
     checkDraws(m.result16);
     jsonInteger(m.winAmount);
 }
+// The wheels stop on the latest draw only when each of its indexes names one of ten segments.
+void checkDraws(const triple_chance::TripleChanceResultModel& m) {
+    const std::optional<triple_chance::RoundDraw> d = triple_chance::RoundDraw::of(m);
+    if (!d)
+        return;
+    VG_FUZZ_CHECK(m.resultTripleChance && !m.resultTripleChance->isEmpty());
+    for (const int i : {d->wheel1Index, d->wheel2Index, d->wheel3Index})
+        VG_FUZZ_CHECK(i >= 0 && i <= 9);
+}
 template <class Model> void checkDraws(const Model&) {}
 
 // A model reads the answer or refuses it with AnswerFormatError; what it writes back it reads
@@ -91,7 +105,15 @@ void decodeAll(const QJsonValue& answer) {
     decode<lucky_new::Lucky12NewResultModel>(answer);
     decode<lucky12::Lucky12HistoryModel>(answer);
     decode<lucky12::UnclaimedLucky12Model>(answer);
-    decode<lucky16::ReportDetailsModel>(answer);
+    decode<lucky16::ReportDetailsModel>(answer); // also Triple Chance's report
+    decode<triple_chance::TripleChanceResultModel>(answer);
+    decode<triple_chance::TripleChanceHistoryModel>(answer);
+    decode<triple_chance::TCUnclaimedModel>(answer);
+    static_assert(std::is_same_v<triple_chance::TcReportDetailsModel, lucky16::ReportDetailsModel>);
+
+    // A Triple Chance bet answer is accepted only with the number 200 as its status.
+    if (answer.isObject() && TripleChanceBetViewModel::isAccepted(answer.toObject()))
+        VG_FUZZ_CHECK(answer.toObject().value(QStringLiteral("status")) == QJsonValue(200));
 
     bool ok = false;
     const Points p = Points::fromJson(answer, &ok);
