@@ -29,6 +29,9 @@ constexpr qsizetype kMaxInput = 64 * 1024;
 QByteArray g_input;        // the input under test
 std::string g_failurePath; // where it goes when the target dies
 volatile sig_atomic_t g_dying = 0;
+// Set only while the target runs: the leak check dies at exit, after g_input is destroyed, and
+// a leak there belongs to no one input.
+volatile sig_atomic_t g_running = 0;
 
 void writeAll(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -45,6 +48,11 @@ void reportInput() {
     if (g_dying)
         return;
     g_dying = 1;
+    if (!g_running) {
+        static const char note[] = "\nfuzz: died after the inputs ran (a leak found then is theirs together)\n";
+        writeAll(2, note, sizeof note - 1);
+        return;
+    }
     static const char hex[] = "0123456789abcdef";
     writeAll(2, "\nfuzz input under test: \"", 25);
     for (const char c : std::as_const(g_input)) {
@@ -78,7 +86,9 @@ void onAbort(int sig) {
 
 void run(const QByteArray& input) {
     g_input = input;
+    g_running = 1;
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
+    g_running = 0;
 }
 
 // splitmix64: small, and the same sequence everywhere.
