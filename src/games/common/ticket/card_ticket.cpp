@@ -33,10 +33,7 @@ QString numberText(const QJsonValue& v) {
 } // namespace
 
 qint64 CardTicket::totalPoints() const {
-    qint64 total = 0;
-    for (const TicketBet& b : bets)
-        total += b.amount;
-    return total;
+    return totalPointsOf(bets);
 }
 
 QString answerText(const QJsonObject& answer, const QString& key) {
@@ -119,6 +116,7 @@ CardTicket readCardTicket(const TicketInputs& in, const CardTicketLayout& layout
             throw TicketError(QStringLiteral("no card has the id %1").arg(id));
         t.bets.append({label->isEmpty() ? QStringLiteral("Unknown") : *label, betAmount(bet)});
     }
+    totalPointsOf(t.bets); // refused here, not half-way through the printing
     return t;
 }
 

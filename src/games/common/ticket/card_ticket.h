@@ -34,6 +34,15 @@ struct CardTicketLayout {
     TicketTimeZone ticketTimeZone = TicketTimeZone::Utc;
 };
 
+// The sum of the bets' points; a ticket whose total no number holds is refused.
+template <class Bets> qint64 totalPointsOf(const Bets& bets) {
+    qint64 total = 0;
+    for (const auto& b : bets)
+        if (__builtin_add_overflow(total, b.amount, &total))
+            throw TicketError(QStringLiteral("its points add up to more than a ticket can show"));
+    return total;
+}
+
 struct TicketBet {
     QString label; // the card, as printed in the "Items" column
     qint64 amount = 0;

@@ -24,10 +24,7 @@ QList<PosColumn> betRow(const QList<TcTicketBet>& bets, qsizetype first) {
 } // namespace
 
 qint64 TcTicket::totalPoints() const {
-    qint64 total = 0;
-    for (const TcTicketBet& b : bets)
-        total += b.amount;
-    return total;
+    return ticket::totalPointsOf(bets);
 }
 
 QString betNumberText(const JsonMap& bet) {
@@ -54,6 +51,7 @@ TcTicket readTcTicket(const ticket::TicketInputs& in) {
     t.ticketTime = ticket::ticketTimeText(time.toString(), ticket::TicketTimeZone::AsWritten);
     for (const JsonMap& bet : in.bets)
         t.bets.append({betNumberText(bet), ticket::betAmount(bet)});
+    ticket::totalPointsOf(t.bets); // refused here, not half-way through the printing
     return t;
 }
 
