@@ -171,52 +171,44 @@ template <class Hook, class... Args> bool runHook(const Hook& hook, Args... args
 
 } // namespace
 
-bool TripleChanceController::firstStart() {
-    if (!runHook(m_firstStartWheel))
+bool TripleChanceController::startOne(const StartHook& hook) {
+    if (!runHook(hook))
         return false;
     notifyListeners();
     return true;
+}
+
+bool TripleChanceController::stopOne(const StopHook& hook, int& wheelIndex, int index) {
+    if (!runHook(hook, index))
+        return false;
+    wheelIndex = index;
+    m_wheelsTurning = false;
+    notifyListeners();
+    return true;
+}
+
+bool TripleChanceController::firstStart() {
+    return startOne(m_firstStartWheel);
 }
 
 bool TripleChanceController::secondStart() {
-    if (!runHook(m_secondStartWheel))
-        return false;
-    notifyListeners();
-    return true;
+    return startOne(m_secondStartWheel);
 }
 
 bool TripleChanceController::thirdStart() {
-    if (!runHook(m_thirdStartWheel))
-        return false;
-    notifyListeners();
-    return true;
+    return startOne(m_thirdStartWheel);
 }
 
 bool TripleChanceController::firstStop(int index) {
-    if (!runHook(m_firstStopWheel, index))
-        return false;
-    m_wheel1Index = index;
-    m_wheelsTurning = false;
-    notifyListeners();
-    return true;
+    return stopOne(m_firstStopWheel, m_wheel1Index, index);
 }
 
 bool TripleChanceController::secondStop(int index) {
-    if (!runHook(m_secondStopWheel, index))
-        return false;
-    m_wheel2Index = index;
-    m_wheelsTurning = false;
-    notifyListeners();
-    return true;
+    return stopOne(m_secondStopWheel, m_wheel2Index, index);
 }
 
 bool TripleChanceController::thirdStop(int index) {
-    if (!runHook(m_thirdStopWheel, index))
-        return false;
-    m_wheel3Index = index;
-    m_wheelsTurning = false;
-    notifyListeners();
-    return true;
+    return stopOne(m_thirdStopWheel, m_wheel3Index, index);
 }
 
 bool TripleChanceController::stopHooksSet() const {

@@ -200,6 +200,9 @@ public:
     void resetWheel();
 
 private:
+    // A wheel's start or stop through its callback; false when the page never set it.
+    bool startOne(const StartHook& hook);
+    bool stopOne(const StopHook& hook, int& wheelIndex, int index);
     static int _capOf(int wheelNo);
     // Whether `amount` more on `entry` (none: a number without points yet) passes `cap`.
     static bool _isBetLimitExceeded(const JsonMap* entry, qint64 amount, qint64 cap);
