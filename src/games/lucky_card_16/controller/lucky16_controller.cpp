@@ -6,8 +6,28 @@ namespace vg {
 
 using namespace lucky16;
 
+const QString Lucky16Controller::tickEvent = QStringLiteral("qrvlucky16");
+
+namespace {
+
+CardBoardTables sixteenCardTables() {
+    CardBoardTables t;
+    for (int id = 1; id <= 16; ++id)
+        t.cardIds.append(id);
+    for (int r = 0; r < 4; ++r)
+        t.rowCardIds.append({4 * r + 1, 4 * r + 2, 4 * r + 3, 4 * r + 4});
+    for (int c = 0; c < 4; ++c)
+        t.columnCardIds.append({c + 1, c + 5, c + 9, c + 13});
+    t.firstChipValue = 5;
+    t.keepsMessageText = true;
+    t.tickEvent = Lucky16Controller::tickEvent;
+    return t;
+}
+
+} // namespace
+
 Lucky16Controller::Lucky16Controller(QObject* parent)
-    : Observable(parent), m_betViewModel(new Lucky16BetViewModel(this)) {
+    : CardBoardController(sixteenCardTables(), parent), m_betViewModel(new Lucky16BetViewModel(this)) {
     for (int value : {5, 10, 20, 50, 100, 500})
         m_chips.append({QStringLiteral("assets/lucky_16/l_c_%1.png").arg(value), value});
 
@@ -46,6 +66,20 @@ Lucky16Controller::Lucky16Controller(QObject* parent)
 
     for (int m = 2; m <= 10; ++m)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
+}
+
+std::optional<QString> Lucky16Controller::getJackpotForIndex(int n) const {
+    for (const JackpotModel& j : m_jackpots)
+        if (j.value == n)
+            return j.image;
+    return std::nullopt;
+}
+
+std::optional<GridAllModel> Lucky16Controller::cardById(int id) const {
+    for (const GridAllModel& card : m_cards)
+        if (card.id == id)
+            return card;
+    return std::nullopt;
 }
 
 } // namespace vg

@@ -1,100 +1,107 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "framework/registry.h"
+#include "games/common/card_board/card_board_controller.h"
 #include "games/lucky_card_16/model/lucky16_board_models.h"
 #include "helper/network/json_map.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <optional>
 
 namespace vg {
 
 class Lucky16BetViewModel;
 
-// The one Lucky 16 controller: registered for the run, so its bets outlive a visit. It holds
-// the fixed tables, the bet book with its logs and totals, the chosen chip, the countdown of
-// the last tick, the wheel callbacks and the real-time connection.
-class Lucky16Controller : public Observable {
+// The one Lucky 16 controller: registered for the run, so its bets, logs, totals, chip and
+// remove mode outlive a visit. It is the shared card board with the sixteen-card tables, the
+// remove mode that undoes placements one by one, this game's tick table on its own real-time
+// server, and the controller's own bet sender.
+class Lucky16Controller : public CardBoardController {
     Q_OBJECT
 public:
-    using StartHook = std::function<void()>;
-    using StopHook = std::function<void(int)>;
+    static const QString tickEvent; // "qrvlucky16"
 
     explicit Lucky16Controller(QObject* parent = nullptr);
 
-    // Wheel callbacks; empty until the wheels register theirs.
-    const StartHook& lucky16StartWheel() const { return m_lucky16StartWheel; }
-    const StopHook& lucky16StopWheel() const { return m_lucky16StopWheel; }
-    const StartHook& lucky16secondStartWheel() const { return m_lucky16secondStartWheel; }
-    const StopHook& lucky16secondStopWheel() const { return m_lucky16secondStopWheel; }
+    // Wheel hooks, set by the wheels when they are made; empty until then.
+    const StartHook& lucky16StartWheel() const { return m_firstStartHook; }
+    const StopHook& lucky16StopWheel() const { return m_firstStopHook; }
+    const StartHook& lucky16secondStartWheel() const { return m_secondStartHook; }
+    const StopHook& lucky16secondStopWheel() const { return m_secondStopHook; }
+    void setLucky16StartWheel(StartHook hook) { m_firstStartHook = std::move(hook); }
+    void setLucky16StopWheel(StopHook hook) { m_firstStopHook = std::move(hook); }
+    void setLucky16secondStartWheel(StartHook hook) { m_secondStartHook = std::move(hook); }
+    void setLucky16secondStopWheel(StopHook hook) { m_secondStopHook = std::move(hook); }
 
-    const QString& message() const { return m_message; }
-    // Remove mode.
-    bool resetOne() const { return m_resetOne; }
-    const QList<JsonMap>& singleBetLog() const { return m_singleBetLog; }
-    const QList<JsonMap>& rowBetLog() const { return m_rowBetLog; }
-    const QList<JsonMap>& columnBetLog() const { return m_columnBetLog; }
+    // The bet book under this game's names.
+    const QList<JsonMap>& singleBetLog() const { return betLog(); }
+    const QList<JsonMap>& rowBetLog() const { return rowBets(); }
+    const QList<JsonMap>& columnBetLog() const { return columnBets(); }
     // The round's bets, one {"game_id", "amount"} per card, in the order cards first got a chip.
-    const QList<JsonMap>& betList() const { return m_betList; }
-    const QList<JsonMap>& printedBets() const { return m_printedBets; }
-    int selectedChipIndex() const { return m_selectedChipIndex; }
-    int chipAmount() const { return m_chipAmount; }
-    int totalBet() const { return m_totalBet; }
+    const QList<JsonMap>& betList() const { return cardBets(); }
+    // The bets of the ticket being printed.
+    const QList<JsonMap>& printedBets() const { return printBets(); }
+    int selectedChipIndex() const { return chipIndex(); }
+    int chipAmount() const { return chipValue(); }
+    qint64 totalBet() const { return totalPlay(); }
+    const QList<JsonMap>& rowTotalLog() const { return rowLog(); }
+    const QList<JsonMap>& columnTotalLog() const { return columnLog(); }
+
     const QList<lucky16::Lucky16CoinModel>& chips() const { return m_chips; }
     const QList<lucky16::GridAllModel>& cards() const { return m_cards; }
+    // Result pictures by "card_index" (king, ace, jack, queen) and "color_index" (hearts,
+    // clubs, diamonds, spades): not the board's orders.
     const QStringList& rankImages() const { return m_rankImages; }
     const QStringList& suitImages() const { return m_suitImages; }
-    int timerBetTime() const { return m_timerBetTime; }
-    int timerStatus() const { return m_timerStatus; }
-    bool resultShowTime() const { return m_resultShowTime; }
-    bool bettingTime() const { return m_bettingTime; }
-    // The real-time connection; none while no page has connected.
-    QObject* socket() const { return m_socket; }
-    Lucky16BetViewModel* betViewModel() const { return m_betViewModel; }
     const QStringList& rowHeaderImages() const { return m_rowHeaderImages; }
-    const QList<JsonMap>& rowTotals() const { return m_rowTotals; }
-    const QList<JsonMap>& rowTotalLog() const { return m_rowTotalLog; }
     const QStringList& columnHeaderImages() const { return m_columnHeaderImages; }
-    const QList<JsonMap>& columnTotals() const { return m_columnTotals; }
-    const QList<JsonMap>& columnTotalLog() const { return m_columnTotalLog; }
     const QList<lucky16::JackpotModel>& jackpots() const { return m_jackpots; }
+    // The badge of a multiplier; none for 0, 1 and every value past the table.
+    std::optional<QString> getJackpotForIndex(int n) const;
+    // The card with that id; none when no card has it.
+    std::optional<lucky16::GridAllModel> cardById(int id) const;
+
+    Lucky16BetViewModel* betViewModel() const { return m_betViewModel; }
+
+    // Remove mode: while on, a card, row or column tap undoes that place's last placement.
+    void setResetOne(bool flag);
+    void resetOneByOne(PageContext page, int cellIndex);
+    void removeRowBet(PageContext page, int row);
+    void removeColumnBet(PageContext page, int column);
+    // A card tap: places `amount`, or undoes in remove mode.
+    void luckyAddBet(int id, qint64 amount, int cellIndex, PageContext page);
+    void addRowBet(PageContext page, int row);
+    void addColumnBet(PageContext page, int column);
+    void selectIndex(int index, int amount) { chipSelectIndex(index, amount); }
+
+    void setBetL16Printing(const QList<JsonMap>& bets) { setBetL12Printing(bets); }
+    void clearBetL16Printing() { clearBetL12Printing(); }
+
+    // Now plus the seconds left plus 10 s, "hh:mm a" (en_US).
+    QString nextDrawTimeFormatted() const;
+
+    // Opens the round's connection to this game's real-time server, closing an earlier one
+    // first; its ticks act through `page`.
+    void connectToServer(PageContext page);
+    // Closes the connection; nothing else changes.
+    void disConnectToServer();
+    // The joker dialog over `page` for a multiplier with a badge; nothing for any other.
+    void getJokerJackPot(int n, PageContext page);
 
 private:
-    StartHook m_lucky16StartWheel;
-    StopHook m_lucky16StopWheel;
-    StartHook m_lucky16secondStartWheel;
-    StopHook m_lucky16secondStopWheel;
-    QString m_message;
-    bool m_resetOne = false;
-    QList<JsonMap> m_singleBetLog;
-    QList<JsonMap> m_rowBetLog;
-    QList<JsonMap> m_columnBetLog;
-    QList<JsonMap> m_betList;
-    QList<JsonMap> m_printedBets;
-    int m_selectedChipIndex = 0;
-    int m_chipAmount = 5;
-    int m_totalBet = 0;
+    void buildTickTable();
+
     QList<lucky16::Lucky16CoinModel> m_chips;
     QList<lucky16::GridAllModel> m_cards;
     QStringList m_rankImages;
     QStringList m_suitImages;
-    int m_timerBetTime = 0;
-    int m_timerStatus = 0;
-    bool m_resultShowTime = false;
-    bool m_bettingTime = false;
-    QPointer<QObject> m_socket;
-    Lucky16BetViewModel* m_betViewModel;
     QStringList m_rowHeaderImages;
-    QList<JsonMap> m_rowTotals;
-    QList<JsonMap> m_rowTotalLog;
     QStringList m_columnHeaderImages;
-    QList<JsonMap> m_columnTotals;
-    QList<JsonMap> m_columnTotalLog;
     QList<lucky16::JackpotModel> m_jackpots;
+    Lucky16BetViewModel* m_betViewModel;
 };
 
 } // namespace vg
