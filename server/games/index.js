@@ -10,4 +10,6 @@ module.exports = [
   require('./lucky_new_info'),
   require('./triple_chance'),
   require('./triple_chance_info'),
+  require('./lucky16'),
+  require('./lucky16_info'),
 ];

@@ -1,10 +1,11 @@
 'use strict';
-// The round clock that every lobby game runs on the lobby Socket.IO server, with its control
-// routes, and the small helpers the games' draws share.
+// The round clock that every game with ticks runs on its Socket.IO server (the lobby's unless
+// the game says otherwise), with its control routes, and the small helpers the games' draws share.
 //
 // Rounds: a betting phase (timerStatus 1) from BETTING_SECONDS down to 1 and a draw phase
-// (timerStatus 2) from DRAW_SECONDS down to 1, one tick a second, emitted as JSON text. Each
-// tick's server-side effects (a new round number, the draw) run just before it goes out.
+// (timerStatus 2) from DRAW_SECONDS down to 1 (a game may give its own lengths), one tick a
+// second, emitted as JSON text. Each tick's server-side effects (a new round number, the draw)
+// run just before it goes out.
 //
 // Control routes under the game's prefix:
 //   POST <prefix>/manual {"manual"}   true stops the clock; false starts a fresh round
@@ -33,28 +34,32 @@ const randomJackpot = () => (Math.random() < 0.8 ? 1 : randomInt(2, 10));
 const isInteger = (v) => typeof v === 'number' && Number.isInteger(v);
 
 // options:
-//   event          Socket.IO event of the ticks on the lobby server
+//   event          Socket.IO event of the ticks
 //   controlPrefix  where the control routes go
 //   game()         the game's state, whose timerBetTime, timerStatus and manual the clock keeps
 //   effects(seconds, status)  what the tick does on the server before it is sent
+//   server         the Socket.IO server of its ticks: 'lobby' (default), 'lucky16' or 'spin'
+//   bettingSeconds, drawSeconds  the phases' lengths (BETTING_SECONDS, DRAW_SECONDS by default)
 // Returns {restart}: a fresh round on the running clock (the game's reset hook calls it).
-function makeRoundClock(ctx, { event, controlPrefix, game, effects }) {
-  const { control, realtime } = ctx;
+function makeRoundClock(ctx, { event, controlPrefix, game, effects, server = 'lobby',
+  bettingSeconds = BETTING_SECONDS, drawSeconds = DRAW_SECONDS }) {
+  const { control } = ctx;
+  const realtime = ctx.realtime[server];
   let clock = null;
-  let phase = { status: 1, seconds: BETTING_SECONDS + 1 };
+  let phase = { status: 1, seconds: bettingSeconds + 1 };
 
   function tick(seconds, status, copies = 1) {
     effects(seconds, status);
     const g = game();
     g.timerBetTime = seconds;
     g.timerStatus = status;
-    for (let i = 0; i < copies; i++) realtime.lobby.emitJson(event, { timerBetTime: seconds, timerStatus: status });
+    for (let i = 0; i < copies; i++) realtime.emitJson(event, { timerBetTime: seconds, timerStatus: status });
   }
 
   function step() {
     phase.seconds -= 1;
     if (phase.seconds < 1) {
-      phase = phase.status === 1 ? { status: 2, seconds: DRAW_SECONDS } : { status: 1, seconds: BETTING_SECONDS };
+      phase = phase.status === 1 ? { status: 2, seconds: drawSeconds } : { status: 1, seconds: bettingSeconds };
     }
     tick(phase.seconds, phase.status);
   }
@@ -71,7 +76,7 @@ function makeRoundClock(ctx, { event, controlPrefix, game, effects }) {
   }
 
   function restart() {
-    phase = { status: 1, seconds: BETTING_SECONDS + 1 };
+    phase = { status: 1, seconds: bettingSeconds + 1 };
     start();
   }
 
@@ -86,7 +91,7 @@ function makeRoundClock(ctx, { event, controlPrefix, game, effects }) {
     game().manual = true;
     stop();
     tick(seconds, status, copies);
-    return json({ success: true, clients: realtime.lobby.clientCount() });
+    return json({ success: true, clients: realtime.clientCount() });
   };
 
   control.post(`${controlPrefix}/manual`, (req) => {

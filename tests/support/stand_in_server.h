@@ -76,7 +76,8 @@ public:
     void setWallet(const QString& username, const QJsonValue& wallet);
     // {"accounts": [...], "realtime": {"lobby": {"clients"}, ...}, "faults": [...]}
     QJsonObject state();
-    // The tickets a game of the state ("lucky12", "luckycard", "triplechance") has sold, oldest first.
+    // The tickets a game of the state ("lucky12", "luckycard", "triplechance", "lucky16") has sold,
+    // oldest first.
     QJsonArray tickets(const QString& game);
     // The wallet the server holds for an account; Undefined when there is no such account.
     QJsonValue wallet(const QString& username);
