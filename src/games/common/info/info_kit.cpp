@@ -72,14 +72,15 @@ QPixmap pictureForHeight(QWidget* label, const QString& asset, int height) {
     return pictures::forWidget(label, asset, QSizeF(width, height));
 }
 
-QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize, int weight) {
+QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize, int weight,
+                     const QColor& color) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("cell"));
     // Cells hold server values: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(uiFont(QStringLiteral("roboto"), fotSize.value_or(0.01 * screenWidth), weight));
-    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
     label->setFixedWidth(std::max(1, int(std::lround(widthFraction * screenWidth))));
     label->setWordWrap(true);
     return label;
@@ -153,6 +154,11 @@ QSize ProgressSpinner::sizeHint() const {
     return QSize(40, 40);
 }
 
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -160,7 +166,7 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     if (side <= 0)
         return;
     const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    p.setPen(QPen(QColor(33, 150, 243), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(m_color, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(box, 90 * 16, -270 * 16);
 }
 

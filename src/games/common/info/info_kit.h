@@ -48,10 +48,10 @@ QPixmap pictureForHeight(QWidget* label, const QString& asset, int height);
 // Whether a picture is bundled.
 bool isBundled(const QString& asset);
 
-// A table cell: the text centred, black, "roboto" of `weight`, in a box widthFraction of the
-// screen width wide; the size fotSize, or 1 % of the screen width.
+// A table cell: the text centred, in `color` (black unless given), "roboto" of `weight`, in a
+// box widthFraction of the screen width wide; the size fotSize, or 1 % of the screen width.
 QLabel* commonWidget(const QString& text, double widthFraction, std::optional<double> fotSize = std::nullopt,
-                     int weight = 600);
+                     int weight = 600, const QColor& color = Qt::black);
 
 // A button drawn as an image stretched over its box, with an optional centred label.
 class ImageButton : public QAbstractButton {
@@ -82,9 +82,13 @@ class ProgressSpinner : public QWidget {
 public:
     explicit ProgressSpinner(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    void setColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_color{33, 150, 243};
 };
 
 // A calendar dialog's content. A day counts as chosen only once the operator marked it (or it

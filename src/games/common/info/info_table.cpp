@@ -37,7 +37,7 @@ private:
 QLabel* InfoTable::Style::box(const QString& text, double widthFraction, std::optional<double> size) const {
     if (!size && cellFontSize > 0)
         size = cellFontSize;
-    return commonWidget(text, widthFraction, size, cellWeight);
+    return commonWidget(text, widthFraction, size, cellWeight, textColor);
 }
 
 InfoTable::InfoTable(QList<Column> columns, Style style, QWidget* parent)
@@ -79,8 +79,17 @@ QWidget* InfoTable::line(const QList<Cell>& cells, bool header) {
     row->setSpacing(0);
     row->addStretch(1);
     for (int i = 0; i < cells.size(); ++i) {
-        const double width = i < m_columns.size() ? m_columns[i].width : 0.1;
+        double width = i < m_columns.size() ? m_columns[i].width : 0.1;
+        if (!header && !m_style.rowWidths.isEmpty())
+            width = i < m_style.rowWidths.size() ? m_style.rowWidths[i] : 0.1;
         const Cell& cell = cells[i];
+        if (cell.make) {
+            QWidget* own = cell.make();
+            own->setFixedWidth(std::max(1, int(std::lround(width * screenWidth))));
+            row->addWidget(own);
+            row->addStretch(1);
+            continue;
+        }
         QLabel* label;
         if (cell.isImage) {
             label = m_style.box(QString(), width);

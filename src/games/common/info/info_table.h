@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QScrollArea;
 class QVBoxLayout;
 
@@ -19,15 +21,20 @@ struct Column {
     double width = 0.1;
 };
 
-// One cell of a row: a text, or a picture (an asset path) drawn imageHeight of the screen
-// height high. An empty picture path gives an empty cell.
+// One cell of a row: a text, a picture (an asset path) drawn imageHeight of the screen height
+// high, or a widget of the tab's own made for the line (read back as `text`). An empty picture
+// path gives an empty cell.
 struct Cell {
     QString text;
     QString image;
     bool isImage = false;
+    std::function<QWidget*()> make = {};
 
-    static Cell textCell(QString text) { return Cell{std::move(text), {}, false}; }
-    static Cell imageCell(QString asset) { return Cell{{}, std::move(asset), true}; }
+    static Cell textCell(QString text) { return Cell{std::move(text), {}, false, {}}; }
+    static Cell imageCell(QString asset) { return Cell{{}, std::move(asset), true, {}}; }
+    static Cell widgetCell(std::function<QWidget*()> make, QString text) {
+        return Cell{std::move(text), {}, false, std::move(make)};
+    }
 };
 
 // The headings and, below them, a scrolling body that shows a spinner, a centred empty text
@@ -51,6 +58,9 @@ public:
         // own proportions.
         double imageWidth = 0;
         QColor emptyColor = Qt::black;
+        QColor textColor = Qt::black;
+        // Of the screen width: the lines' own cell widths, when they differ from the headings'.
+        QList<double> rowWidths = {};
 
         // A box of this style: `text` in a box widthFraction of the screen width wide.
         QLabel* box(const QString& text, double widthFraction,

@@ -36,6 +36,12 @@ public:
     }
 
 protected:
+    // Forgets the stored history page and report, telling nobody.
+    void clearStored() {
+        m_historyModel.reset();
+        m_reportDetails.reset();
+    }
+
     using HistoryRequest =
         std::function<QCoro::Task<HistoryModel>(QString userId, int offset, QString fromDate, QString toDate)>;
     using ReportRequest = std::function<QCoro::Task<ReportModel>(JsonMap body)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helper/network/json_map.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -15,12 +17,21 @@ struct Lucky16HistoryModel {
         QJsonValue amount;
         QJsonValue winAmount;
         QJsonValue ticketId; // sent back unchanged by the ticket preview
+
+        static Data fromJson(const QJsonObject& o);
+        JsonMap toJson() const;
     };
 
     std::optional<QString> message;
     std::optional<bool> success;
     QJsonValue resultCount;
     std::optional<QList<Data>> data; // present only when the answer had a list
+
+    // Throws AnswerFormatError when the answer is not an object, "message" is not a text,
+    // "success" not a boolean or "data" not a list of objects.
+    static Lucky16HistoryModel fromJson(const QJsonValue& json);
+    // The same keys in the same order; without a list, no "data".
+    JsonMap toJson() const;
 };
 
 } // namespace vg::lucky16
