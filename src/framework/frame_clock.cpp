@@ -41,6 +41,11 @@ FrameClock* FrameClock::install(QWidget* page) {
     return clock;
 }
 
+void FrameClock::share(QWidget* w, FrameClock* clock) {
+    if (w)
+        w->setProperty(clockProperty, clock ? QVariant::fromValue(clock) : QVariant());
+}
+
 FrameClock* FrameClock::of(const QWidget* w) {
     for (const QWidget* at = w; at; at = at->parentWidget())
         if (auto* clock = at->property(clockProperty).value<FrameClock*>())

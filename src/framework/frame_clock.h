@@ -28,6 +28,9 @@ public:
     // The clock animations inside `w` run on: the nearest one installed on `w` or an ancestor,
     // else the application's.
     static FrameClock* of(const QWidget* w);
+    // Lets the animations inside `w` run on `clock` (a dialog over a page, on the page's clock);
+    // nullptr: on the clock of its ancestors again.
+    static void share(QWidget* w, FrameClock* clock);
 
     // A subscription; the frames stop reaching it when it is destroyed or stopped.
     class Subscription {

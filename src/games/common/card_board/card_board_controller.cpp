@@ -9,6 +9,9 @@
 #include "shell/view_model/profile_view_model.h"
 
 #include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace vg {
 
@@ -16,6 +19,19 @@ namespace {
 const QString kGameId = QStringLiteral("game_id");
 const QString kAmount = QStringLiteral("amount");
 const QString kIndex = QStringLiteral("index");
+const QString kCardIds = QStringLiteral("cardIds");
+const QString kRowIndex = QStringLiteral("rowIndex");
+const QString kRowBet = QStringLiteral("rowBet");
+const QString kColumnIndex = QStringLiteral("columnIndex");
+const QString kColumnBet = QStringLiteral("columnBet");
+
+// The position of the last entry of `log` whose `key` is `value`; -1 when there is none.
+qsizetype lastIndexOf(const QList<JsonMap>& log, const QString& key, int value) {
+    for (qsizetype i = log.size() - 1; i >= 0; --i)
+        if (log[i].value(key).json().toInteger(-1) == value)
+            return i;
+    return -1;
+}
 
 } // namespace
 
@@ -104,6 +120,10 @@ void CardBoardController::dropCardBets() {
 void CardBoardController::luckyAddBet(int gameId, qint64 amount, int index, PageContext page) {
     if (!isPlayAllowed())
         return;
+    if (m_resetOne) {
+        resetOneByOne(page, index);
+        return;
+    }
     ProfileViewModel* profile = profileOf(page);
     if (!profile || refuses(amount, *profile))
         return;
@@ -128,7 +148,7 @@ bool CardBoardController::addLineBet(PageContext page, const QList<int>& ids, QL
     QList<JsonMap> perCard;
     for (int id : ids) {
         mergeCardBet(id, m_chipValue);
-        perCard.append(JsonMap{{QStringLiteral("cardIds"), id}, {kAmount, m_chipValue}});
+        perCard.append(JsonMap{{kCardIds, id}, {kAmount, m_chipValue}});
     }
     lineBets.append(JsonMap{{indexKey, line}, {betKey, perCard}});
     m_totalPlay += cost;
@@ -155,8 +175,12 @@ void CardBoardController::addRowBet(PageContext page, int row) {
     // A row outside the table has no cards to bet on.
     if (row < 0 || row >= m_tables.rowCardIds.size())
         return;
-    if (!addLineBet(page, m_tables.rowCardIds[row], m_rowBets, QStringLiteral("rowIndex"),
-                    QStringLiteral("rowBet"), row))
+    if (m_resetOne) {
+        if (isPlayAllowed())
+            removeRowBet(page, row);
+        return;
+    }
+    if (!addLineBet(page, m_tables.rowCardIds[row], m_rowBets, kRowIndex, kRowBet, row))
         return;
     addRowBetList(row);
     notifyListeners();
@@ -169,8 +193,12 @@ void CardBoardController::addRowBetList(int row) {
 void CardBoardController::addColumnBet(PageContext page, int column) {
     if (column < 0 || column >= m_tables.columnCardIds.size())
         return;
-    if (!addLineBet(page, m_tables.columnCardIds[column], m_columnBets, QStringLiteral("columnIndex"),
-                    QStringLiteral("columnBet"), column))
+    if (m_resetOne) {
+        if (isPlayAllowed())
+            removeColumnBet(page, column);
+        return;
+    }
+    if (!addLineBet(page, m_tables.columnCardIds[column], m_columnBets, kColumnIndex, kColumnBet, column))
         return;
     addColumnBetList(column);
     notifyListeners();
@@ -178,6 +206,74 @@ void CardBoardController::addColumnBet(PageContext page, int column) {
 
 void CardBoardController::addColumnBetList(int column) {
     addLineBetList(m_columnTotals, m_columnLog, column);
+}
+
+qint64 CardBoardController::takeOffCard(int gameId, qint64 amount) {
+    for (qsizetype i = 0; i < m_cardBets.size(); ++i) {
+        JsonMap& bet = m_cardBets[i];
+        if (bet.value(kGameId).json().toInteger(-1) != gameId)
+            continue;
+        const qint64 onCard = amountOf(bet);
+        // Only what lies on the card comes back, so no undo pays out more than was staked.
+        const qint64 taken = std::clamp<qint64>(amount, 0, onCard);
+        if (amount < onCard)
+            bet.insert(kAmount, onCard - taken);
+        else
+            m_cardBets.removeAt(i);
+        m_totalPlay -= taken;
+        return taken;
+    }
+    return 0;
+}
+
+void CardBoardController::resetOneByOne(PageContext page, int index) {
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    const qsizetype at = lastIndexOf(m_betLog, kIndex, index);
+    if (at < 0)
+        return;
+    const JsonMap entry = m_betLog.takeAt(at);
+    const qint64 back = takeOffCard(int(entry.value(kGameId).json().toInteger(-1)), amountOf(entry));
+    profile->addBalance(back);
+    notifyListeners();
+}
+
+void CardBoardController::undoLineBet(PageContext page, QList<JsonMap>& lineBets, const QString& indexKey,
+                                      const QString& betKey, QList<JsonMap>& totals, QList<JsonMap>& log,
+                                      int line) {
+    ProfileViewModel* profile = profileOf(page);
+    if (!profile)
+        return;
+    // The chips of that one placement go back, whatever chip is chosen now.
+    if (const qsizetype at = lastIndexOf(lineBets, indexKey, line); at >= 0) {
+        const JsonMap entry = lineBets.takeAt(at);
+        for (const JsonMap& item : entry.value(betKey).mapList()) {
+            const qint64 back = takeOffCard(int(item.value(kCardIds).json().toInteger(-1)), amountOf(item));
+            profile->addBalance(back);
+        }
+    }
+    // The header loses its last chip, independently of the cards.
+    if (const qsizetype at = lastIndexOf(log, kIndex, line); at >= 0) {
+        const qint64 chip = amountOf(log[at]);
+        if (const qsizetype t = lastIndexOf(totals, kIndex, line); t >= 0) {
+            const qint64 total = amountOf(totals[t]);
+            if (chip < total)
+                totals[t].insert(kAmount, total - chip);
+            else
+                totals.removeAt(t);
+        }
+        log.removeAt(at);
+    }
+    notifyListeners();
+}
+
+void CardBoardController::removeRowBet(PageContext page, int row) {
+    undoLineBet(page, m_rowBets, kRowIndex, kRowBet, m_rowTotals, m_rowLog, row);
+}
+
+void CardBoardController::removeColumnBet(PageContext page, int column) {
+    undoLineBet(page, m_columnBets, kColumnIndex, kColumnBet, m_columnTotals, m_columnLog, column);
 }
 
 void CardBoardController::doubleAllBets(PageContext page) {
@@ -222,7 +318,11 @@ void CardBoardController::setMessage(const QString& text) {
 }
 
 void CardBoardController::setResetOne() {
-    m_resetOne = false;
+    setResetOne(false);
+}
+
+void CardBoardController::setResetOne(bool flag) {
+    m_resetOne = flag;
     notifyListeners();
 }
 
@@ -235,6 +335,8 @@ void CardBoardController::chipSelectIndex(int index, int value) {
 QString CardBoardController::nextDrawTimeFormatted() const {
     const QDateTime now = env().clock ? env().clock->now() : QDateTime::currentDateTime();
     const QTime t = now.addSecs(qint64(m_timerBetTime) + 10).time();
+    if (m_tables.drawTimeWithMeridiem)
+        return QLocale(QLocale::English, QLocale::UnitedStates).toString(t, QStringLiteral("hh:mm AP"));
     // Qt's "hh" is the 24-hour clock unless an AM/PM marker is in the pattern.
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QChar('0')).arg(t.minute(), 2, 10, QChar('0'));
@@ -308,7 +410,7 @@ void CardBoardController::resetBoard() {
 void CardBoardController::connectToServer(PageContext page) {
     closeSocket();
     QPointer<CardBoardController> self(this);
-    m_socket = openRoundConnection(this, env().realtimeLobbyUrl, m_tables.tickEvent,
+    m_socket = openRoundConnection(this, env().*m_tables.realtimeUrl, m_tables.tickEvent,
                                    [self, page](const QJsonValue& arg) {
                                        if (self)
                                            self->handleTick(arg, page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/async.h"
+#include "framework/environment.h"
 #include "framework/observable.h"
 #include "framework/registry.h"
 #include "games/common/round/tick_table.h"
@@ -18,7 +19,7 @@ namespace vg {
 
 class ProfileViewModel;
 
-// What tells one twelve-card game's board from the other's.
+// What tells one card game's board from another's.
 struct CardBoardTables {
     QList<int> cardIds;              // card id by board position
     QList<QList<int>> rowCardIds;    // card ids of each rank row, in table order
@@ -26,14 +27,18 @@ struct CardBoardTables {
     int firstChipValue = 0;          // the chip chosen at start and after a reset
     bool keepsMessageText = true;    // false: the board message only notifies, it holds no text
     QString tickEvent;               // the real-time event that carries this game's ticks
+    // The real-time server of this game's ticks, read when a page connects.
+    QString Environment::*realtimeUrl = &Environment::realtimeLobbyUrl;
+    // The draw time with its AM/PM marker ("hh:mm a", en_US) instead of the bare 12-hour "hh:mm".
+    bool drawTimeWithMeridiem = false;
 };
 
 // The twelve-card board: card ids by position (jacks, queens, kings; hearts, spades, diamonds,
 // clubs), its three rank rows and four suit columns.
 CardBoardTables twelveCardTables(int firstChipValue, bool keepsMessageText, QString tickEvent);
 
-// The card board shared by the twelve-card games: the round's bets on cards, rows and columns,
-// merge, double, clear with refund, the play-allowed test, the countdown values and phase
+// The card board shared by the card games: the round's bets on cards, rows and columns,
+// merge, double, clear with refund, the remove mode's undo with refund, the play-allowed test, the countdown values and phase
 // flags the ticks set, the round's real-time connection and its tick table, and the two
 // wheels' start and stop hooks. Each bet is paid at once from
 // the app-wide ProfileViewModel's balance, looked up through the calling page; a page that has
@@ -93,12 +98,12 @@ public:
     // The real-time connection; none while no page has connected.
     SocketIoClient* socket() const { return m_socket; }
 
-    // Opens the round's connection to the lobby games' real-time server; its ticks act through
-    // `page`. Returns at once.
+    // Opens the round's connection to the game's real-time server, closing an earlier one first
+    // (so a tick is never handled twice); its ticks act through `page`. Returns at once.
     void connectToServer(PageContext page);
     // One tick as it arrives: its payload is decoded and a payload that is no tick stops after
     // the winning card's mark has been taken off.
-    void handleTick(const QJsonValue& payload, PageContext page);
+    virtual void handleTick(const QJsonValue& payload, PageContext page);
     // One decoded tick: store the values, then run this game's row of the tick table.
     void onTick(int timerBetTime, int timerStatus, PageContext page);
 
@@ -119,9 +124,21 @@ public:
     // Shows `text` and clears it 2 s later (each call clears after its own 2 s).
     void setMessage(const QString& text);
     void setResetOne();
+    // Remove mode: while on, a card, row or column tap that betting allows undoes that place's
+    // last placement instead of placing. Only this switches it; nothing else does.
+    void setResetOne(bool flag);
     void chipSelectIndex(int index, int value);
 
-    // Now plus the seconds left plus 10 s, "hh:mm" on the 12-hour clock without AM/PM.
+    // Undoes the last card placement made on board position `index` (its amount comes off the
+    // card and back to the balance); nothing, not even a notification, when it has none.
+    void resetOneByOne(PageContext page, int index);
+    // Undoes the row's (column's) last placement, each card's chip back to the balance, and its
+    // header's last chip; each half does nothing when its log holds none for that line.
+    void removeRowBet(PageContext page, int row);
+    void removeColumnBet(PageContext page, int column);
+
+    // Now plus the seconds left plus 10 s on the 12-hour clock: "hh:mm", or "hh:mm AM" / "PM"
+    // for a game whose tables ask for the marker.
     QString nextDrawTimeFormatted() const;
 
     void setData(int timerBetTime, int timerStatus);
@@ -209,6 +226,11 @@ private:
     bool addLineBet(PageContext page, const QList<int>& ids, QList<JsonMap>& lineBets,
                     const QString& indexKey, const QString& betKey, int line);
     void addLineBetList(QList<JsonMap>& totals, QList<JsonMap>& log, int line);
+    void undoLineBet(PageContext page, QList<JsonMap>& lineBets, const QString& indexKey, const QString& betKey,
+                     QList<JsonMap>& totals, QList<JsonMap>& log, int line);
+    // Takes `amount` off the card's entry (the entry goes when that is all of it) and off the
+    // round's total; the points that came off the board.
+    qint64 takeOffCard(int gameId, qint64 amount);
 
     CardBoardTables m_tables;
     QPointer<SocketIoClient> m_socket;
