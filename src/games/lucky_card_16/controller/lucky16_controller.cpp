@@ -1,6 +1,11 @@
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 
+#include "framework/async.h"
 #include "games/lucky_card_16/view_model/lucky16_bet_view_model.h"
+#include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
+#include "games/lucky_card_16/widgets/joker_dialog.h"
+#include "platform/audio/audio_controller.h"
+#include "platform/realtime/game_tick.h"
 
 namespace vg {
 
@@ -9,6 +14,9 @@ using namespace lucky16;
 const QString Lucky16Controller::tickEvent = QStringLiteral("qrvlucky16");
 
 namespace {
+
+const QString kNoMoreBet = QStringLiteral("assets/sound/no_more_bet.mp3");
+const QString kTicTic = QStringLiteral("assets/sound/tic_tic.mp3");
 
 CardBoardTables sixteenCardTables() {
     CardBoardTables t;
@@ -21,6 +29,8 @@ CardBoardTables sixteenCardTables() {
     t.firstChipValue = 5;
     t.keepsMessageText = true;
     t.tickEvent = Lucky16Controller::tickEvent;
+    t.realtimeUrl = &Environment::realtimeLucky16Url;
+    t.drawTimeWithMeridiem = true;
     return t;
 }
 
@@ -66,6 +76,74 @@ Lucky16Controller::Lucky16Controller(QObject* parent)
 
     for (int m = 2; m <= 10; ++m)
         m_jackpots.append({QStringLiteral("assets/jackpot/%1x.png").arg(m), m});
+
+    buildTickTable();
+}
+
+void Lucky16Controller::buildTickTable() {
+    // Sounds, wheels and the result request are for the page that opened the connection; once
+    // it is gone (left by Backspace) the ticks only keep the book and its flags up to date.
+    m_ticks
+        .on(1, 175,
+            [this](const PageContext&) {
+                setMessage(placeYourChips);
+                setBettingTime(false);
+            })
+        .on(1, 11,
+            [](const PageContext& page) {
+                if (page.alive())
+                    play(kNoMoreBet);
+            })
+        .on(1, 10,
+            [this](const PageContext& page) {
+                setResultShowTime(true);
+                setBettingTime(true);
+                setMessage(noMorePlay);
+                if (page.alive())
+                    play(kTicTic);
+            })
+        .on(1, 8,
+            [](const PageContext& page) {
+                if (page.alive())
+                    play(kTicTic);
+            })
+        .on(1, 2,
+            [](const PageContext& page) {
+                if (page.alive())
+                    detach(AudioController::stopAudio());
+            })
+        .on(2, 10,
+            [this](const PageContext& page) {
+                if (page.alive()) {
+                    firstStart();
+                    secondStart();
+                }
+                // Unsent bets are dropped without a refund; the next profile read brings the
+                // server's balance, the next tick's notification the empty board.
+                emptyRound();
+            })
+        .on(2, 8, [this](const PageContext& page) {
+            m_tickRequests.startAtEndOfFrame(this, QStringLiteral("result"), page, [](const PageContext& p) {
+                return p.read<Lucky16ResultViewModel>().lucky16ResultApi(p, 0);
+            });
+        });
+}
+
+void Lucky16Controller::handleTick(const QJsonValue& payload, PageContext page) {
+    const std::optional<GameTick> tick = GameTick::parse(payload);
+    if (!tick)
+        return;
+    onTick(tick->timerBetTime, tick->timerStatus, page);
+}
+
+void Lucky16Controller::disConnectToServer() {
+    closeSocket();
+}
+
+void Lucky16Controller::getJokerJackPot(int n, PageContext page) {
+    if (!getJackpotForIndex(n) || !page.alive())
+        return;
+    showJokerDialog(page.page());
 }
 
 std::optional<QString> Lucky16Controller::getJackpotForIndex(int n) const {

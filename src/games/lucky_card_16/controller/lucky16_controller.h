@@ -66,29 +66,25 @@ public:
 
     Lucky16BetViewModel* betViewModel() const { return m_betViewModel; }
 
-    // Remove mode: while on, a card, row or column tap undoes that place's last placement.
-    void setResetOne(bool flag);
-    void resetOneByOne(PageContext page, int cellIndex);
-    void removeRowBet(PageContext page, int row);
-    void removeColumnBet(PageContext page, int column);
-    // A card tap: places `amount`, or undoes in remove mode.
-    void luckyAddBet(int id, qint64 amount, int cellIndex, PageContext page);
-    void addRowBet(PageContext page, int row);
-    void addColumnBet(PageContext page, int column);
+    // The bet book's operations are the shared board's: luckyAddBet(id, amount, cellIndex,
+    // page), addRowBet, addColumnBet, doubleAllBets, clearAllBet, and the remove mode
+    // (setResetOne(bool), resetOneByOne, removeRowBet, removeColumnBet) under which a card, row
+    // or column tap undoes that place's last placement. nextDrawTimeFormatted() gives now plus
+    // the seconds left plus 10 s as "hh:mm a" (en_US); connectToServer(page) opens the round's
+    // connection to this game's real-time server, closing an earlier one first, and its ticks
+    // act through `page`.
     void selectIndex(int index, int amount) { chipSelectIndex(index, amount); }
 
     void setBetL16Printing(const QList<JsonMap>& bets) { setBetL12Printing(bets); }
     void clearBetL16Printing() { clearBetL12Printing(); }
 
-    // Now plus the seconds left plus 10 s, "hh:mm a" (en_US).
-    QString nextDrawTimeFormatted() const;
-
-    // Opens the round's connection to this game's real-time server, closing an earlier one
-    // first; its ticks act through `page`.
-    void connectToServer(PageContext page);
+    // A tick: its two values are stored, then this game's row of the tick table runs. A payload
+    // that is no tick changes nothing.
+    void handleTick(const QJsonValue& payload, PageContext page) override;
     // Closes the connection; nothing else changes.
     void disConnectToServer();
-    // The joker dialog over `page` for a multiplier with a badge; nothing for any other.
+    // The joker dialog over `page` for a multiplier with a badge; nothing for any other, and
+    // nothing once the page is gone.
     void getJokerJackPot(int n, PageContext page);
 
 private:
