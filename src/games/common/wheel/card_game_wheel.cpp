@@ -58,6 +58,12 @@ CardGameWheel::CardGameWheel(Role role, CardBoardController* controller, double 
     machine().restAtAfterDelay(index);
 }
 
+CardGameWheel::CardGameWheel(Role role, CardBoardController* controller, WheelConfig config, Look look,
+                             double size, QWidget* parent)
+    : WheelWidget(config, std::move(look), size, parent), m_role(role), m_controller(controller) {
+    _assignWheelCallbacks();
+}
+
 CardGameWheel::~CardGameWheel() {
     dispose();
 }

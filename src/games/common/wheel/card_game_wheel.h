@@ -50,6 +50,10 @@ public:
 
 protected:
     CardGameWheel(Role role, CardBoardController* controller, double size, int index, QWidget* parent);
+    // A wheel of another game's make: its own timings and images, its hooks set on the
+    // controller at once (replacing an earlier page's), and no resting index to jump to.
+    CardGameWheel(Role role, CardBoardController* controller, WheelConfig config, Look look, double size,
+                  QWidget* parent);
 
     // Whether the game's first result load is still showing its loading screen.
     virtual bool resultsLoading() const { return false; }

@@ -57,6 +57,33 @@ WheelConfig WheelConfig::suitWheel() {
     return c;
 }
 
+namespace {
+WheelConfig sixteenWheel() {
+    WheelConfig c;
+    c.segmentCount = 16;
+    c.startRule = WheelConfig::StartRule::Restart;
+    c.resetAngleOnStart = true;
+    c.idleStopRule = WheelConfig::IdleStopRule::RecordOnly;
+    c.dropStaleStops = true;
+    return c;
+}
+} // namespace
+
+WheelConfig WheelConfig::sixteenRankWheel() {
+    WheelConfig c = sixteenWheel();
+    c.direction = Direction::CounterClockwise;
+    c.stopWhileSpinningDelay = Millis(0);
+    c.middleKickDelay = Millis(900);
+    return c;
+}
+
+WheelConfig WheelConfig::sixteenSuitWheel() {
+    WheelConfig c = sixteenWheel();
+    c.direction = Direction::Clockwise;
+    c.stopWhileSpinningDelay = Millis(1000);
+    return c;
+}
+
 WheelStateMachine::WheelStateMachine(WheelConfig config, TimeSource now)
     : m_config(config), m_now(now ? std::move(now) : TimeSource(defaultNow)) {
     // A phase of no length would divide by zero when sampled.
@@ -89,7 +116,9 @@ double WheelStateMachine::phaseValue() const {
 }
 
 double WheelStateMachine::rotationRadians() const {
-    const double r = std::fmod(m_baseAngle + phaseValue() * twoPi, twoPi);
+    const double v = phaseValue();
+    const double turns = m_config.direction == WheelConfig::Direction::CounterClockwise ? 1.0 - v : v;
+    const double r = std::fmod(m_baseAngle + turns * twoPi, twoPi);
     if (!std::isfinite(r))
         return 0;
     return r < 0 ? r + twoPi : r;
@@ -152,6 +181,9 @@ void WheelStateMachine::startWheel() {
         return;
     stopAnimation();
     m_value = 0;
+    ++m_spin;
+    if (m_config.resetAngleOnStart)
+        m_baseAngle = 0;
     m_isSpinning = true;
     m_resultReceived = false;
     m_phase = StartLoop;
@@ -171,8 +203,19 @@ void WheelStateMachine::stopWheel(int index) {
         m_targetIndex = index;
         return;
     }
-    if (m_isSpinning) {
-        runLater(&m_context, m_config.stopWhileSpinningDelay, [this, index] { nhanKetQua(index); });
+    const quint64 spin = m_spin;
+    const bool stale = m_config.dropStaleStops;
+    if (m_isSpinning || m_config.idleStopRule == WheelConfig::IdleStopRule::RecordOnly) {
+        auto accept = [this, index, spin, stale] {
+            if (!stale || spin == m_spin)
+                nhanKetQua(index);
+        };
+        if (m_config.stopWhileSpinningDelay <= Millis(0))
+            accept();
+        else
+            runLater(&m_context, m_config.stopWhileSpinningDelay, accept);
+        if (m_config.middleKickDelay)
+            runLater(&m_context, *m_config.middleKickDelay, [this, spin] { kickMiddle(spin); });
         return;
     }
     startWheel();
@@ -186,6 +229,18 @@ void WheelStateMachine::nhanKetQua(int index) {
     m_targetIndex = index;
     if (m_running && m_phase == Middle)
         scheduleMiddleEnd();
+    notify(m_listener.changed);
+}
+
+// The middle turn run from outside the start loop: it takes over a start turn still running;
+// once the middle has begun it changes nothing (the same finish and rest angle follow).
+void WheelStateMachine::kickMiddle(quint64 spin) {
+    if (m_isDisposed || !m_isSpinning || !m_resultReceived || (m_config.dropStaleStops && spin != m_spin))
+        return;
+    if (m_phase != StartLoop || !m_running)
+        return;
+    stopAnimation();
+    runPhase(Middle);
     notify(m_listener.changed);
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace vg {
 
@@ -21,6 +22,12 @@ struct WheelConfig {
     // What a start does while a spin runs: ignored, or the spin starts over (forgetting an
     // index already accepted).
     enum class StartRule { IgnoreWhileRunning, Restart };
+    // Which way the image turns while a phase runs; at rest both show the rest angle.
+    enum class Direction { Clockwise, CounterClockwise };
+    // What a stop does while no spin runs: start the wheel and accept the index after
+    // stopWhileRestingDelay, or only record the index (after stopWhileSpinningDelay) and move
+    // nothing; the next start forgets it.
+    enum class IdleStopRule { StartThenAccept, RecordOnly };
 
     int segmentCount = 12;
     Millis startTurn{900};  // one turn of the start loop
@@ -30,10 +37,25 @@ struct WheelConfig {
     Millis stopWhileSpinningDelay{300}; // a stop while spinning is accepted this much later
     Millis stopWhileRestingDelay{600};  // a stop at rest starts the wheel, then accepts
     StartRule startRule = StartRule::IgnoreWhileRunning;
+    Direction direction = Direction::Clockwise;
+    // A start turns the wheel back to the image's drawn orientation first.
+    bool resetAngleOnStart = false;
+    IdleStopRule idleStopRule = IdleStopRule::StartThenAccept;
+    // When set: this long after a stop the middle turn is run (unless it has already run), so
+    // the wheel does not wait out the rest of the start loop.
+    std::optional<Millis> middleKickDelay;
+    // A stop's delayed steps belong to the spin it was asked in: a start meanwhile drops them.
+    bool dropStaleStops = false;
 
     // The two wheels of the twelve-card games: rank (first) and suit (second).
     static WheelConfig rankWheel();
     static WheelConfig suitWheel();
+    // The two wheels of the sixteen-card game: rank (first, counter-clockwise, its index taken
+    // at once and its middle run 0.9 s later) and suit (clockwise, its index taken 1 s later).
+    // Both start over from the drawn orientation on every start and only record a stop that
+    // comes while they rest.
+    static WheelConfig sixteenRankWheel();
+    static WheelConfig sixteenSuitWheel();
 };
 
 // A wheel's spin as a plain state machine: a start loop of full turns until a stop index has
@@ -96,6 +118,7 @@ private:
     void runPhase(Phase phase);
     void stopAnimation();
     void scheduleMiddleEnd();
+    void kickMiddle(quint64 spin);
     void onStartTurnCompleted(quint64 epoch);
     void onMiddleReached(quint64 epoch);
     void onFinishCompleted(quint64 epoch);
@@ -125,6 +148,8 @@ private:
     double m_value = 0;
     // Bumped whenever the running animation changes, so its stale completion steps do nothing.
     quint64 m_epoch = 0;
+    // Bumped by every start: the spin a delayed stop step was asked in.
+    quint64 m_spin = 0;
 };
 
 } // namespace vg
