@@ -36,6 +36,7 @@
 
 const { HttpError, json } = require('../lib/http');
 const { makeRoundClock, localTime, randomInt, randomJackpot, isInteger } = require('../lib/rounds');
+const { pageArgs } = require('../lib/ticket_books');
 
 const KEY = 'lucky16';
 const EVENT = 'qrvlucky16';
@@ -211,11 +212,8 @@ function register(ctx) {
   apis.lucky16.get('/api/lucky16/result', (req) => {
     const account = state.byToken(req.query.user_id);
     if (!account) return refused('User not found');
-    const limit = Number(req.query.limit ?? 10);
-    const offset = Number(req.query.offset ?? 0);
-    if (!Number.isInteger(limit) || limit < 0 || !Number.isInteger(offset) || offset < 0) {
-      return refused('Invalid page');
-    }
+    const page = pageArgs(req.query.limit ?? 10, req.query.offset ?? 0);
+    if (!page) return refused('Invalid page');
     const g = game();
     const newest = g.results[0];
     const winAmount = newest
@@ -227,7 +225,7 @@ function register(ctx) {
       success: true,
       message: 'Result fetched successfully',
       win_amount: winAmount,
-      result_16: g.results.slice(offset, offset + limit),
+      result_16: g.results.slice(page.offset, page.offset + page.limit),
     });
   });
 
