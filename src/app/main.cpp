@@ -10,6 +10,7 @@
 #include "shell/splash_screen.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 // The terminal takes no command line and reads no environment of its own (but for the file the
 // start-up benchmark has it mark its first frame in): the server addresses are settings of the
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     e.realtimeLobbyUrl = QStringLiteral(VG_REALTIME_LOBBY_URL);
     e.realtimeLucky16Url = QStringLiteral(VG_REALTIME_LUCKY16_URL);
     e.realtimeSpinUrl = QStringLiteral(VG_REALTIME_SPIN_URL);
+    e.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     vg::installEnvironment(e);
 
     // The splash needs none of the fonts, the screen saver, sound or printing: they come once it

@@ -26,6 +26,7 @@ struct Environment {
     QString realtimeLobbyUrl;
     QString realtimeLucky16Url;
     QString realtimeSpinUrl;
+    QString downloadsFolder; // where PDF copies of tickets go; empty when the platform has none
 };
 
 // The installed environment; valid for the life of the application (or the test).

@@ -7,7 +7,28 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/view_model/user_view_model.h"
 
+#include <QCoro/QCoroSignal>
+
+#include <utility>
+
 namespace vg {
+
+// Opens once a submission's request has gone out, or once the submission has ended without one.
+class BetSendGate : public QObject {
+    Q_OBJECT
+public:
+    bool isOpen() const { return m_open; }
+    void open() {
+        if (std::exchange(m_open, true))
+            return;
+        emit opened();
+    }
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
 
 BetSubmitter::BetSubmitter(Rules rules, QObject* parent) : Observable(parent), m_rules(std::move(rules)) {}
 
@@ -43,6 +64,24 @@ void BetSubmitter::submit(QList<JsonMap> bets, PageContext page) {
 }
 
 QCoro::Task<> BetSubmitter::submitTask(QList<JsonMap> bets, PageContext page) {
+    return run(std::move(bets), page, nullptr);
+}
+
+QCoro::Task<> BetSubmitter::submitUntilSent(QList<JsonMap> bets, PageContext page) {
+    auto gate = std::make_shared<BetSendGate>();
+    detach(run(std::move(bets), page, gate));
+    if (!gate->isOpen())
+        co_await qCoro(gate.get(), &BetSendGate::opened);
+}
+
+QCoro::Task<> BetSubmitter::run(QList<JsonMap> bets, PageContext page, std::shared_ptr<BetSendGate> sent) {
+    struct OpenAtEnd {
+        std::shared_ptr<BetSendGate> gate;
+        ~OpenAtEnd() {
+            if (gate)
+                gate->open();
+        }
+    } openAtEnd{sent};
     // One request at a time: a second press while the first is out would sell the same bets
     // twice.
     if (m_requestInFlight)
@@ -82,13 +121,16 @@ QCoro::Task<> BetSubmitter::submitTask(QList<JsonMap> bets, PageContext page) {
     JsonMap body;
     body.insert(QStringLiteral("user_id"), token ? QJsonValue(*token) : QJsonValue(QJsonValue::Null));
     body.insert(QStringLiteral("bets"), bets);
-    body.insert(QStringLiteral("drawtime"), board.nextDrawTime());
+    body.insert(m_rules.drawTimeKey, board.nextDrawTime());
 
     // A refusal is an answer; a request that got none may still have sold the ticket.
     std::optional<QJsonObject> answer;
     bool answerLost = false;
     try {
-        const QJsonValue value = co_await postBet(std::move(body));
+        QCoro::Task<QJsonValue> post = postBet(std::move(body));
+        if (sent)
+            sent->open();
+        const QJsonValue value = co_await std::move(post);
         if (value.isObject())
             answer = value.toObject();
         else
@@ -118,18 +160,26 @@ QCoro::Task<> BetSubmitter::submitTask(QList<JsonMap> bets, PageContext page) {
                 Utils::show(message, page.page());
             co_return;
         }
-        Utils::show(message, page.page());
+        if (m_rules.toastOnAcceptance)
+            Utils::show(message, page.page());
         // A page taken down meanwhile has dropped the board with the visit.
-        const bool boardStands = board.owner && page.alive();
+        const bool boardStands = board.owner && (page.alive() || m_rules.boardOutlivesPage);
         const bool printed = boardStands && (m_rules.ticketForEveryAcceptance || board.holdsBets());
+        const bool readsProfile = (printed || m_rules.profileReadAfterEveryAcceptance) && page.alive();
+        std::optional<QCoro::Task<QString>> read;
+        if (readsProfile && profile && m_rules.profileReadBeforeTicket)
+            read.emplace(profile->profileApi(page));
         if (printed) {
             // The ticket prints the bets as they were sent, never what the board holds now.
             board.takeTicket(o, bets);
         }
-        if ((printed || m_rules.profileReadAfterEveryAcceptance) && page.alive()) {
-            if (!profile)
-                throw LookupError("the profile is gone");
-            const QString device = co_await profile->profileApi(page);
+        if (readsProfile) {
+            if (!read) {
+                if (!profile)
+                    throw LookupError("the profile is gone");
+                read.emplace(profile->profileApi(page));
+            }
+            const QString device = co_await std::move(*read);
             if (!self)
                 co_return;
             if (device != m_deviceId.value_or(QString()))
@@ -159,3 +209,5 @@ QCoro::Task<> BetSubmitter::tellAnswerLost(PageContext page, QPointer<ProfileVie
 }
 
 } // namespace vg
+
+#include "bet_submitter.moc"

@@ -12,11 +12,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vg {
 
 class ProfileViewModel;
+class BetSendGate;
 
 // Sends one game board's round of bets with the next draw time, one request at a time, hands
 // an accepted ticket to the game's printing and re-reads the profile. Each game brings its
@@ -50,6 +52,17 @@ protected:
         bool tellsAnswerLost = true;
         // Whether an answer accepts the bets; unset: "success" is true.
         std::function<bool(const QJsonObject& answer)> accepts = nullptr;
+        // The body's key of the draw time.
+        QString drawTimeKey = QStringLiteral("drawtime");
+        // An accepted bet shows the server's "message" as a toast.
+        bool toastOnAcceptance = true;
+        // The profile read of an accepted bet starts before its ticket is handed over (the
+        // ticket never waits for it, so a read that fails cannot cost the ticket).
+        bool profileReadBeforeTicket = false;
+        // The board belongs to the application, not to the page: an answer that comes after the
+        // page was taken down still hands its ticket over, or the sold bets would stay on the
+        // board to be sold again.
+        bool boardOutlivesPage = false;
     };
 
     // The board a submission works on, as the page sees it.
@@ -74,8 +87,12 @@ protected:
     void submit(QList<JsonMap> bets, PageContext page);
     // The same, completing when the answer has been handled.
     QCoro::Task<> submitTask(QList<JsonMap> bets, PageContext page);
+    // The same, completing once the request has gone out (or the submission ended without
+    // one); the answer is handled later.
+    QCoro::Task<> submitUntilSent(QList<JsonMap> bets, PageContext page);
 
 private:
+    QCoro::Task<> run(QList<JsonMap> bets, PageContext page, std::shared_ptr<BetSendGate> sent);
     void setLoading(bool flag);
     bool accepts(const QJsonObject& answer) const;
     QCoro::Task<> tellAnswerLost(PageContext page, QPointer<ProfileViewModel> profile);

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "framework/observable.h"
+#include "games/common/ticket/card_ticket_printer.h"
+#include "games/common/ticket/printer_choice_view_model.h"
 #include "games/lucky_card_16/model/bluetooth_printer.h"
+#include "games/lucky_card_16/model/lucky16_board_models.h"
+#include "games/lucky_card_16/ticket/lucky16_ticket.h"
 
 #include <QList>
 
@@ -9,21 +12,31 @@
 
 namespace vg {
 
-// Lucky 16's USB receipt printer: the printers of the latest scan and the one chosen for the
-// run. Nothing is scanned when it is made.
-class UsbL16PrintViewModel : public Observable {
+// Lucky 16's USB receipt printer: the printers of the latest scan, the one chosen for the run
+// (across visits) and the receipt of a handed-over ticket. Nothing is scanned when it is made.
+class UsbL16PrintViewModel : public PrinterChoiceViewModel {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    using PrinterChoiceViewModel::PrinterChoiceViewModel;
 
     lucky16::PrinterType printerType() const { return lucky16::PrinterType::Usb; }
-    const QList<lucky16::BluetoothPrinter>& devices() const { return m_devices; }
+    QList<lucky16::BluetoothPrinter> devices() const;
     // Once chosen, kept for the rest of the run, across visits.
-    const std::optional<lucky16::BluetoothPrinter>& selectedPrinter() const { return m_selectedPrinter; }
+    std::optional<lucky16::BluetoothPrinter> selectedPrinter() const;
+    void _selectDevice(const lucky16::BluetoothPrinter& printer) { selectPrinter(printer.name); }
 
-private:
-    QList<lucky16::BluetoothPrinter> m_devices;
-    std::optional<lucky16::BluetoothPrinter> m_selectedPrinter;
+    // Builds the receipt of `job` and sends it to the chosen printer. A ticket that cannot be
+    // made or sent is reported through `notice`; nothing else changes.
+    QCoro::Task<> createAndPrintTicket(lucky16::TicketJob job, PageContext page, NotPrintedNotice notice = {});
+
+    // The label of the first card with that id ("Unknown" when it has none); none when no card
+    // has the id.
+    static std::optional<QString> getCardLabel(const QList<lucky16::GridAllModel>& cards, int gameId) {
+        return CardTicketPrinter::cardLabelIn(cards, gameId);
+    }
+    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label, const QString& value) {
+        return ticket::receiptRow(generator, label, value);
+    }
 };
 
 } // namespace vg
