@@ -107,7 +107,8 @@ Lucky16InfoD::Lucky16InfoD(QWidget* parent)
 
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 2, 0, 0);
+    // Below, the lists keep clear of the picture's frame.
+    column->setContentsMargins(0, 2, 0, px(0.04 * screenHeight));
     column->setSpacing(0);
     column->addLayout(header);
     column->addSpacing(5);
@@ -195,11 +196,15 @@ void Lucky16InfoD::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-Route* openLucky16Info(QWidget* page) {
-    Navigator* nav = page ? Navigator::of(page) : nullptr;
+Route* Lucky16InfoD::open(QWidget* from) {
+    Navigator* nav = from ? Navigator::of(from) : nullptr;
     if (!nav)
         return nullptr;
     return nav->showDialog(new Lucky16InfoD, QColor(0, 0, 0, 138), false);
+}
+
+Route* openLucky16Info(QWidget* page) {
+    return Lucky16InfoD::open(page);
 }
 
 } // namespace vg

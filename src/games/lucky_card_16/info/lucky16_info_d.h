@@ -21,6 +21,9 @@ class Lucky16InfoD : public Page {
 public:
     explicit Lucky16InfoD(QWidget* parent = nullptr);
 
+    // Opens the dialog over `from`'s navigator; a tap outside it does not close it.
+    static Route* open(QWidget* from);
+
     // 1 "GAME HISTORY", 2 "Today's Result", 3 "REPORT DETAILS".
     int selectedTab() const { return m_selectedTab; }
     void selectTab(int tab);

@@ -267,6 +267,10 @@ ReportDetails::ReportDetails(QWidget* parent) : QWidget(parent), m_startField(nu
                             style, this);
     m_startField = new info::DateField(QStringLiteral("FROM"), style, this);
     m_endField = new info::DateField(QStringLiteral("To"), style, this);
+    // A date is never cut: on a narrow screen its box grows past 0.08 of the width.
+    for (info::DateField* field : {m_startField, m_endField})
+        if (auto* date = field->findChild<QLabel*>(QStringLiteral("fieldDate")))
+            date->setFixedWidth(std::max(date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 8));
     m_view = new Lucky16Btn(QStringLiteral("VIEW"), [this] { view(); }, Lucky16Btn::Size{10.0, 18.0, std::nullopt},
                             this);
     m_view->setObjectName(QStringLiteral("viewButton"));

@@ -164,11 +164,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };
 
-// The printing controller's hand-over of a past ticket.
+// The printing controller's hand-over of a past ticket, which leaves the live board alone.
 template <class Printing>
 void handOverReprint(Printing& printing, const QJsonObject& ticket, const QList<JsonMap>& bets, PageContext page) {
-    if constexpr (requires { printing.handleReceiptPrinting(ticket, bets, page); })
-        printing.handleReceiptPrinting(ticket, bets, page);
+    if constexpr (requires { printing.reprintTicket(ticket, bets, page); })
+        printing.reprintTicket(ticket, bets, page);
 }
 
 } // namespace
@@ -206,9 +206,8 @@ TicketPreview::TicketPreview(QJsonObject ticket, QList<JsonMap> bets, QWidget* p
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("previewContent"));
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(11, 11, 11, 11);
     column->setSpacing(0);
 
     QLabel* title = textLabel(QStringLiteral("Ticket Preview"), kTextSize, 700);
@@ -294,10 +293,13 @@ TicketPreview::TicketPreview(QJsonObject ticket, QList<JsonMap> bets, QWidget* p
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
+    // The viewport paints its own white: inside the rounded corners, the panel shows.
+    QPalette white = scroll->viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->viewport()->setPalette(white);
+    scroll->viewport()->setAutoFillBackground(true);
     auto* panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setContentsMargins(5, 5, 5, 5);
     panelLayout->addWidget(scroll);
 
     connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
@@ -332,7 +334,8 @@ QWidget* TicketPreview::buildRow(const QString& label, const QString& value) {
 QWidget* TicketPreview::betHeading() {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("betHeading"));
-    box->setFixedWidth(px(screenWidth / 12));
+    // 1/12 of the screen width, or what its two words need on a narrow screen.
+    box->setMinimumWidth(px(screenWidth / 12));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(15);
@@ -346,7 +349,7 @@ QWidget* TicketPreview::betHeading() {
 QWidget* TicketPreview::buildCardItem(const QString& iconPath, const QString& amount) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("cardItem"));
-    box->setFixedWidth(px(screenWidth / 12));
+    box->setMinimumWidth(px(screenWidth / 12));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(15);
