@@ -79,15 +79,18 @@ private:
     }
 
     QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
-        return send(method, server.lucky16Url() + path, QJsonDocument(body).toJson(QJsonDocument::Compact)).object();
+        return send(method, server.lucky16Url() + path, QJsonDocument(body).toJson(QJsonDocument::Compact))
+            .object();
     }
 
     void tick(int seconds, int status) {
-        server.control("POST", kControl + "/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+        server.control("POST", kControl + "/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
     }
 
     QJsonObject placeBets(const QJsonArray& bets, const QJsonValue& user = "1") {
-        return call("POST", "/api/lucky16/bet", QJsonObject{{"user_id", user}, {"bets", bets}, {"draw_time ", "03:00 PM"}});
+        return call("POST", "/api/lucky16/bet",
+                    QJsonObject{{"user_id", user}, {"bets", bets}, {"draw_time ", "03:00 PM"}});
     }
 
     void draw(const QJsonObject& next) {
@@ -101,7 +104,8 @@ private:
     }
 
     QJsonObject check(const QJsonValue& ticketId, const QJsonValue& user = "1") {
-        return call("POST", "/api/lucky16/check-ticket", QJsonObject{{"ticket_id", ticketId}, {"user_id", user}});
+        return call("POST", "/api/lucky16/check-ticket",
+                    QJsonObject{{"ticket_id", ticketId}, {"user_id", user}});
     }
 
     int periodNo() { return server.state().value("lucky16").toObject().value("periodNo").toInt(); }
@@ -121,13 +125,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QString>("refusal"); // empty: accepted
-        const auto body = [](const QJsonArray& bets, const QJsonValue& user = "1", const QString& key = "draw_time ") {
+        const auto body = [](const QJsonArray& bets, const QJsonValue& user = "1",
+                             const QString& key = "draw_time ") {
             return QJsonObject{{"user_id", user}, {"bets", bets}, {key, "03:00 PM"}};
         };
         QTest::newRow("two cards") << 100 << 1 << body({bet(1, 10), bet(16, 20)}) << "";
         QTest::newRow("the whole wallet") << 100 << 1 << body({bet(7, 1250)}) << "";
         QTest::newRow("open at 11 s") << 11 << 1 << body({bet(7, 5)}) << "";
-        QTest::newRow("above the wallet") << 100 << 1 << body({bet(7, 1000), bet(8, 251)}) << "Insufficient balance";
+        QTest::newRow("above the wallet")
+            << 100 << 1 << body({bet(7, 1000), bet(8, 251)}) << "Insufficient balance";
         QTest::newRow("closed at 10 s") << 10 << 1 << body({bet(7, 5)}) << "Betting is closed";
         QTest::newRow("closed in the draw") << 12 << 2 << body({bet(7, 5)}) << "Betting is closed";
         QTest::newRow("card 0") << 100 << 1 << body({bet(0, 5)}) << "Invalid card";
@@ -138,8 +144,8 @@ private slots:
         QTest::newRow("fractional amount") << 100 << 1 << body({bet(7, 2.5)}) << "Invalid amount";
         QTest::newRow("amount as text") << 100 << 1 << body({bet(7, "5")}) << "Invalid amount";
         QTest::newRow("no bets") << 100 << 1 << body({}) << "No bets";
-        QTest::newRow("draw time without the blank") << 100 << 1 << body({bet(7, 5)}, "1", "draw_time")
-                                                    << "Invalid draw time";
+        QTest::newRow("draw time without the blank")
+            << 100 << 1 << body({bet(7, 5)}, "1", "draw_time") << "Invalid draw time";
         QTest::newRow("no user") << 100 << 1 << body({bet(7, 5)}, QJsonValue::Null) << "User not found";
         QTest::newRow("unknown user") << 100 << 1 << body({bet(7, 5)}, "999") << "User not found";
     }
@@ -180,7 +186,8 @@ private slots:
             const QJsonObject row = latestResult();
             QCOMPARE(row.value("win_number"), QJsonValue(id));
             QCOMPARE(shownLabel(row), boardLabel(id));
-            const QJsonObject again{{"card_index", row.value("card_index")}, {"color_index", row.value("color_index")}};
+            const QJsonObject again{{"card_index", row.value("card_index")},
+                                    {"color_index", row.value("color_index")}};
             tick(175, 1);
             draw(again);
             QCOMPARE(latestResult().value("win_number"), QJsonValue(id));
@@ -205,8 +212,8 @@ private slots:
         const QJsonArray rows = answer.value("result_16").toArray();
         QCOMPARE(rows.size(), 10);
         const QJsonObject row = rows.first().toObject();
-        QCOMPARE(QStringList(row.keys()), QStringList({"card_index", "color_index", "id", "jackpot", "period_no",
-                                                       "status", "time", "win_number"}));
+        QCOMPARE(QStringList(row.keys()), QStringList({"card_index", "color_index", "id", "jackpot",
+                                                       "period_no", "status", "time", "win_number"}));
         QCOMPARE(row.value("period_no"), QJsonValue(round));
         QCOMPARE(row.value("jackpot"), QJsonValue(5));
         QVERIFY(isIsoTime(row.value("time")));
@@ -215,7 +222,12 @@ private slots:
         // The next round opens at 175 and its number follows the drawn one; a repeated draw
         // tick draws nothing more.
         tick(8, 2);
-        QCOMPARE(call("GET", "/api/lucky16/result?user_id=1").value("result_16").toArray().first().toObject().value("id"),
+        QCOMPARE(call("GET", "/api/lucky16/result?user_id=1")
+                     .value("result_16")
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value("id"),
                  row.value("id"));
         tick(175, 1);
         QCOMPARE(periodNo(), round + 1);
@@ -263,10 +275,10 @@ private slots:
 
         const QJsonObject first = check(winner);
         QCOMPARE(first.value("success"), QJsonValue(true));
-        QCOMPARE(first.value("data").toObject(), (QJsonObject{{"ticket_id", winner},
-                                                              {"win_number", 6},
-                                                              {"draw_time", "03:00 PM"},
-                                                              {"win_amount", 280}}));
+        QCOMPARE(
+            first.value("data").toObject(),
+            (QJsonObject{
+                {"ticket_id", winner}, {"win_number", 6}, {"draw_time", "03:00 PM"}, {"win_amount", 280}}));
         QCOMPARE(wallet(), 1250.0 - 15 + 280);
 
         const QJsonObject second = check(winner);
@@ -280,13 +292,15 @@ private slots:
         QCOMPARE(lost.value("data").toObject().value("ticket_id"), loser);
 
         // Unknown, someone else's, typed wrong, or asked for by nobody: "data" null.
-        for (const QJsonObject& none : {check("123"), check(othersTicket), check(""), check(winner, QJsonValue::Null)}) {
+        for (const QJsonObject& none :
+             {check("123"), check(othersTicket), check(""), check(winner, QJsonValue::Null)}) {
             QCOMPARE(none.value("success"), QJsonValue(false));
             QCOMPARE(none.value("data"), QJsonValue(QJsonValue::Null));
             QVERIFY(!none.value("message").toString().isEmpty());
         }
         // The ticket id may come as a number too.
-        QCOMPARE(check(winner.toString().toLongLong()).value("data").toObject().value("win_amount"), QJsonValue(280));
+        QCOMPARE(check(winner.toString().toLongLong()).value("data").toObject().value("win_amount"),
+                 QJsonValue(280));
         QCOMPARE(wallet(), 1250.0 - 15 + 280);
         QCOMPARE(send("POST", server.lucky16Url() + "/api/lucky16/check-ticket", "[1]").status, 400);
     }
@@ -307,7 +321,8 @@ private slots:
         QCOMPARE(newest.value("period_no"), placed.value("period_no"));
         QCOMPARE(newest.value("amount"), QJsonValue(25));
         QCOMPARE(newest.value("win_amount"), QJsonValue(0));
-        QCOMPARE(call("GET", "/api/lucky16/bet_history?limit=50&user_id=2").value("data").toArray(), QJsonArray());
+        QCOMPARE(call("GET", "/api/lucky16/bet_history?limit=50&user_id=2").value("data").toArray(),
+                 QJsonArray());
 
         // Today's draws need no user id.
         draw(QJsonObject{{"win_number", 11}, {"jackpot", 4}});
@@ -320,7 +335,8 @@ private slots:
         for (const QJsonValue& d : draws)
             QCOMPARE(d.toObject().value("time").toString().left(10), today);
 
-        const QJsonObject preview = call("POST", "/api/gameticket_detail", QJsonObject{{"ticket_id", placed.value("ticket_id")}});
+        const QJsonObject preview =
+            call("POST", "/api/gameticket_detail", QJsonObject{{"ticket_id", placed.value("ticket_id")}});
         QCOMPARE(preview.value("success"), QJsonValue(true));
         const QJsonArray lines = preview.value("data").toObject().value("bets").toArray();
         QCOMPARE(lines.size(), 2);
@@ -339,11 +355,17 @@ private slots:
     void report() {
         const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
         server.control("POST", kControl + "/seed-tickets",
-                       QJsonObject{{"username", "demo"}, {"count", 2}, {"day", yesterday}, {"status", 1},
-                                   {"amount", 20}, {"win_amount", 280}, {"claimed", true}});
+                       QJsonObject{{"username", "demo"},
+                                   {"count", 2},
+                                   {"day", yesterday},
+                                   {"status", 1},
+                                   {"amount", 20},
+                                   {"win_amount", 280},
+                                   {"claimed", true}});
         placeBets({bet(4, 10)});
         const auto report = [&](const QJsonValue& user, const QString& from, const QString& to) {
-            return call("POST", "/api/user-bets", QJsonObject{{"user_id", user}, {"start_date", from}, {"end_date", to}});
+            return call("POST", "/api/user-bets",
+                        QJsonObject{{"user_id", user}, {"start_date", from}, {"end_date", to}});
         };
         const QJsonObject both = report("1", yesterday, today);
         QCOMPARE(both.value("start_date"), QJsonValue(yesterday));
@@ -375,14 +397,15 @@ private slots:
         QCOMPARE(send("POST", session, "40", "text/plain").status, 200);
         QVERIFY(send("GET", session).body.startsWith("40"));
 
-        const QJsonObject sent = server.control("POST", kControl + "/tick",
-                                                QJsonObject{{"timerBetTime", 175}, {"timerStatus", 1}})
-                                     .toObject();
+        const QJsonObject sent =
+            server.control("POST", kControl + "/tick", QJsonObject{{"timerBetTime", 175}, {"timerStatus", 1}})
+                .toObject();
         QCOMPARE(sent.value("clients"), QJsonValue(1));
         const QByteArray packet = "42[\"qrvlucky16\",\"{\\\"timerBetTime\\\":175,\\\"timerStatus\\\":1}\"]";
         const Answer tickAnswer = send("GET", session);
         QVERIFY2(tickAnswer.body.contains(packet), tickAnswer.body.constData());
-        QCOMPARE(server.state().value("realtime").toObject().value("lobby").toObject().value("clients"), QJsonValue(0));
+        QCOMPARE(server.state().value("realtime").toObject().value("lobby").toObject().value("clients"),
+                 QJsonValue(0));
     }
 };
 
