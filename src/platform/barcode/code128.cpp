@@ -25,7 +25,8 @@ Symbol encode(const QString& text) {
     const int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
                                    int(utf8.size()));
     if (rc >= ZINT_ERROR || sym->rows < 1 || sym->width < 1) {
-        out.error = QStringLiteral("Code 128 cannot hold \"%1\": %2").arg(text, QString::fromUtf8(sym->errtxt));
+        out.error =
+            QStringLiteral("Code 128 cannot hold \"%1\": %2").arg(text, QString::fromUtf8(sym->errtxt));
         return out;
     }
     // A linear symbol is its first row; zint keeps a row's modules as bits, lowest bit first.

@@ -19,7 +19,8 @@ QByteArray onePageA4(qreal marginPt, const std::function<void(QPainter&, const Q
         QPdfWriter writer(&buffer);
         writer.setResolution(72); // one device unit per point
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(marginPt, marginPt, marginPt, marginPt), QPageLayout::Point));
+                                         QMarginsF(marginPt, marginPt, marginPt, marginPt),
+                                         QPageLayout::Point));
         QPainter painter(&writer);
         // The writer's origin is already the top-left of the area inside the margins.
         const QRectF area(QPointF(0, 0), writer.pageLayout().paintRect(QPageLayout::Point).size());

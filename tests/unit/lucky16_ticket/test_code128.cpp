@@ -35,7 +35,10 @@ private slots:
         // "00" is one code-set C pair: start C, value 0, check value (105 + 0) mod 103 = 2, stop.
         const auto sym = code128::encode(QStringLiteral("00"));
         QVERIFY2(sym.ok(), qPrintable(sym.error));
-        QCOMPARE(bits(sym.modules), QStringLiteral("11010011100" "11011001100" "11001100110" "1100011101011"));
+        QCOMPARE(bits(sym.modules), QStringLiteral("11010011100"
+                                                   "11011001100"
+                                                   "11001100110"
+                                                   "1100011101011"));
     }
 
     void drawnBarsReadBack_data() {
@@ -51,7 +54,7 @@ private slots:
         const auto sym = code128::encode(text);
         QVERIFY2(sym.ok(), qPrintable(sym.error));
         const QString expected = bits(sym.modules);
-        QVERIFY(expected.startsWith(QStringLiteral("11010")));   // every start code
+        QVERIFY(expected.startsWith(QStringLiteral("11010")));       // every start code
         QVERIFY(expected.endsWith(QStringLiteral("1100011101011"))); // stop
         QCOMPARE((expected.size() - 13) % 11, 0);
 

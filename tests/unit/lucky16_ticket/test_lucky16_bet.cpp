@@ -23,8 +23,9 @@ QByteArray json(const QJsonObject& o) {
 
 QByteArray profileAnswer() {
     return CannedHttpServer::answer(
-        200, json({{"success", true},
-                   {"data", QJsonObject{{"username", "TERM-0016"}, {"wallet", 990}, {"device_id", "dev-16"}}}}));
+        200,
+        json({{"success", true},
+              {"data", QJsonObject{{"username", "TERM-0016"}, {"wallet", 990}, {"device_id", "dev-16"}}}}));
 }
 
 // The Lucky 16 server as these tests need it: the bet's answer (or held), the profile, 404 else.
@@ -78,8 +79,8 @@ private slots:
         // 14:58:30 with 100 s left, plus 10 s
         QCOMPARE(body.value("draw_time "), QJsonValue("03:00 PM"));
         QCOMPARE(body.value("user_id"), hasToken ? QJsonValue("1") : QJsonValue(QJsonValue::Null));
-        QCOMPARE(body.value("bets").toArray(),
-                 (QJsonArray{QJsonObject{{"game_id", 1}, {"amount", 30}}, QJsonObject{{"game_id", 6}, {"amount", 5}}}));
+        QCOMPARE(body.value("bets").toArray(), (QJsonArray{QJsonObject{{"game_id", 1}, {"amount", 30}},
+                                                           QJsonObject{{"game_id", 6}, {"amount", 5}}}));
         QVERIFY(spinUntil([&] { return !s.bet().requestInFlight(); }));
     }
 
@@ -127,7 +128,8 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("toast");
         const auto refusal = [](const QJsonValue& success) {
-            return CannedHttpServer::answer(200, json({{"success", success}, {"message", "Betting is closed"}}));
+            return CannedHttpServer::answer(200,
+                                            json({{"success", success}, {"message", "Betting is closed"}}));
         };
         QTest::newRow("success false") << refusal(false) << "Betting is closed";
         QTest::newRow("success as text") << refusal("true") << "Betting is closed";
@@ -171,7 +173,8 @@ private slots:
         QVERIFY(spinUntil([&] { return api.http.heldCount() == 1; }));
         QTest::qWait(50);
         QCOMPARE(api.to(kBetPath).size(), 1);
-        QVERIFY(api.http.answerHeld(CannedHttpServer::answer(200, json({{"success", false}, {"message", "x"}}))));
+        QVERIFY(
+            api.http.answerHeld(CannedHttpServer::answer(200, json({{"success", false}, {"message", "x"}}))));
         QVERIFY(spinUntil([&] { return !s.bet().requestInFlight(); }));
         // once answered, the next send goes out
         api.holdBets = false;

@@ -31,7 +31,8 @@ QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -42,8 +43,9 @@ QStringList pdfFiles(const QString& folder) {
 // The non-empty lines of the PDF's text, their runs of blanks made one.
 QStringList pdfLines(const QString& path) {
     QStringList out;
-    for (QString line : run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                            .split(QLatin1Char('\n'))) {
+    for (QString line :
+         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+             .split(QLatin1Char('\n'))) {
         line = line.simplified();
         if (!line.isEmpty())
             out.append(line);
@@ -66,7 +68,8 @@ private slots:
             f.write(bytes);
         }
         QFile f(kGolden);
-        QVERIFY2(f.open(QIODevice::ReadOnly), "golden ticket missing: run once with VG_WRITE_GOLDEN=1 and review it");
+        QVERIFY2(f.open(QIODevice::ReadOnly),
+                 "golden ticket missing: run once with VG_WRITE_GOLDEN=1 and review it");
         QCOMPARE(bytes, f.readAll());
     }
 
@@ -120,26 +123,37 @@ private slots:
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<QList<JsonMap>>("bets");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("pdfLastLine"); // the copy shows what it was given
         QJsonObject letters = ticketAnswer(QStringLiteral("58a"));
         QTest::newRow("ticket id with a letter")
-            << letters << threeBets() << "the ticket id \"58a\" is not made of digits";
+            << letters << threeBets() << "the ticket id \"58a\" is not made of digits"
+            << "20";
         QJsonObject badTime = ticketAnswer();
         badTime["ticket_time"] = "yesterday";
-        QTest::newRow("ticket time") << badTime << threeBets() << "the ticket time \"yesterday\" is not a date and time";
-        QTest::newRow("a bet on no card") << ticketAnswer() << QList<JsonMap>{JsonMap{{"game_id", 17}, {"amount", 1}}}
-                                          << "no card has the id 17";
-        QTest::newRow("points not whole") << ticketAnswer() << QList<JsonMap>{JsonMap{{"game_id", 2}, {"amount", 2.5}}}
-                                          << "a bet's points are not a whole number";
+        QTest::newRow("ticket time") << badTime << threeBets()
+                                     << "the ticket time \"yesterday\" is not a date and time"
+                                     << "20";
+        QTest::newRow("a bet on no card")
+            << ticketAnswer() << QList<JsonMap>{JsonMap{{"game_id", 17}, {"amount", 1}}}
+            << "no card has the id 17"
+            << "17 1";
+        QTest::newRow("points not whole")
+            << ticketAnswer() << QList<JsonMap>{JsonMap{{"game_id", 2}, {"amount", 2.5}}}
+            << "a bet's points are not a whole number"
+            << "2.5";
     }
     void aTicketThatCannotBeMadeIsReportedAndItsCopyStillWritten() {
         QFETCH(QJsonObject, answer);
         QFETCH(QList<JsonMap>, bets);
         QFETCH(QString, reason);
+        QFETCH(QString, pdfLastLine);
         Lucky16Stage s;
         s.printing().handleReceiptPrinting(answer, bets, s.context());
         s.settle();
         QCOMPARE(s.printers.jobCount(), 0);
-        QCOMPARE(pdfFiles(s.downloadsFolder()).size(), 1);
+        const QStringList files = pdfFiles(s.downloadsFolder());
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(pdfLines(s.downloadsFolder() + "/" + files[0]).last(), pdfLastLine);
         QVERIFY(s.toastText().startsWith("PDF generated successfully"));
         // Told once the PDF's message has had its time.
         vg::test::advance(s.manual, NotPrintedNotice::kBetToastTime);
@@ -162,10 +176,11 @@ private slots:
         Lucky16Stage s;
         s.place({{3, 10}});
         // Two sales in the same turn of the event loop, and the board refilled after them.
-        s.printing().handleReceiptPrinting(ticketAnswer("101"), {JsonMap{{"game_id", 1}, {"amount", 10}}}, s.context());
+        s.printing().handleReceiptPrinting(ticketAnswer("101"), {JsonMap{{"game_id", 1}, {"amount", 10}}},
+                                           s.context());
         s.printing().handleReceiptPrinting(
-            ticketAnswer("102"), {JsonMap{{"game_id", 2}, {"amount", 7}}, JsonMap{{"game_id", 3}, {"amount", 1}}},
-            s.context());
+            ticketAnswer("102"),
+            {JsonMap{{"game_id", 2}, {"amount", 7}}, JsonMap{{"game_id", 3}, {"amount", 1}}}, s.context());
         s.place({{4, 50}});
         s.controller().setBetL16Printing({JsonMap{{"game_id", 9}, {"amount", 500}}});
         QVERIFY(s.printing().downloading());
@@ -245,10 +260,17 @@ private slots:
         QCOMPARE(s.toastText(),
                  "PDF generated successfully, as " + name + " - location: " + s.downloadsFolder());
         const QString path = s.downloadsFolder() + "/" + name;
+        // Kept in the build tree for a person to look at.
+        const QString kept = QStringLiteral(VG_BINARY_DIR "/screenshots/lucky16_ticket");
+        QDir().mkpath(kept);
+        QFile::remove(kept + "/ticket_copy.pdf");
+        QFile::copy(path, kept + "/ticket_copy.pdf");
 
         const QString info = run("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+        QVERIFY2(
+            info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")),
+            qPrintable(info));
 
         const QStringList lines = pdfLines(path);
         const QStringList expected = {"ZENTRIX 16 CARDS LIVE",
@@ -276,8 +298,10 @@ private slots:
     void copyThatCannotBeWritten_data() {
         QTest::addColumn<QString>("folder"); // relative to a temporary folder; "" for none
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no Downloads folder") << "" << "no Downloads folder is known";
-        QTest::newRow("a file in the way") << "file/Downloads" << "the folder %1 cannot be created";
+        QTest::newRow("no Downloads folder") << ""
+                                             << "no Downloads folder is known";
+        QTest::newRow("a file in the way") << "file/Downloads"
+                                           << "the folder %1 cannot be created";
     }
     void copyThatCannotBeWritten() {
         QFETCH(QString, folder);
@@ -332,7 +356,8 @@ private:
             matchingRows += read == expected;
         }
         // 60 pt of bars; edges may blur a row or two
-        QVERIFY2(matchingRows >= 60 * px - 4 && matchingRows <= 60 * px + 2, qPrintable(QString::number(matchingRows)));
+        QVERIFY2(matchingRows >= 60 * px - 4 && matchingRows <= 60 * px + 2,
+                 qPrintable(QString::number(matchingRows)));
     }
 };
 

@@ -96,7 +96,8 @@ void PrintingL16Controller::saveReceiptAsPdf(const lucky16::TicketJob& job, cons
         at = at.addMSecs(1);
     const QString fileName = lucky16::pdfFileName(at);
     const pdf::Saved saved = pdf::saveInFolder(folder, fileName, lucky16::buildTicketPdf(job));
-    Utils::show(saved.ok() ? pdfSavedMessage(fileName, folder) : pdfNotSavedMessage(saved.error), page.page());
+    Utils::show(saved.ok() ? pdfSavedMessage(fileName, folder) : pdfNotSavedMessage(saved.error),
+                page.page());
     setDownloading(false);
 }
 

@@ -48,9 +48,8 @@ const ticket::CardTicketLayout& ticketLayout() {
 
 QByteArray buildTicket(const TicketJob& job) {
     const ticket::TicketInputs in{job.ticket, job.bets, job.terminal, job.drawTime};
-    const ticket::CardTicket t = ticket::readCardTicket(in, ticketLayout(), [&job](int id) {
-        return CardTicketPrinter::cardLabelIn(job.cards, id);
-    });
+    const ticket::CardTicket t = ticket::readCardTicket(
+        in, ticketLayout(), [&job](int id) { return CardTicketPrinter::cardLabelIn(job.cards, id); });
     return ticket::buildCardTicket(ticketLayout(), t);
 }
 

@@ -16,9 +16,9 @@ namespace {
 constexpr qreal kMargin = 56.69; // 2 cm
 constexpr qreal kTitleSize = 16;
 constexpr qreal kTextSize = 12;
-constexpr qreal kLineGap = 10;  // between label, ":" and value
-constexpr qreal kLinePad = 3;   // above and below a label/value line
-constexpr qreal kCellPad = 8;   // inside every table cell
+constexpr qreal kLineGap = 10; // between label, ":" and value
+constexpr qreal kLinePad = 3;  // above and below a label/value line
+constexpr qreal kCellPad = 8;  // inside every table cell
 constexpr qreal kIconSize = 15;
 constexpr QSizeF kBarcodeSize(150, 60);
 // Icons are decoded at four times their size on the page, so a print at 300 dpi stays sharp.
@@ -40,15 +40,16 @@ qreal drawLine(QPainter& p, const QPointF& at, const QString& text, const QFont&
 }
 
 struct Cell {
-    QString icon;  // picture of the card, or empty
-    QString text;  // what shows when there is no picture
+    QString icon; // picture of the card, or empty
+    QString text; // what shows when there is no picture
     bool isIcon = false;
 };
 
 void drawCell(QPainter& p, const QRectF& cell, const Cell& c, const QFont& font) {
     const QRectF inner = cell.adjusted(kCellPad, kCellPad, -kCellPad, -kCellPad);
     if (c.isIcon && !c.icon.isEmpty()) {
-        const QPixmap pic = PictureStore::instance().picture(c.icon, QSize(kIconPixels, kIconPixels), nullptr);
+        const QPixmap pic =
+            PictureStore::instance().picture(c.icon, QSize(kIconPixels, kIconPixels), nullptr);
         if (!pic.isNull()) {
             QSizeF s = pic.size();
             s.scale(kIconSize, kIconSize, Qt::KeepAspectRatio);
@@ -103,7 +104,8 @@ void drawPage(QPainter& p, const QRectF& area, const TicketJob& job) {
     const QStringList titles = {QStringLiteral("Item"), QStringLiteral("Point"), QStringLiteral("Item"),
                                 QStringLiteral("Point")};
     for (int i = 0; i < titles.size(); ++i)
-        drawCell(p, QRectF(area.left() + i * column, y, column, headHeight), {QString(), titles[i], false}, head);
+        drawCell(p, QRectF(area.left() + i * column, y, column, headHeight), {QString(), titles[i], false},
+                 head);
     y += headHeight;
 
     const qreal rowHeight = qMax(kIconSize, tm.height()) + 2 * kCellPad;

@@ -1,8 +1,8 @@
 #include "games/lucky_card_16/view_model/lucky16_bet_view_model.h"
 
+#include "games/common/ticket/printer_choice_view_model.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 #include "games/lucky_card_16/controller/printing_l16_controller.h"
-#include "games/common/ticket/printer_choice_view_model.h"
 
 namespace vg {
 

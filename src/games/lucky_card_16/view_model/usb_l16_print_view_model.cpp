@@ -17,7 +17,8 @@ std::optional<BluetoothPrinter> UsbL16PrintViewModel::selectedPrinter() const {
     return BluetoothPrinter{*chosenPrinter(), PrinterType::Usb};
 }
 
-QCoro::Task<> UsbL16PrintViewModel::createAndPrintTicket(TicketJob job, PageContext page, NotPrintedNotice notice) {
+QCoro::Task<> UsbL16PrintViewModel::createAndPrintTicket(TicketJob job, PageContext page,
+                                                         NotPrintedNotice notice) {
     QByteArray bytes;
     try {
         bytes = buildTicket(job);

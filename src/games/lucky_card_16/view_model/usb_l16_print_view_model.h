@@ -27,14 +27,16 @@ public:
 
     // Builds the receipt of `job` and sends it to the chosen printer. A ticket that cannot be
     // made or sent is reported through `notice`; nothing else changes.
-    QCoro::Task<> createAndPrintTicket(lucky16::TicketJob job, PageContext page, NotPrintedNotice notice = {});
+    QCoro::Task<> createAndPrintTicket(lucky16::TicketJob job, PageContext page,
+                                       NotPrintedNotice notice = {});
 
     // The label of the first card with that id ("Unknown" when it has none); none when no card
     // has the id.
     static std::optional<QString> getCardLabel(const QList<lucky16::GridAllModel>& cards, int gameId) {
         return CardTicketPrinter::cardLabelIn(cards, gameId);
     }
-    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label, const QString& value) {
+    static QByteArray _buildReceiptRow(EscPosGenerator& generator, const QString& label,
+                                       const QString& value) {
         return ticket::receiptRow(generator, label, value);
     }
 };
