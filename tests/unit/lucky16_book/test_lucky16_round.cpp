@@ -204,6 +204,20 @@ private slots:
         QVERIFY(s->wheels.isEmpty());
     }
 
+    // The reply gives its JSON back as read: stored values under the same keys.
+    void replyReadsBack() {
+        const QJsonObject answer = withLatest(resultAnswer(7), "win_number", "6");
+        const lucky16::Lucky16ResultModel model = lucky16::Lucky16ResultModel::fromJson(answer);
+        QCOMPARE(model.toJson(), answer);
+        QCOMPARE(model.result16->first().multiplier(), 7);
+        QJsonObject bare{{"success", QJsonValue::Null}};
+        const lucky16::Lucky16ResultModel empty = lucky16::Lucky16ResultModel::fromJson(bare);
+        QVERIFY(!empty.success && !empty.result16);
+        QCOMPARE(empty.toJson(), (QJsonObject{{"success", QJsonValue::Null}, {"message", QJsonValue::Null},
+                                              {"win_amount", QJsonValue::Null}}));
+        QCOMPARE(lucky16::Result16::fromJson(QJsonObject{{"card_index", 3}, {"color_index", 0}}).multiplier(), 0);
+    }
+
     // The page's start fills the list and touches neither the wheels nor the centre's flag.
     void pageStartFillsTheList() {
         api->answerResult(json(resultAnswer(3)));

@@ -7,6 +7,8 @@
 #include "platform/audio/audio_controller.h"
 #include "platform/realtime/game_tick.h"
 
+#include <QDebug>
+
 namespace vg {
 
 using namespace lucky16;
@@ -134,6 +136,11 @@ void Lucky16Controller::handleTick(const QJsonValue& payload, PageContext page) 
     if (!tick)
         return;
     onTick(tick->timerBetTime, tick->timerStatus, page);
+}
+
+void Lucky16Controller::setBetL16Printing(const QList<JsonMap>& bets) {
+    setBetL12Printing(bets);
+    qDebug("Lucky 16 bets being printed: %lld", qlonglong(printedBets().size()));
 }
 
 void Lucky16Controller::disConnectToServer() {

@@ -75,7 +75,8 @@ public:
     // act through `page`.
     void selectIndex(int index, int amount) { chipSelectIndex(index, amount); }
 
-    void setBetL16Printing(const QList<JsonMap>& bets) { setBetL12Printing(bets); }
+    // Appends the ticket's bets (copies, so the board may be emptied after) to printedBets.
+    void setBetL16Printing(const QList<JsonMap>& bets);
     void clearBetL16Printing() { clearBetL12Printing(); }
 
     // A tick: its two values are stored, then this game's row of the tick table runs. A payload
