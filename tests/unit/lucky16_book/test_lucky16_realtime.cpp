@@ -58,9 +58,27 @@ private slots:
         QVERIFY(!first);
 
         QCOMPARE(emitTick(2, 10), 1);
-        QVERIFY(test::spinUntil([&] { return c().timerStatus() == 2; }));
-        QTest::qWait(200);
+        // Ticks come in order: once the next one is in, the draw's has been handled.
+        emitTick(1, 60);
+        QVERIFY(test::spinUntil([&] { return c().timerBetTime() == 60; }));
         QCOMPARE(s->wheels, (QStringList{"start1", "start2"}));
+    }
+
+    // Leaving by Backspace only pops the page: the ticks still keep the book, but no wheel of
+    // the page that went is asked to start.
+    void ticksAfterThePageWasPopped() {
+        c().connectToServer(s->context());
+        QVERIFY(test::spinUntil([&] { return connected(); }));
+        s->profile().setBalance(Points::integer(100));
+        c().luckyAddBet(1, 5, 0, s->context());
+        s->nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emitTick(2, 10);
+        emitTick(2, 9);
+        QVERIFY(test::spinUntil([&] { return c().timerBetTime() == 9; }));
+        QVERIFY(c().betList().isEmpty());
+        QVERIFY(s->wheels.isEmpty());
+        QVERIFY(connected());
     }
 
     // The ticks come on the game's own server; after disConnectToServer none reaches it.
