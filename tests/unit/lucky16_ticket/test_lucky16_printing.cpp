@@ -1,9 +1,12 @@
 #include "lucky16_ticket_stage.h"
 #include "unit/printing/esc_pos_decoder.h"
 
+#include "games/common/ticket/available_printers_dialog.h"
 #include "games/lucky_card_16/ticket/lucky16_ticket.h"
 #include "games/lucky_card_16/ticket/lucky16_ticket_pdf.h"
 #include "platform/barcode/code128.h"
+
+#include <QCheckBox>
 
 #include <QFile>
 #include <QImage>
@@ -170,6 +173,26 @@ private slots:
         QVERIFY(s.toastText().startsWith("PDF generated successfully"));
         vg::test::advance(s.manual, NotPrintedNotice::kBetToastTime);
         QCOMPARE(s.toastText(), QStringLiteral("Ticket not printed: no printer has been chosen"));
+    }
+
+    void printerChosenOnceForTheRun() {
+        Lucky16Stage s(QStringLiteral("http://127.0.0.1:1"), /*choosePrinter=*/false);
+        auto& vm = appInstance<UsbL16PrintViewModel>();
+        detach(vm.scan(s.context()));
+        s.settle();
+        QCOMPARE(vm.devices(), (QList<lucky16::BluetoothPrinter>{{"POS-58", lucky16::PrinterType::Usb}}));
+        QCOMPARE(s.nav->top()->kind(), Route::Kind::Page); // asked only after 2 s
+        vg::test::advance(s.manual, 2000ms);
+        auto* dialog = qobject_cast<AvailablePrintersDialog*>(s.nav->top()->content());
+        QVERIFY(dialog);
+        dialog->findChildren<QCheckBox*>().first()->setChecked(true);
+        QCOMPARE(vm.selectedPrinter(), (lucky16::BluetoothPrinter{"POS-58", lucky16::PrinterType::Usb}));
+        QCOMPARE(s.nav->top()->kind(), Route::Kind::Page);
+        // the next visit's scan asks nothing
+        detach(vm.scan(s.context()));
+        vg::test::advance(s.manual, 3000ms);
+        QCOMPARE(s.nav->top()->kind(), Route::Kind::Page);
+        QCOMPARE(printOne(s, ticketAnswer(), threeBets()).isEmpty(), false);
     }
 
     void eachHandOverPrintsItsOwnBets() {
