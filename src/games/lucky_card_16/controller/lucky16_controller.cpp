@@ -85,30 +85,27 @@ Lucky16Controller::Lucky16Controller(QObject* parent)
 void Lucky16Controller::buildTickTable() {
     // Sounds, wheels and the result request are for the page that opened the connection; once
     // it is gone (left by Backspace) the ticks only keep the book and its flags up to date.
+    const auto sound = [](const QString& asset) {
+        return [asset](const PageContext& page) {
+            if (page.alive())
+                play(asset);
+        };
+    };
     m_ticks
         .on(1, 175,
             [this](const PageContext&) {
                 setMessage(placeYourChips);
                 setBettingTime(false);
             })
-        .on(1, 11,
-            [](const PageContext& page) {
-                if (page.alive())
-                    play(kNoMoreBet);
-            })
+        .on(1, 11, sound(kNoMoreBet))
         .on(1, 10,
-            [this](const PageContext& page) {
+            [this, tic = sound(kTicTic)](const PageContext& page) {
                 setResultShowTime(true);
                 setBettingTime(true);
                 setMessage(noMorePlay);
-                if (page.alive())
-                    play(kTicTic);
+                tic(page);
             })
-        .on(1, 8,
-            [](const PageContext& page) {
-                if (page.alive())
-                    play(kTicTic);
-            })
+        .on(1, 8, sound(kTicTic))
         .on(1, 2,
             [](const PageContext& page) {
                 if (page.alive())
