@@ -162,7 +162,8 @@ QCoro::Task<> BetSubmitter::run(QList<JsonMap> bets, PageContext page, std::shar
         }
         if (m_rules.toastOnAcceptance)
             Utils::show(message, page.page());
-        // A page taken down meanwhile has dropped the board with the visit.
+        // A page taken down meanwhile has dropped the board with the visit, unless the board is
+        // the application's.
         const bool boardStands = board.owner && (page.alive() || m_rules.boardOutlivesPage);
         const bool printed = boardStands && (m_rules.ticketForEveryAcceptance || board.holdsBets());
         const bool readsProfile = (printed || m_rules.profileReadAfterEveryAcceptance) && page.alive();
