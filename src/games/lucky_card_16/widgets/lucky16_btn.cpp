@@ -30,6 +30,13 @@ void Lucky16Btn::relayout() {
     setFixedSize(int(std::lround(w)), int(std::lround(h)));
 }
 
+void Lucky16Btn::setShaded(bool shaded) {
+    if (shaded == m_shaded)
+        return;
+    m_shaded = shaded;
+    update();
+}
+
 void Lucky16Btn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -38,6 +45,13 @@ void Lucky16Btn::paintEvent(QPaintEvent*) {
     p.setFont(uiFont(QStringLiteral("roboto"), labelSize(), 700));
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, title());
+    if (m_shaded) {
+        const QSizeF shade(0.09 * screenWidth, 0.06 * screenHeight);
+        const QRectF r(QPointF(width() - shade.width(), height() - shade.height()) / 2, shade);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 128));
+        p.drawRoundedRect(r, 6, 6);
+    }
 }
 
 } // namespace vg

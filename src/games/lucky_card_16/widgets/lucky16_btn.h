@@ -26,13 +26,18 @@ public:
     double labelSize() const;
     // Follows the screen metrics (the sizes not given are fractions of them).
     void relayout();
+    // A shaded button lies under a black shade at half opacity (9 % of the screen width by 6 %
+    // of its height, rounded) and takes no tap.
+    void setShaded(bool shaded);
+    bool shaded() const { return m_shaded; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    bool tapsBlocked() const override { return false; }
+    bool tapsBlocked() const override { return m_shaded; }
 
 private:
     Size m_size;
+    bool m_shaded = false;
 };
 
 } // namespace vg
