@@ -10,7 +10,9 @@
 #include "games/lucky_card_16/view_model/lucky16_history_view_model.h"
 #include "games/lucky_card_16/widgets/lucky16_btn.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vg;
@@ -534,11 +536,32 @@ private slots:
         appInstance<ProfileViewModel>().setBalance(Points::integer(1000));
         controller().luckyAddBet(2, 10, 1, PageContext(nav));
         QCOMPARE(controller().betList().size(), 1);
+        QTemporaryDir downloads;
+        env().downloadsFolder = downloads.path();
         key(Qt::Key_Enter);
         QCOMPARE(controller().printedBets(), preview()->bets());
         QCOMPARE(controller().betList().size(), 1);
         QCOMPARE(controller().totalBet(), 10);
-        QVERIFY(preview());
+        QVERIFY(runUntil([&] { return !appInstance<PrintingL16Controller>().downloading(); }, 10s));
+        settle();
+        QCOMPARE(QDir(downloads.path()).entryList({"*.pdf"}).size(), 1);
+        // While a hand-over is under way the spinner stands in for "Print"; Enter still re-prints.
+        auto& printing = appInstance<PrintingL16Controller>();
+        printing.setDownloading(true);
+        QVERIFY(preview()->spinnerShown() && preview()->printButton()->isHidden());
+        key(Qt::Key_Return);
+        QVERIFY(runUntil([&] { return QDir(downloads.path()).entryList({"*.pdf"}).size() == 2; }, 10s));
+        printing.setDownloading(false);
+        settle();
+        QVERIFY(!printing.downloading());
+        QVERIFY(!preview()->spinnerShown() && !preview()->printButton()->isHidden());
+        // The button re-prints even with an empty board.
+        controller().clearAllBet(PageContext(nav));
+        QVERIFY(controller().betList().isEmpty());
+        QTest::mouseClick(preview()->printButton(), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return !appInstance<PrintingL16Controller>().downloading(); }, 10s));
+        QCOMPARE(QDir(downloads.path()).entryList({"*.pdf"}).size(), 3);
+        clearToast();
 
         key(Qt::Key_Backspace);
         QVERIFY(!preview());

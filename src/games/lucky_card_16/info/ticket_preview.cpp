@@ -164,13 +164,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };
 
-// The printing controller's hand-over of a past ticket, which leaves the live board alone.
-template <class Printing>
-void handOverReprint(Printing& printing, const QJsonObject& ticket, const QList<JsonMap>& bets, PageContext page) {
-    if constexpr (requires { printing.reprintTicket(ticket, bets, page); })
-        printing.reprintTicket(ticket, bets, page);
-}
-
 } // namespace
 
 std::optional<PreviewTicket> previewTicketFrom(const QJsonValue& answer) {
@@ -393,10 +386,9 @@ bool TicketPreview::spinnerShown() const {
 }
 
 void TicketPreview::reprint() {
-    auto* printing = appWide<PrintingL16Controller>();
-    if (!printing)
-        return;
-    handOverReprint(*printing, m_ticket, m_bets, PageContext(this));
+    // The hand-over of a past ticket leaves the live board alone.
+    if (auto* printing = appWide<PrintingL16Controller>())
+        printing->reprintTicket(m_ticket, m_bets, PageContext(this));
 }
 
 void TicketPreview::close() {
