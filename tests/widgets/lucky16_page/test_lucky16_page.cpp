@@ -11,8 +11,10 @@
 #include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
+#include "games/lucky_card_16/info/lucky16_info_d.h"
 #include "games/lucky_card_16/view_model/lucky16_check_view_model.h"
 #include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
+#include "games/lucky_card_16/view_model/usb_l16_print_view_model.h"
 #include "games/lucky_card_16/widgets/joker_dialog.h"
 #include "games/lucky_card_16/widgets/luck16_exit_pop_up.h"
 #include "games/lucky_card_16/widgets/lucky16_btn.h"
@@ -227,7 +229,20 @@ private slots:
         QVERIFY(!c());
         QVERIFY(!page->firstWheel());
         QCOMPARE(requestsTo("/api/lucky16/result").size(), 0);
+        // The order of the start: focus, printer scan, connection, result request.
+        QStringList steps;
+        QObject probe;
+        connect(&appInstance<UsbL16PrintViewModel>(), &Observable::changed, &probe, [&] {
+            if (!steps.contains("scan"))
+                steps << QString("scan focus=%1 socket=%2").arg(page->hasFocus()).arg(appController().socket() != nullptr)
+                      << "scan";
+        });
+        connect(&results(), &Observable::changed, &probe, [&] {
+            if (!steps.contains("result"))
+                steps << QString("result socket=%1").arg(appController().socket() != nullptr) << "result";
+        });
         advance(0);
+        QCOMPARE(steps, (QStringList{"scan focus=1 socket=0", "scan", "result socket=1", "result"}));
         QCOMPARE(c(), &appController());
         QVERIFY(page->hasFocus());
         QVERIFY(c()->socket());
@@ -322,6 +337,15 @@ private slots:
         QCOMPARE(requestsTo("/api/lucky16/bet").size(), 0);
         QCOMPARE(profile().balance().toDouble(), balance);
         QVERIFY(!page->isBusy());
+
+        // INFO opens the info dialog, which a tap outside does not close.
+        QTest::mouseClick(page->button("INFO"), Qt::LeftButton);
+        Route* info = nav->top();
+        QVERIFY(qobject_cast<Lucky16InfoD*>(info->content()));
+        QTest::mouseClick(info, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(nav->top(), info);
+        nav->popIfTop(info);
+        QCOMPARE(nav->top(), pageRoute.data());
 
         place(3, 20);
         for (const QString& l : labels)

@@ -13,6 +13,7 @@
 #include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
+#include "games/lucky_card_16/info/lucky16_info_d.h"
 #include "games/lucky_card_16/view_model/lucky16_bet_view_model.h"
 #include "games/lucky_card_16/view_model/lucky16_check_view_model.h"
 #include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
@@ -25,10 +26,6 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/widgets/text_widgets.h"
 
-#if __has_include("games/lucky_card_16/info/lucky16_info_d.h")
-#include "games/lucky_card_16/info/lucky16_info_d.h"
-#define VG_LUCKY16_HAS_INFO 1
-#endif
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -52,27 +49,6 @@ template <class T> T* tryLookup(QWidget* from) {
     } catch (const LookupError&) {
         return nullptr;
     }
-}
-
-// The printer scan, the sale and the result load as their owners provide them.
-template <class Printer> void startScan(Printer* printer, const PageContext& page) {
-    if constexpr (requires { printer->scan(page); })
-        if (printer)
-            detach(printer->scan(page));
-}
-
-template <class Bets> QCoro::Task<> sendBets(Bets* bets, QList<JsonMap> list, PageContext page) {
-    if constexpr (requires { bets->lucky16BetApi(list, page); }) {
-        if (bets)
-            co_await bets->lucky16BetApi(std::move(list), page);
-    }
-    co_return;
-}
-
-template <class Results> void loadResults(Results* results, const PageContext& page, int mode) {
-    if constexpr (requires { results->lucky16ResultApi(page, mode); })
-        if (results)
-            detach(results->lucky16ResultApi(page, mode));
 }
 
 QRect roundRect(double x, double y, double w, double h) {
@@ -145,9 +121,10 @@ void LuckyCard16::onFirstFrame() {
 
     const PageContext page(this);
     setFocus(Qt::OtherFocusReason);
-    startScan(tryLookup<UsbL16PrintViewModel>(this), page);
+    if (auto* printer = tryLookup<UsbL16PrintViewModel>(this))
+        detach(printer->scan(page));
     m_controller->connectToServer(page);
-    loadResults(m_results.data(), page, 1);
+    detach(m_results->lucky16ResultApi(page, 1));
 }
 
 void LuckyCard16::build() {
@@ -394,7 +371,7 @@ void LuckyCard16::print() {
     if (!m_controller || m_controller->betList().isEmpty() || m_isBusy)
         return;
     setBusy(true, true);
-    detach(sendBets(m_controller->betViewModel(), m_controller->betList(), PageContext(this)));
+    detach(m_controller->betViewModel()->lucky16BetApi(m_controller->betList(), PageContext(this)));
     QPointer<LuckyCard16> self(this);
     env().scheduler->after(std::chrono::seconds(1), this, [self] {
         if (self)
@@ -406,7 +383,7 @@ QCoro::Task<> LuckyCard16::sellFromKey() {
     QPointer<LuckyCard16> self(this);
     setBusy(true, false);
     if (m_controller && !m_controller->betList().isEmpty())
-        co_await sendBets(m_controller->betViewModel(), m_controller->betList(), PageContext(this));
+        co_await m_controller->betViewModel()->lucky16BetApi(m_controller->betList(), PageContext(this));
     if (!self)
         co_return;
     co_await env().scheduler->sleep(std::chrono::seconds(1));
@@ -425,9 +402,7 @@ QCoro::Task<> LuckyCard16::check() {
 }
 
 void LuckyCard16::openInfo() {
-#ifdef VG_LUCKY16_HAS_INFO
     openLucky16Info(this);
-#endif
 }
 
 bool LuckyCard16::onKey(QKeyEvent* event) {
