@@ -2,12 +2,15 @@
 #include "games/lucky_card_12/widgets/lucky12_btn.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 #include "games/lucky_card_16/controller/printing_l16_controller.h"
+#include "games/lucky_card_16/info/lucky16_info_d.h"
+#include "games/lucky_card_16/info/lucky16_info_tabs.h"
+#include "games/lucky_card_16/info/ticket_preview.h"
 #include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
 #include "games/lucky_card_16/view_model/usb_l16_print_view_model.h"
 #include "games/lucky_card_16/widgets/joker_dialog.h"
 #include "games/lucky_card_16/widgets/luck16_exit_pop_up.h"
-#include "games/lucky_card_16/widgets/lucky16_panels.h"
 #include "games/lucky_card_16/widgets/lucky16_btn.h"
+#include "games/lucky_card_16/widgets/lucky16_panels.h"
 #include "games/lucky_card_16/widgets/lucky_card_16.h"
 #include "games/lucky_card_16/widgets/winner_claim_popup.h"
 
@@ -110,29 +113,36 @@ private:
             sale.ticketId = ticket.value("ticket_id").toString();
             sale.round = ticket.value("period_no").toInt();
 
-            QVERIFY(test::spinUntil([&] { return cups.received("L16").mid(printedBefore).contains("\x1dV"); },
-                                    15000));
-            sale.printed = cups.received("L16").mid(printedBefore);
-            for (const QByteArray& text : {QByteArray("ZENTRIX 16 CARDS LIVE"), QByteArray("Lucky 16 Game"),
-                                           QByteArray("demo"), sale.ticketId.toLatin1()})
-                QVERIFY2(sale.printed.contains(text), text.constData());
-
-            auto& printing = appInstance<PrintingL16Controller>();
-            QVERIFY(test::spinUntil(
-                [&] { return pdfsIn(downloads()).size() == pdfs + 1 && !printing.downloading(); }, 15000));
-            const QString pdf = pdfsIn(downloads()).last();
-            QVERIFY2(QRegularExpression("^\\d+\\.pdf$").match(pdf).hasMatch(), qPrintable(pdf));
-            sale.pdfText = pdfText(downloads() + "/" + pdf);
-            for (const QString& text : {QString("ZENTRIX 16 CARDS LIVE"), QString("Lucky 16 game"),
-                                        sale.ticketId, ticket.value("ticket_time").toString()})
-                QVERIFY2(sale.pdfText.contains(text), qPrintable(text + " not in:\n" + sale.pdfText));
-            QVERIFY2(QRegularExpression(QString("Total Points\\s*:\\s*%1\\b").arg(total))
-                         .match(sale.pdfText)
-                         .hasMatch(),
-                     qPrintable(sale.pdfText));
+            expectPrinted(sale, printedBefore, pdfs, ticket.value("ticket_time").toString(), total);
         };
         check();
         return sale;
+    }
+
+    // The next ticket at the printer after `printedBefore` bytes and the next PDF copy after
+    // `pdfs` files, both of `sale`'s ticket with `total` points.
+    void expectPrinted(Sale& sale, qsizetype printedBefore, qsizetype pdfs, const QString& ticketTime,
+                       int total) {
+        QVERIFY(test::spinUntil([&] { return cups.received("L16").mid(printedBefore).contains("\x1dV"); },
+                                15000));
+        sale.printed = cups.received("L16").mid(printedBefore);
+        for (const QByteArray& text : {QByteArray("ZENTRIX 16 CARDS LIVE"), QByteArray("Lucky 16 Game"),
+                                       QByteArray("demo"), sale.ticketId.toLatin1()})
+            QVERIFY2(sale.printed.contains(text), text.constData());
+
+        auto& printing = appInstance<PrintingL16Controller>();
+        QVERIFY(test::spinUntil(
+            [&] { return pdfsIn(downloads()).size() == pdfs + 1 && !printing.downloading(); }, 15000));
+        const QString pdf = pdfsIn(downloads()).last();
+        QVERIFY2(QRegularExpression("^\\d+\\.pdf$").match(pdf).hasMatch(), qPrintable(pdf));
+        sale.pdfText = pdfText(downloads() + "/" + pdf);
+        for (const QString& text :
+             {QString("ZENTRIX 16 CARDS LIVE"), QString("Lucky 16 game"), sale.ticketId, ticketTime})
+            QVERIFY2(sale.pdfText.contains(text), qPrintable(text + " not in:\n" + sale.pdfText));
+        QVERIFY2(QRegularExpression(QString("Total Points\\s*:\\s*%1\\b").arg(total))
+                     .match(sale.pdfText)
+                     .hasMatch(),
+                 qPrintable(sale.pdfText));
     }
 
     // Types the ticket id into the page's field and taps CHECK; the answer's pop-up opens over
@@ -271,6 +281,67 @@ private slots:
         QVERIFY(!checkTicket(page, won.ticketId, WinnerClaimPopup::Kind::Error).isEmpty());
         checkTicket(page, lost.ticketId, WinnerClaimPopup::Kind::NoWin);
         QCOMPARE(serverWallet(), beforeClaim + 420);
+        QCOMPARE(balance(), serverWallet());
+
+        // INFO: the history lists both tickets, newest first, and today's draws the drawn card.
+        tick(c, 175, 1);
+        tick(c, 100, 1);
+        tap(page->board(), page->board()->cardRect(2)); // A-D, chip 5, on the next round's board
+        QCOMPARE(c->totalBet(), qint64(5));
+        const double withChip = balance();
+        QTest::mouseClick(page->button("INFO"), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return topContent<Lucky16InfoD>() != nullptr; }));
+        auto* info = topContent<Lucky16InfoD>();
+        auto* history = qobject_cast<lucky16::GameHistory*>(info->currentTab());
+        QVERIFY(history);
+        QVERIFY(test::spinUntil([&] { return history->table()->rowTexts().size() == 2; }));
+        QCOMPARE(history->table()->rowTexts().at(0).mid(0, 4),
+                 QStringList({"1", QString::number(lost.round), "20", "0"}));
+        QCOMPARE(history->table()->rowTexts().at(1).mid(0, 4),
+                 QStringList({"2", QString::number(won.round), "25", "420"}));
+        screenshot("info_history_1920x1080");
+        info->selectTab(2);
+        auto* today = qobject_cast<lucky16::TodayResultHistory*>(info->currentTab());
+        QVERIFY(today);
+        QVERIFY(test::spinUntil([&] { return !today->table()->rowTexts().isEmpty(); }));
+        QCOMPARE(today->table()->rowTexts().first().at(1), QString::number(won.round));
+        QVERIFY2(today->table()->rowTexts().first().join(' ').contains("assets/card_icons/SPADE_K.png"),
+                 qPrintable(today->table()->rowTexts().first().join(' ')));
+        screenshot("info_today_1920x1080");
+
+        // The first ticket's preview prints it again, its own bets, and leaves the board alone.
+        info->selectTab(1);
+        history = qobject_cast<lucky16::GameHistory*>(info->currentTab());
+        QVERIFY(history);
+        QVERIFY(test::spinUntil([&] { return history->printIcon(1) != nullptr; }));
+        QTest::mouseClick(history->printIcon(1), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return topContent<lucky16::TicketPreview>() != nullptr; }));
+        auto* preview = topContent<lucky16::TicketPreview>();
+        QCOMPARE(preview->rowValue("Ticket ID"), won.ticketId);
+        QCOMPARE(preview->rowValue("Total Points"), QString("25"));
+        screenshot("info_preview_1920x1080");
+        const qsizetype sales = requestsTo("/api/lucky16/bet").size();
+        Sale again;
+        again.ticketId = won.ticketId;
+        const qsizetype printedBefore = cups.received("L16").size();
+        const qsizetype pdfs = pdfsIn(downloads()).size();
+        QTest::mouseClick(preview->printButton(), Qt::LeftButton);
+        expectPrinted(again, printedBefore, pdfs,
+                      server.tickets("lucky16").first().toObject().value("ticket_time").toString(), 25);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(again.printed.contains("K-S") && again.printed.contains("A-H") &&
+                !again.printed.contains("A-D"));
+        QCOMPARE(requestsTo("/api/lucky16/bet").size(), sales);
+        QCOMPARE(c->totalBet(), qint64(5));
+        QCOMPARE(c->betList().size(), 1);
+        QCOMPARE(balance(), withChip);
+        QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return topContent<Lucky16InfoD>() == info; }));
+        QTest::mouseClick(info->closeButton(), Qt::LeftButton);
+        QVERIFY(test::spinUntil([&] { return topContent<LuckyCard16>() == page; }));
+        QTest::mouseClick(page->button("CLEAR"), Qt::LeftButton);
+        QCOMPARE(c->totalBet(), qint64(0));
         QCOMPARE(balance(), serverWallet());
 
         // Backspace leaves the connection open; the next visit replaces it rather than adding one.
