@@ -326,6 +326,13 @@ private slots:
         QCOMPARE(rows.first(), QStringList({"1", "900", "10", "100", "5830"}));
         QCOMPARE(rows.last(), QStringList({"50", "851", "500", "0", "5879"}));
         QVERIFY(history->printIcon(49));
+        // The round's ticks leave the lines as they are.
+        QPointer<QWidget> firstLine = history->table()->findChild<QWidget*>("tableRow");
+        QVERIFY(firstLine);
+        controller().setData(100, 1);
+        controller().setData(99, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(firstLine && !firstLine->isHidden());
         dialog->selectTab(2);
         settle();
         auto* today = qobject_cast<TodayResultHistory*>(dialog->currentTab());

@@ -137,6 +137,21 @@ void listenTo(QWidget* tab, Observable* source, std::function<void()> refresh) {
         QObject::connect(source, &Observable::changed, tab, std::move(refresh));
 }
 
+// Builds the lines afresh only when they differ from those shown: the game controller notifies
+// on every tick of the round.
+void showRowsIfChanged(InfoTable* table, const QList<QList<Cell>>& rows) {
+    QList<QStringList> texts;
+    for (const auto& cells : rows) {
+        QStringList line;
+        for (const Cell& c : cells)
+            line.append(c.isImage ? c.image : c.text);
+        texts.append(line);
+    }
+    if (texts == table->rowTexts() && !table->spinnerShown() && table->emptyText().isEmpty())
+        return;
+    table->showRows(rows);
+}
+
 QVBoxLayout* tabColumn(QWidget* tab) {
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
@@ -179,11 +194,11 @@ GameHistory::GameHistory(QWidget* parent)
 
 void GameHistory::refresh() {
     auto* vm = appWide<Lucky16HistoryViewModel>();
+    QList<QList<Cell>> rows;
     if (!vm || !vm->history() || !vm->history()->data) {
-        m_table->showNothing();
+        showRowsIfChanged(m_table, rows);
         return;
     }
-    QList<QList<Cell>> rows;
     int position = 0;
     for (const Lucky16HistoryModel::Data& item : *vm->history()->data) {
         const QJsonValue ticketId = item.ticketId;
@@ -202,7 +217,7 @@ void GameHistory::refresh() {
                      Cell::textCell(info::cellText(item.amount)), Cell::textCell(info::cellText(item.winAmount)),
                      Cell::widgetCell(printIcon, info::cellText(ticketId))});
     }
-    m_table->showRows(rows);
+    showRowsIfChanged(m_table, rows);
 }
 
 QAbstractButton* GameHistory::printIcon(int index) const {
@@ -227,12 +242,12 @@ TodayResultHistory::TodayResultHistory(QWidget* parent)
 
 void TodayResultHistory::refresh() {
     auto* vm = appWide<Lucky16HistoryViewModel>();
+    QList<QList<Cell>> rows;
     if (!vm || !vm->todayResult() || !vm->todayResult()->data) {
-        m_table->showNothing();
+        showRowsIfChanged(m_table, rows);
         return;
     }
     auto* controller = appWide<Lucky16Controller>();
-    QList<QList<Cell>> rows;
     int position = 0;
     for (const TodayResultDataModel::Data& item : *vm->todayResult()->data) {
         // A draw whose card or multiplier has no picture leaves that part of the cell blank.
@@ -248,7 +263,7 @@ void TodayResultHistory::refresh() {
                      Cell::textCell(clockOf(item.time)),
                      Cell::widgetCell([icon, badge] { return new WinCell(icon, badge); }, shown)});
     }
-    m_table->showRows(rows);
+    showRowsIfChanged(m_table, rows);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,7 +331,7 @@ void ReportDetails::refresh() {
     const ReportDetailsModel::Data& d = *vm->report()->data;
     auto* profile = appWide<ProfileViewModel>();
     // The signed-in user's name, not the answer's.
-    m_table->showRows({{Cell::textCell(profile ? profile->userName() : QString()), Cell::textCell(reportText(d.totalBet)),
+    showRowsIfChanged(m_table, {{Cell::textCell(profile ? profile->userName() : QString()), Cell::textCell(reportText(d.totalBet)),
                         Cell::textCell(reportText(d.totalWin)), Cell::textCell(reportText(d.claim)),
                         Cell::textCell(reportText(d.unclaim)), Cell::textCell(reportText(d.endAmount)),
                         Cell::textCell(reportText(d.commission)), Cell::textCell(reportText(d.ntp))}});
