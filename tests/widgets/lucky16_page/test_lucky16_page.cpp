@@ -378,8 +378,11 @@ private slots:
         place(9, 50);
         QCOMPARE(b->cardContent(4), (CellContent{100, "100", 9}));
         QCOMPARE(b->cardContent(9), (CellContent{50, "50", 11}));
-        // A tap on a rank header and on a suit header puts the chosen chip's total on them.
-        c()->selectIndex(2, 20);
+        // A tap on the chip selector chooses; a tap on a rank header and on a suit header puts
+        // the chosen chip's total on them.
+        QTest::mouseClick(page->coinList(), Qt::LeftButton, {}, page->coinList()->chipRect(2).center().toPoint());
+        QCOMPARE(c()->selectedChipIndex(), 2);
+        QCOMPARE(c()->chipAmount(), 20);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rankRect(1).center().toPoint());
         QTest::mouseClick(b, Qt::LeftButton, {}, b->suitRect(3).center().toPoint());
         QCOMPARE(b->rankContent(1), (CellContent{20, "20", 8}));
@@ -470,6 +473,15 @@ private slots:
         QVERIFY(!page->centre());
     }
 
+    // A list of one result shows only that item, the wide one.
+    void oneResultOneItem() {
+        openPage(1920, 1080, resultBody(1));
+        QVERIFY(started(1));
+        QCOMPARE(page->resultStrip()->itemCount(), 1);
+        QCOMPARE(page->resultStrip()->itemRect(0).width(), 0.06 * 1920);
+        QVERIFY(page->resultStrip()->itemRect(1).isNull());
+    }
+
     // The top bar: the coming game, the draw time, the balance with two decimals; the texts
     // at 8 on a narrow screen.
     void topBar() {
@@ -504,6 +516,20 @@ private slots:
         QTest::keyClicks(content->field(), "123456");
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3)); // the barrier
         QCOMPARE(nav->top(), dialog);
+        // CHECK opens the result over the dialog, which stays open with its text.
+        answer("/api/lucky16/check-ticket",
+               text({{"success", true}, {"message", "Better luck next time"},
+                     {"data", QJsonObject{{"ticket_id", "123456"}, {"win_amount", 0}}}}));
+        QTest::mouseClick(content->checkButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return nav->top() != dialog; }));
+        auto* popUp = qobject_cast<WinnerClaimPopup*>(nav->top()->content());
+        QVERIFY(popUp);
+        QCOMPARE(popUp->kind(), WinnerClaimPopup::Kind::NoWin);
+        QCOMPARE(test::bodyOf(requestsTo("/api/lucky16/check-ticket").at(0)).value("ticket_id").toString(),
+                 QString("123456"));
+        QTest::mouseClick(nav->top(), Qt::LeftButton, {}, QPoint(2, 2)); // a tap outside closes it
+        QCOMPARE(nav->top(), dialog);
+        QCOMPARE(content->field()->text(), QString("123456"));
         QTest::mouseClick(content, Qt::LeftButton, {}, content->closeRect().center().toPoint());
         QVERIFY(nav->top() == pageRoute.data());
         Route* again = page->topBar()->claimPopUp();
@@ -618,6 +644,11 @@ private slots:
         QTest::mouseClick(popUp->noButton(), Qt::LeftButton);
         QCOMPARE(nav->top(), pageRoute.data());
         QVERIFY(c()->socket());
+        // A tap outside closes it too.
+        nav->back();
+        QVERIFY(qobject_cast<Luck16ExitPopUp*>(nav->top()->content()));
+        QTest::mouseClick(nav->top(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(nav->top(), pageRoute.data());
         // The top bar's close icon asks too.
         QTest::mouseClick(page->topBar(), Qt::LeftButton, {}, page->topBar()->closeRect().center().toPoint());
         popUp = qobject_cast<Luck16ExitPopUp*>(nav->top()->content());

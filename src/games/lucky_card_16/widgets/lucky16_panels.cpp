@@ -5,6 +5,7 @@
 #include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/common/widgets/card_paint.h"
+#include "games/lucky_card_12/widgets/lucky12_timer.h"
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 #include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
 #include "shell/widgets/circular_percent_indicator.h"
@@ -426,9 +427,7 @@ double Lucky16Timer::percentFor(int timerStatus, int timerBetTime) {
 }
 
 QString Lucky16Timer::digitsFor(int timerStatus, int timerBetTime) {
-    if (timerStatus != 1)
-        return QStringLiteral("00");
-    return QStringLiteral("%1").arg(timerBetTime, 2, 10, QLatin1Char('0'));
+    return Lucky12Timer::digitsFor(timerStatus, timerBetTime); // the same two digits
 }
 
 QString Lucky16Timer::digits() const {
