@@ -65,9 +65,10 @@ private slots:
         const Lucky16HistoryModel m = Lucky16HistoryModel::fromJson(
             parse("{\"data\":[{\"ticket_id\":\"583\",\"period_no\":81,\"amount\":10,\"win_amount\":0}],"
                   "\"success\":true,\"result_count\":1,\"message\":\"ok\"}"));
-        QCOMPARE(QString::fromUtf8(m.toJson().toJson()),
-                 QString("{\"message\":\"ok\",\"success\":true,\"result_count\":1,\"data\":[{\"period_no\":81,"
-                         "\"amount\":10,\"win_amount\":0,\"ticket_id\":\"583\"}]}"));
+        QCOMPARE(
+            QString::fromUtf8(m.toJson().toJson()),
+            QString("{\"message\":\"ok\",\"success\":true,\"result_count\":1,\"data\":[{\"period_no\":81,"
+                    "\"amount\":10,\"win_amount\":0,\"ticket_id\":\"583\"}]}"));
         QCOMPARE(m.data->at(0).ticketId, QJsonValue("583"));
         const Lucky16HistoryModel bare = Lucky16HistoryModel::fromJson(parse("{\"success\":false}"));
         QCOMPARE(QString::fromUtf8(bare.toJson().toJson()),
@@ -98,7 +99,8 @@ private slots:
     void todayRead() {
         const TodayResultDataModel m = TodayResultDataModel::fromJson(
             parse("{\"status\":true,\"message\":\"ok\",\"data\":[{\"id\":7,\"period_no\":81,\"win_number\":5,"
-                  "\"card_index\":1,\"color_index\":0,\"jackpot\":3,\"status\":1,\"time\":\"2024-06-15T14:05:00Z\"},"
+                  "\"card_index\":1,\"color_index\":0,\"jackpot\":3,\"status\":1,\"time\":\"2024-06-15T14:05:"
+                  "00Z\"},"
                   "{\"jackpot\":null}]}"));
         QCOMPARE(m.status, std::optional<bool>(true));
         QCOMPARE(m.data->size(), 2);
@@ -112,12 +114,14 @@ private slots:
         QCOMPARE(d.status, 1);
         QCOMPARE(d.time, QString("2024-06-15T14:05:00Z"));
         QVERIFY(!m.data->at(1).jackpot && !m.data->at(1).time);
-        QCOMPARE(QString::fromUtf8(m.toJson().toJson()),
-                 QString("{\"status\":true,\"message\":\"ok\",\"data\":[{\"id\":7,\"period_no\":81,\"win_number\":5,"
-                         "\"card_index\":1,\"color_index\":0,\"jackpot\":3,\"status\":1,"
-                         "\"time\":\"2024-06-15T14:05:00Z\"},{\"id\":null,\"period_no\":null,\"win_number\":null,"
-                         "\"card_index\":null,\"color_index\":null,\"jackpot\":null,\"status\":null,"
-                         "\"time\":null}]}"));
+        QCOMPARE(
+            QString::fromUtf8(m.toJson().toJson()),
+            QString(
+                "{\"status\":true,\"message\":\"ok\",\"data\":[{\"id\":7,\"period_no\":81,\"win_number\":5,"
+                "\"card_index\":1,\"color_index\":0,\"jackpot\":3,\"status\":1,"
+                "\"time\":\"2024-06-15T14:05:00Z\"},{\"id\":null,\"period_no\":null,\"win_number\":null,"
+                "\"card_index\":null,\"color_index\":null,\"jackpot\":null,\"status\":null,"
+                "\"time\":null}]}"));
         const TodayResultDataModel bare = TodayResultDataModel::fromJson(parse("{}"));
         QVERIFY(!bare.data && !bare.status);
         QCOMPARE(QString::fromUtf8(bare.toJson().toJson()), QString("{\"status\":null,\"message\":null}"));

@@ -77,7 +77,8 @@ QJsonObject previewAnswer(const QJsonArray& bets) {
     return QJsonObject{{"success", true}, {"message", "ok"}, {"data", QJsonObject{{"bets", bets}}}};
 }
 
-QJsonObject bet(const QJsonValue& gameId, const QJsonValue& amount, const QString& time = "2024-06-15T14:05:00Z") {
+QJsonObject bet(const QJsonValue& gameId, const QJsonValue& amount,
+                const QString& time = "2024-06-15T14:05:00Z") {
     return row({{"game_id", gameId},
                 {"amount", amount},
                 {"period_no", 812},
@@ -101,8 +102,11 @@ public:
 private:
     // Scripted answers of the Lucky 16 server.
     void answerWithRaw(const QString& path, const QString& answer, int times = 1, int delayMs = 0) {
-        QJsonObject f{{"server", "lucky16"}, {"path", path}, {"body", answer},
-                      {"contentType", "application/json"}, {"times", times}};
+        QJsonObject f{{"server", "lucky16"},
+                      {"path", path},
+                      {"body", answer},
+                      {"contentType", "application/json"},
+                      {"times", times}};
         if (delayMs)
             f.insert("delayMs", delayMs);
         server.fault(f);
@@ -111,7 +115,8 @@ private:
         answerWithRaw(path, test::jsonText(answer), times, delayMs);
     }
     void failWith(const QString& path, int status) {
-        server.fault(QJsonObject{{"server", "lucky16"}, {"path", path}, {"status", status}, {"body", "{}"}, {"times", 1}});
+        server.fault(QJsonObject{
+            {"server", "lucky16"}, {"path", path}, {"status", status}, {"body", "{}"}, {"times", 1}});
     }
 
     Lucky16HistoryViewModel& vm() { return appInstance<Lucky16HistoryViewModel>(); }
@@ -204,8 +209,8 @@ private slots:
         QTest::addColumn<QString>("answer"); // empty: status 500
         QTest::addColumn<int>("notifications");
         QTest::addColumn<int>("rows"); // -1: none stored
-        QTest::newRow("status true") << test::jsonText(todayAnswer({draw(81, 5, 1, "2024-06-15T14:05:00")})) << 2
-                                     << 1;
+        QTest::newRow("status true") << test::jsonText(todayAnswer({draw(81, 5, 1, "2024-06-15T14:05:00")}))
+                                     << 2 << 1;
         QTest::newRow("status false") << test::jsonText(todayAnswer({}, false)) << 1 << -1;
         QTest::newRow("unreadable") << QString("{\"status\":true,\"data\":[{\"id\":\"1\"}]}") << 1 << -1;
         QTest::newRow("failed") << QString() << 1 << -1;
@@ -233,8 +238,9 @@ private slots:
     // Listeners first see the flag on and no report, last the answer with the flag off.
     void reportLoadingSequence() {
         QList<QPair<bool, bool>> seen; // (reportLoading, report present)
-        connect(&vm(), &Observable::changed, this,
-                [&] { seen.append({vm().reportLoading(), vm().report().has_value()}); });
+        connect(&vm(), &Observable::changed, this, [&] {
+            seen.append({vm().reportLoading(), vm().report().has_value()});
+        });
         answerWith(kReportPath, reportAnswer());
         finish(vm().lucky16GameReportApi("2024-06-01", "2024-06-15"));
         QCOMPARE(rawBody(requestsTo(kReportPath).at(0)),
@@ -299,7 +305,8 @@ private slots:
         // Two days (48 hours) back to today.
         QCOMPARE(rawBody(requestsTo(kReportPath).at(0)),
                  QString("{\"user_id\":\"1\",\"start_date\":\"2024-06-13\",\"end_date\":\"2024-06-15\"}"));
-        QCOMPARE(requestsTo(kHistoryPath).size() + requestsTo(kTodayPath).size() + requestsTo(kReportPath).size(),
+        QCOMPARE(requestsTo(kHistoryPath).size() + requestsTo(kTodayPath).size() +
+                     requestsTo(kReportPath).size(),
                  server.requests().size());
         // A tap beside it leaves it open; the close button closes it.
         QTest::mouseClick(nav->top(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -344,7 +351,8 @@ private slots:
     // Today's rows while the history failed: the clock time as written (also before "Z"), the
     // card's icon, and a badge only for a multiplier that has one.
     void todayRowsWhileHistoryFailed() {
-        const QJsonArray draws{draw(84, 1, 1, "2024-06-15T14:05:00Z"), draw(83, 6, 3, "2024-06-15T13:55:00+05:30"),
+        const QJsonArray draws{draw(84, 1, 1, "2024-06-15T14:05:00Z"),
+                               draw(83, 6, 3, "2024-06-15T13:55:00+05:30"),
                                draw(82, 99, 11, "2024-06-15T13:45:00"), draw(81, 16, 0, "2024-06")};
         failWith(kHistoryPath, 500);
         answerWith(kTodayPath, todayAnswer(draws));
@@ -371,7 +379,8 @@ private slots:
         settle();
         auto* report = qobject_cast<ReportDetails*>(dialog->currentTab());
         QVERIFY(report);
-        QCOMPARE(report->table()->headerTexts(), QStringList({"Name", "play", "win", "claim", "un claim", "Ntp"}));
+        QCOMPARE(report->table()->headerTexts(),
+                 QStringList({"Name", "play", "win", "claim", "un claim", "Ntp"}));
         QCOMPARE(report->table()->emptyText(), QString("No report found for today"));
         QCOMPARE(report->startField()->dateText(), QString("2024-06-13"));
         QCOMPARE(report->endField()->dateText(), QString("2024-06-15"));
@@ -507,7 +516,8 @@ private slots:
     void previewFailuresOpenNothing_data() {
         QTest::addColumn<QString>("answer"); // empty: status 500
         QTest::newRow("failed") << QString();
-        QTest::newRow("no data") << QString("{\"success\":false,\"message\":\"Ticket not found\",\"data\":null}");
+        QTest::newRow("no data") << QString(
+            "{\"success\":false,\"message\":\"Ticket not found\",\"data\":null}");
         QTest::newRow("no bets") << QString("{\"data\":{}}");
         QTest::newRow("empty bets") << QString("{\"data\":{\"bets\":[]}}");
         QTest::newRow("bets not objects") << QString("{\"data\":{\"bets\":[1]}}");

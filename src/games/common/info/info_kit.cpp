@@ -80,7 +80,8 @@ QLabel* commonWidget(const QString& text, double widthFraction, std::optional<do
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(uiFont(QStringLiteral("roboto"), fotSize.value_or(0.01 * screenWidth), weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
     label->setFixedWidth(std::max(1, int(std::lround(widthFraction * screenWidth))));
     label->setWordWrap(true);
     return label;

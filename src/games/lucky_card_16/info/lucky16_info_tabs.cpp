@@ -179,12 +179,10 @@ QDate twoDaysBack() {
 // ---------------------------------------------------------------------------------------------
 
 GameHistory::GameHistory(QWidget* parent)
-    : QWidget(parent), m_table(new InfoTable(columnsOfHeight({{"S.No", 0.2},
-                                                              {"GAME ID", 0.45},
-                                                              {"PLAY", 0.2},
-                                                              {"WIN", 0.2},
-                                                              {"Preview", 0.2}}),
-                                             tabStyle(3, 5), this)) {
+    : QWidget(parent),
+      m_table(new InfoTable(
+          columnsOfHeight({{"S.No", 0.2}, {"GAME ID", 0.45}, {"PLAY", 0.2}, {"WIN", 0.2}, {"Preview", 0.2}}),
+          tabStyle(3, 5), this)) {
     setObjectName(QStringLiteral("gameHistory"));
     tabColumn(this)->addWidget(m_table);
     listenTo(this, appWide<Lucky16HistoryViewModel>(), [this] { refresh(); });
@@ -214,7 +212,8 @@ void GameHistory::refresh() {
         };
         ++position;
         rows.append({Cell::textCell(QString::number(position)), Cell::textCell(info::cellText(item.periodNo)),
-                     Cell::textCell(info::cellText(item.amount)), Cell::textCell(info::cellText(item.winAmount)),
+                     Cell::textCell(info::cellText(item.amount)),
+                     Cell::textCell(info::cellText(item.winAmount)),
                      Cell::widgetCell(printIcon, info::cellText(ticketId))});
     }
     showRowsIfChanged(m_table, rows);
@@ -230,9 +229,9 @@ QAbstractButton* GameHistory::printIcon(int index) const {
 // ---------------------------------------------------------------------------------------------
 
 TodayResultHistory::TodayResultHistory(QWidget* parent)
-    : QWidget(parent), m_table(new InfoTable(
-                           columnsOfHeight({{"S.No", 0.2}, {"GAME ID", 0.45}, {"TIME", 0.2}, {"WIN", 0.2}}),
-                           tabStyle(2, 5), this)) {
+    : QWidget(parent),
+      m_table(new InfoTable(columnsOfHeight({{"S.No", 0.2}, {"GAME ID", 0.45}, {"TIME", 0.2}, {"WIN", 0.2}}),
+                            tabStyle(2, 5), this)) {
     setObjectName(QStringLiteral("todayResultHistory"));
     tabColumn(this)->addWidget(m_table);
     listenTo(this, appWide<Lucky16HistoryViewModel>(), [this] { refresh(); });
@@ -273,21 +272,19 @@ ReportDetails::ReportDetails(QWidget* parent) : QWidget(parent), m_startField(nu
     InfoTable::Style style = tabStyle(3, 5);
     style.rowFontSize = 0.013 * screenWidth;
     style.rowWidths = {0.1, 0.16, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1};
-    m_table = new InfoTable(columnsOfHeight({{"Name", 0.2},
-                                             {"play", 0.45},
-                                             {"win", 0.2},
-                                             {"claim", 0.2},
-                                             {"un claim", 0.2},
-                                             {"Ntp", 0.2}}),
-                            style, this);
+    m_table = new InfoTable(
+        columnsOfHeight(
+            {{"Name", 0.2}, {"play", 0.45}, {"win", 0.2}, {"claim", 0.2}, {"un claim", 0.2}, {"Ntp", 0.2}}),
+        style, this);
     m_startField = new info::DateField(QStringLiteral("FROM"), style, this);
     m_endField = new info::DateField(QStringLiteral("To"), style, this);
     // A date is never cut: on a narrow screen its box grows past 0.08 of the width.
     for (info::DateField* field : {m_startField, m_endField})
         if (auto* date = field->findChild<QLabel*>(QStringLiteral("fieldDate")))
-            date->setFixedWidth(std::max(date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 8));
-    m_view = new Lucky16Btn(QStringLiteral("VIEW"), [this] { view(); }, Lucky16Btn::Size{10.0, 18.0, std::nullopt},
-                            this);
+            date->setFixedWidth(std::max(
+                date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 8));
+    m_view = new Lucky16Btn(
+        QStringLiteral("VIEW"), [this] { view(); }, Lucky16Btn::Size{10.0, 18.0, std::nullopt}, this);
     m_view->setObjectName(QStringLiteral("viewButton"));
 
     auto* line = new QHBoxLayout;
@@ -309,7 +306,8 @@ ReportDetails::ReportDetails(QWidget* parent) : QWidget(parent), m_startField(nu
 
     connect(m_startField, &info::DateField::pickRequested, this,
             [this] { detach(_pickDate(QStringLiteral("start"))); });
-    connect(m_endField, &info::DateField::pickRequested, this, [this] { detach(_pickDate(QStringLiteral("end"))); });
+    connect(m_endField, &info::DateField::pickRequested, this,
+            [this] { detach(_pickDate(QStringLiteral("end"))); });
     listenTo(this, appWide<Lucky16HistoryViewModel>(), [this] { refresh(); });
     listenTo(this, appWide<ProfileViewModel>(), [this] { refresh(); });
     refresh();
@@ -331,10 +329,12 @@ void ReportDetails::refresh() {
     const ReportDetailsModel::Data& d = *vm->report()->data;
     auto* profile = appWide<ProfileViewModel>();
     // The signed-in user's name, not the answer's.
-    showRowsIfChanged(m_table, {{Cell::textCell(profile ? profile->userName() : QString()), Cell::textCell(reportText(d.totalBet)),
-                        Cell::textCell(reportText(d.totalWin)), Cell::textCell(reportText(d.claim)),
-                        Cell::textCell(reportText(d.unclaim)), Cell::textCell(reportText(d.endAmount)),
-                        Cell::textCell(reportText(d.commission)), Cell::textCell(reportText(d.ntp))}});
+    showRowsIfChanged(
+        m_table,
+        {{Cell::textCell(profile ? profile->userName() : QString()), Cell::textCell(reportText(d.totalBet)),
+          Cell::textCell(reportText(d.totalWin)), Cell::textCell(reportText(d.claim)),
+          Cell::textCell(reportText(d.unclaim)), Cell::textCell(reportText(d.endAmount)),
+          Cell::textCell(reportText(d.commission)), Cell::textCell(reportText(d.ntp))}});
 }
 
 QCoro::Task<> ReportDetails::_pickDate(QString which) {
@@ -342,7 +342,8 @@ QCoro::Task<> ReportDetails::_pickDate(QString which) {
     const bool start = which == QStringLiteral("start");
     // The start picker marks no day until one has been picked; the end picker opens on its day
     // or today.
-    const std::optional<QDate> opensOn = start ? m_fromDate : std::optional<QDate>(m_toDate.value_or(info::today()));
+    const std::optional<QDate> opensOn =
+        start ? m_fromDate : std::optional<QDate>(m_toDate.value_or(info::today()));
     const std::optional<QDate> day =
         co_await info::pickDate(this, info::firstPickableDay(), info::today(), opensOn, info::today());
     if (!self || !day)

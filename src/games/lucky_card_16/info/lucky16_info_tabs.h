@@ -24,7 +24,8 @@ namespace vg::lucky16 {
 
 // One table cell: the text centred in white, weight 600, "roboto", in a box `heightFraction` of
 // the screen height wide; the size fotSize, or 18.
-QLabel* commonWidget(const QString& text, double heightFraction, std::optional<double> fotSize = std::nullopt);
+QLabel* commonWidget(const QString& text, double heightFraction,
+                     std::optional<double> fotSize = std::nullopt);
 
 // The "hh:mm" of an ISO date-time text: its 12th to 16th characters, whatever follows them;
 // empty for a text shorter than 16.

@@ -142,7 +142,8 @@ protected:
         p.setBrush(QColor(244, 67, 54));
         p.drawEllipse(QRectF(rect()));
         p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-        const QRectF c = QRectF(rect()).adjusted(width() * 0.32, height() * 0.32, -width() * 0.32, -height() * 0.32);
+        const QRectF c =
+            QRectF(rect()).adjusted(width() * 0.32, height() * 0.32, -width() * 0.32, -height() * 0.32);
         p.drawLine(c.topLeft(), c.bottomRight());
         p.drawLine(c.topRight(), c.bottomLeft());
     }
@@ -221,8 +222,8 @@ TicketPreview::TicketPreview(QJsonObject ticket, QList<JsonMap> bets, QWidget* p
     column->addWidget(buildRow(QStringLiteral("Game Name"), QStringLiteral("Lucky 16")));
     column->addWidget(buildRow(QStringLiteral("Terminal ID"), QString()));
     column->addWidget(buildRow(QStringLiteral("Ticket ID"), ticketId));
-    column->addWidget(
-        buildRow(QStringLiteral("Ticket Time"), ticketTimeShown(m_ticket.value(QLatin1String("ticket_time")))));
+    column->addWidget(buildRow(QStringLiteral("Ticket Time"),
+                               ticketTimeShown(m_ticket.value(QLatin1String("ticket_time")))));
     column->addWidget(buildRow(QStringLiteral("Total Points"), totalShown(m_bets)));
     m_terminal = m_rows[1].second;
 
@@ -270,8 +271,8 @@ TicketPreview::TicketPreview(QJsonObject ticket, QList<JsonMap> bets, QWidget* p
     column->addWidget(m_barcode, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
-    m_print = new Lucky16Btn(QStringLiteral("Print"), [this] { reprint(); },
-                             Lucky16Btn::Size{15.0, 30.0, screenWidth / 18});
+    m_print = new Lucky16Btn(
+        QStringLiteral("Print"), [this] { reprint(); }, Lucky16Btn::Size{15.0, 30.0, screenWidth / 18});
     m_print->setObjectName(QStringLiteral("previewPrint"));
     m_spinner = new info::ProgressSpinner;
     m_spinner->setColor(QColor(76, 175, 80));

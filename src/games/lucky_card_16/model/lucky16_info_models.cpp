@@ -23,7 +23,8 @@ Lucky16HistoryModel::Data Lucky16HistoryModel::Data::fromJson(const QJsonObject&
 }
 
 JsonMap Lucky16HistoryModel::Data::toJson() const {
-    return JsonMap{{"period_no", periodNo}, {"amount", amount}, {"win_amount", winAmount}, {"ticket_id", ticketId}};
+    return JsonMap{
+        {"period_no", periodNo}, {"amount", amount}, {"win_amount", winAmount}, {"ticket_id", ticketId}};
 }
 
 Lucky16HistoryModel Lucky16HistoryModel::fromJson(const QJsonValue& json) {

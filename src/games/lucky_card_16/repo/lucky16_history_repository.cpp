@@ -16,8 +16,8 @@ QCoro::Task<lucky16::Lucky16HistoryModel> Lucky16HistoryRepository::lucky16Histo
 }
 
 QCoro::Task<lucky16::TodayResultDataModel> Lucky16HistoryRepository::lucky16TodayResultApi() {
-    const QJsonValue answer =
-        co_await m_api.getGetApiResponse(apiUrl(env().lucky16ApiUrl, QStringLiteral("/api/lucky16/today_result")));
+    const QJsonValue answer = co_await m_api.getGetApiResponse(
+        apiUrl(env().lucky16ApiUrl, QStringLiteral("/api/lucky16/today_result")));
     co_return lucky16::TodayResultDataModel::fromJson(answer);
 }
 

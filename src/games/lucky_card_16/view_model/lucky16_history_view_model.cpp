@@ -8,9 +8,8 @@ namespace vg {
 
 QCoro::Task<> Lucky16HistoryViewModel::lucky16HistoryApi() {
     // The limit of 50 is fixed in the path: there is no paging.
-    return loadHistory([this](QString userId, int, QString, QString) {
-        return repository.lucky16HistoryApi(std::move(userId));
-    },
+    return loadHistory([this](QString userId, int, QString,
+                              QString) { return repository.lucky16HistoryApi(std::move(userId)); },
                        0, QString(), QString());
 }
 

@@ -15,7 +15,8 @@
 
 namespace vg {
 
-using Lucky16HistoryBase = info::BetHistoryViewModel<lucky16::Lucky16HistoryModel, lucky16::ReportDetailsModel>;
+using Lucky16HistoryBase =
+    info::BetHistoryViewModel<lucky16::Lucky16HistoryModel, lucky16::ReportDetailsModel>;
 
 // What the Lucky 16 info dialog shows: the last tickets, today's results and a report. App-wide;
 // the dialog empties it when it closes. No load shows a message, and each completes once its
