@@ -502,6 +502,31 @@ private slots:
         QCOMPARE(nav->top()->content(), dialog.data());
     }
 
+    // The server's own answers over seeded tickets: the dialog lists them newest first and the
+    // preview shows the chosen one's bet.
+    void seededTicketsFromTheServer() {
+        const QJsonValue seeded = server.control(
+            "POST", "/control/lucky16/seed-tickets",
+            QJsonObject{
+                {"username", "demo"}, {"count", 3}, {"day", "2024-06-15"}, {"status", 1}, {"amount", 20}});
+        QCOMPARE(seeded["success"], QJsonValue(true));
+        openDialog();
+        QVERIFY(runUntil([&] { return openingLoadsDone() && vm().history().has_value(); }));
+        settle();
+        auto* history = qobject_cast<GameHistory*>(dialog->currentTab());
+        const auto rows = history->table()->rowTexts();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).mid(2, 2), QStringList({"20", "100"}));
+        QTest::mouseClick(history->printIcon(0), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return preview() != nullptr; }));
+        settle();
+        QCOMPARE(preview()->rowValue("Ticket ID"), rows.at(0).at(4));
+        QCOMPARE(preview()->rowValue("Total Points"), QString("20"));
+        // The newest of three seeded tickets holds one bet on the third card.
+        QCOMPARE(preview()->betRowTexts(), QList<QStringList>({{"assets/card_icons/DIAMOND_A.png", "20"}}));
+        QCOMPARE(preview()->rowValue("Ticket Time"), QString("15-06-2024 09:00 AM"));
+    }
+
     // Values the preview cannot read show "-" or a blank icon, never a crash.
     void previewOfOddValues() {
         openWith(historyAnswer(1), todayAnswer({}), reportAnswer());
