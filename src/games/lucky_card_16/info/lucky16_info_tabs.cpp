@@ -161,10 +161,6 @@ QVBoxLayout* tabColumn(QWidget* tab) {
 
 } // namespace
 
-QLabel* commonWidget(const QString& text, double heightFraction, std::optional<double> fotSize) {
-    return info::commonWidget(text, ofHeight(heightFraction), fotSize.value_or(kHeaderSize), 600, Qt::white);
-}
-
 QString clockOf(const std::optional<QString>& time) {
     if (!time || time->size() < 16)
         return {};

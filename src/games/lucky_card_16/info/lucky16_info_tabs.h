@@ -9,7 +9,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QLabel;
 
 namespace vg {
 class Lucky16Btn;
@@ -21,11 +20,6 @@ class DateField;
 // The three tabs of the Lucky 16 info dialog, on the app-wide history view model and game
 // controller. Every width is a fraction of the screen height unless said otherwise.
 namespace vg::lucky16 {
-
-// One table cell: the text centred in white, weight 600, "roboto", in a box `heightFraction` of
-// the screen height wide; the size fotSize, or 18.
-QLabel* commonWidget(const QString& text, double heightFraction,
-                     std::optional<double> fotSize = std::nullopt);
 
 // The "hh:mm" of an ISO date-time text: its 12th to 16th characters, whatever follows them;
 // empty for a text shorter than 16.
