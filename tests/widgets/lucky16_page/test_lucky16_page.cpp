@@ -119,7 +119,8 @@ class TestLucky16Page : public QObject {
     // Every request to `path` is answered with `body` (instead of what an earlier call set).
     void answer(const QString& path, const QString& body) {
         server.clearFaults();
-        server.fault({{"server", "lucky16"}, {"path", path}, {"body", body}, {"contentType", "application/json"}});
+        server.fault(
+            {{"server", "lucky16"}, {"path", path}, {"body", body}, {"contentType", "application/json"}});
     }
 
     // A window of `width` by `height` with the page over "/splash"; the first frame is next.
@@ -132,7 +133,8 @@ class TestLucky16Page : public QObject {
         Overlay::setDefaultHost(window);
         nav = new Navigator(window);
         nav->resize(window->size());
-        nav->setRouteFactory([](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
+        nav->setRouteFactory(
+            [](const QString& name) { return new Route(Route::Kind::Page, new PlainPage, name); });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         nav->push(new Route(Route::Kind::Page, new PlainPage, "/splash"));
@@ -144,11 +146,13 @@ class TestLucky16Page : public QObject {
     bool started(int results = 1) {
         advance(0);
         return until([&] {
-            return c() && c()->socket() && c()->socket()->connected() && this->results().results().size() >= results;
+            return c() && c()->socket() && c()->socket()->connected() &&
+                   this->results().results().size() >= results;
         });
     }
     bool tick(int seconds, int status) {
-        server.control("POST", "/control/lucky16/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+        server.control("POST", "/control/lucky16/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
         return until([&] { return c()->timerBetTime() == seconds && c()->timerStatus() == status; });
     }
     void place(int cell, int chip) {
@@ -234,7 +238,9 @@ private slots:
         QObject probe;
         connect(&appInstance<UsbL16PrintViewModel>(), &Observable::changed, &probe, [&] {
             if (!steps.contains("scan"))
-                steps << QString("scan focus=%1 socket=%2").arg(page->hasFocus()).arg(appController().socket() != nullptr)
+                steps << QString("scan focus=%1 socket=%2")
+                             .arg(page->hasFocus())
+                             .arg(appController().socket() != nullptr)
                       << "scan";
         });
         connect(&results(), &Observable::changed, &probe, [&] {
@@ -282,7 +288,8 @@ private slots:
             QTest::keyClicks(page->ticketField(), "4711");
         }
         const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        QTest::keyClick(inField ? static_cast<QWidget*>(page->ticketField()) : page.data(), Qt::Key(key), mods);
+        QTest::keyClick(inField ? static_cast<QWidget*>(page->ticketField()) : page.data(), Qt::Key(key),
+                        mods);
         QCOMPARE(page->isBusy(), sells);
         if (inField)
             QCOMPARE(page->ticketField()->text(), QString(key == Qt::Key_Backspace ? "471" : "4711"));
@@ -380,7 +387,8 @@ private slots:
         QCOMPARE(b->cardContent(9), (CellContent{50, "50", 11}));
         // A tap on the chip selector chooses; a tap on a rank header and on a suit header puts
         // the chosen chip's total on them.
-        QTest::mouseClick(page->coinList(), Qt::LeftButton, {}, page->coinList()->chipRect(2).center().toPoint());
+        QTest::mouseClick(page->coinList(), Qt::LeftButton, {},
+                          page->coinList()->chipRect(2).center().toPoint());
         QCOMPARE(c()->selectedChipIndex(), 2);
         QCOMPARE(c()->chipAmount(), 20);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rankRect(1).center().toPoint());
@@ -443,13 +451,18 @@ private slots:
         QTest::addColumn<QString>("rank");
         QTest::addColumn<QString>("suit");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("queen of spades, x3") << QJsonValue(3) << QJsonValue(3) << QJsonValue(3)
-                                             << "assets/lucky_12/q.png" << "assets/lucky_12/s.png"
-                                             << "assets/jackpot/3x.png";
-        QTest::newRow("king of hearts, x1") << QJsonValue(0) << QJsonValue(0) << QJsonValue(1)
-                                            << "assets/lucky_12/k.png" << "assets/lucky_12/h.png" << "";
-        QTest::newRow("x0 and x11: no badge") << QJsonValue(1) << QJsonValue(2) << QJsonValue(11)
-                                              << "assets/lucky_12/a.png" << "assets/lucky_12/d.png" << "";
+        QTest::newRow("queen of spades, x3")
+            << QJsonValue(3) << QJsonValue(3) << QJsonValue(3) << "assets/lucky_12/q.png"
+            << "assets/lucky_12/s.png"
+            << "assets/jackpot/3x.png";
+        QTest::newRow("king of hearts, x1")
+            << QJsonValue(0) << QJsonValue(0) << QJsonValue(1) << "assets/lucky_12/k.png"
+            << "assets/lucky_12/h.png"
+            << "";
+        QTest::newRow("x0 and x11: no badge")
+            << QJsonValue(1) << QJsonValue(2) << QJsonValue(11) << "assets/lucky_12/a.png"
+            << "assets/lucky_12/d.png"
+            << "";
     }
     void centre() {
         QFETCH(QJsonValue, card);
@@ -518,7 +531,8 @@ private slots:
         QCOMPARE(nav->top(), dialog);
         // CHECK opens the result over the dialog, which stays open with its text.
         answer("/api/lucky16/check-ticket",
-               text({{"success", true}, {"message", "Better luck next time"},
+               text({{"success", true},
+                     {"message", "Better luck next time"},
                      {"data", QJsonObject{{"ticket_id", "123456"}, {"win_amount", 0}}}}));
         QTest::mouseClick(content->checkButton(), Qt::LeftButton);
         QVERIFY(until([&] { return nav->top() != dialog; }));
@@ -543,22 +557,28 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        const QJsonObject data{{"ticket_id", 884422}, {"win_amount", 0}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
+        const QJsonObject data{
+            {"ticket_id", 884422}, {"win_amount", 0}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
         QJsonObject won = data;
         won["win_amount"] = 450;
         QTest::newRow("no win, success true")
-            << QJsonObject{{"success", true}, {"message", "x"}, {"data", data}} << int(WinnerClaimPopup::Kind::NoWin)
-            << "NO WINNING FOUND" << "Better luck next time";
+            << QJsonObject{{"success", true}, {"message", "x"}, {"data", data}}
+            << int(WinnerClaimPopup::Kind::NoWin) << "NO WINNING FOUND"
+            << "Better luck next time";
         QTest::newRow("no win, success false")
-            << QJsonObject{{"success", false}, {"message", "x"}, {"data", data}} << int(WinnerClaimPopup::Kind::NoWin)
-            << "NO WINNING FOUND" << "Better luck next time";
+            << QJsonObject{{"success", false}, {"message", "x"}, {"data", data}}
+            << int(WinnerClaimPopup::Kind::NoWin) << "NO WINNING FOUND"
+            << "Better luck next time";
         QTest::newRow("won") << QJsonObject{{"success", true}, {"message", "Winnings claimed"}, {"data", won}}
-                             << int(WinnerClaimPopup::Kind::Won) << "CONGRATULATIONS!!!!" << "";
+                             << int(WinnerClaimPopup::Kind::Won) << "CONGRATULATIONS!!!!"
+                             << "";
         QTest::newRow("claimed before")
             << QJsonObject{{"success", false}, {"message", "Ticket already claimed"}, {"data", won}}
-            << int(WinnerClaimPopup::Kind::Error) << "TICKET CLAIMED ERROR" << "Ticket already claimed";
+            << int(WinnerClaimPopup::Kind::Error) << "TICKET CLAIMED ERROR"
+            << "Ticket already claimed";
         QTest::newRow("no win amount") << QJsonObject{{"success", false}, {"data", QJsonObject{}}}
-                                       << int(WinnerClaimPopup::Kind::Error) << "TICKET CLAIMED ERROR" << "";
+                                       << int(WinnerClaimPopup::Kind::Error) << "TICKET CLAIMED ERROR"
+                                       << "";
     }
     void popUpCases() {
         QFETCH(QJsonObject, answer);
@@ -590,11 +610,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("kind"); // -1: no pop-up
-        const QJsonObject won{{"ticket_id", "884422"}, {"win_amount", 450}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
-        QTest::newRow("data null") << text({{"success", false}, {"message", "Ticket not found"}, {"data", QJsonValue()}})
+        const QJsonObject won{
+            {"ticket_id", "884422"}, {"win_amount", 450}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
+        QTest::newRow("data null") << text({{"success", false},
+                                            {"message", "Ticket not found"},
+                                            {"data", QJsonValue()}})
                                    << 200 << "Ticket not found" << -1;
-        QTest::newRow("won") << text({{"success", true}, {"message", "Winnings claimed"}, {"data", won}}) << 200 << ""
-                             << int(WinnerClaimPopup::Kind::Won);
+        QTest::newRow("won") << text({{"success", true}, {"message", "Winnings claimed"}, {"data", won}})
+                             << 200 << "" << int(WinnerClaimPopup::Kind::Won);
         QTest::newRow("server error") << text({{"message", "boom"}}) << 500 << "" << -1;
         QTest::newRow("not an object") << "[1,2]" << 200 << "" << -1;
     }
@@ -605,8 +628,11 @@ private slots:
         QFETCH(int, kind);
         openPage(1920, 1080, resultBody(2));
         QVERIFY(started(2));
-        server.fault({{"server", "lucky16"}, {"path", "/api/lucky16/check-ticket"}, {"status", status},
-                      {"body", body}, {"contentType", "application/json"}});
+        server.fault({{"server", "lucky16"},
+                      {"path", "/api/lucky16/check-ticket"},
+                      {"status", status},
+                      {"body", body},
+                      {"contentType", "application/json"}});
         page->ticketField()->setText("884422");
         const int profileReads = requestsTo("/api/profile/1").size();
         QTest::mouseClick(page->checkButton(), Qt::LeftButton);
@@ -625,7 +651,8 @@ private slots:
             screenshot("popup_won_1920x1080");
             // "Ok" closes it a frame later.
             QTest::mouseClick(popUp, Qt::LeftButton, {}, popUp->okRect().center().toPoint());
-            QVERIFY2(qobject_cast<WinnerClaimPopup*>(nav->top()->content()), nav->top()->content()->metaObject()->className());
+            QVERIFY2(qobject_cast<WinnerClaimPopup*>(nav->top()->content()),
+                     nav->top()->content()->metaObject()->className());
             advance(0);
             QVERIFY2(nav->top() == pageRoute.data(), nav->top()->content()->metaObject()->className());
         }
@@ -659,7 +686,8 @@ private slots:
         QCOMPARE(nav->depth(), 2);
         QVERIFY(!appController().socket());
         // Ticks no longer reach the controller.
-        server.control("POST", "/control/lucky16/tick", QJsonObject{{"timerBetTime", 77}, {"timerStatus", 1}});
+        server.control("POST", "/control/lucky16/tick",
+                       QJsonObject{{"timerBetTime", 77}, {"timerStatus", 1}});
         QTest::qWait(300);
         QVERIFY(appController().timerBetTime() != 77);
     }
@@ -676,12 +704,14 @@ private slots:
         advance(50);
         QCoreApplication::processEvents();
         QVERIFY(paints.count(page->timer()->ring()) >= 1);
-        const QRegion elsewhere =
-            paints.paintedBelow({page, page->timer(), page->timer()->ring(), page->timer()->findChild<QWidget*>()});
+        const QRegion elsewhere = paints.paintedBelow(
+            {page, page->timer(), page->timer()->ring(), page->timer()->findChild<QWidget*>()});
         const QRegion outside = elsewhere - QRegion(paints.areaOf(page->timer()));
-        QVERIFY2(outside.isEmpty(), qPrintable(QString("painted outside the countdown: %1 rects").arg(outside.rectCount())));
-        for (QWidget* w : std::initializer_list<QWidget*>{page->board(), page->resultStrip(), page->coinList(),
-                                                         page->topBar(), page->firstWheel(), page->centrePanel()})
+        QVERIFY2(outside.isEmpty(),
+                 qPrintable(QString("painted outside the countdown: %1 rects").arg(outside.rectCount())));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{page->board(), page->resultStrip(), page->coinList(),
+                                             page->topBar(), page->firstWheel(), page->centrePanel()})
             QCOMPARE(paints.count(w), 0);
     }
 
@@ -732,7 +762,8 @@ private slots:
         advance(0);
         QTest::keyClicks(qobject_cast<lucky16::ClaimDialog*>(claim->content())->field(), "884422");
         screenshot("claim_dialog_" + size);
-        const QJsonObject data{{"ticket_id", "884422"}, {"win_amount", 0}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
+        const QJsonObject data{
+            {"ticket_id", "884422"}, {"win_amount", 0}, {"win_number", 6}, {"draw_time", "04:06 PM"}};
         QJsonObject won = data;
         won["win_amount"] = 450;
         const QList<std::pair<QString, QJsonObject>> cases{

@@ -57,8 +57,8 @@ void drawWord(QPainter& p, const QRectF& box, const QString& text, double size, 
         const QSizeF plate(fm.horizontalAdvance(text) + size, fm.height() + size * 0.3);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 170));
-        p.drawRoundedRect(QRectF(box.center() - QPointF(plate.width(), plate.height()) / 2, plate), plate.height() / 2,
-                          plate.height() / 2);
+        p.drawRoundedRect(QRectF(box.center() - QPointF(plate.width(), plate.height()) / 2, plate),
+                          plate.height() / 2, plate.height() / 2);
     }
     p.setPen(QColor(0, 0, 0, 200));
     for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
@@ -67,17 +67,21 @@ void drawWord(QPainter& p, const QRectF& box, const QString& text, double size, 
     p.drawText(box, align, text);
 }
 
-// A result's values as the shared picture rule reads them.
-struct ResultValues {
-    QJsonValue cardIndex, colorIndex, jackpot;
-    std::optional<QString> time;
-};
+} // namespace
 
-CardResultPictures picturesOf(const Lucky16Controller& c, const lucky16::Result16& r) {
-    return cardResultPictures(c, ResultValues{r.cardIndex, r.colorIndex, r.jackpot, std::nullopt});
+namespace lucky16 {
+
+CardResultPictures resultPictures(const Lucky16Controller& controller, const Result16& result) {
+    // The values as the shared picture rule reads them; the strip shows no time.
+    struct Values {
+        QJsonValue cardIndex, colorIndex, jackpot;
+        std::optional<QString> time;
+    };
+    return cardResultPictures(controller,
+                              Values{result.cardIndex, result.colorIndex, result.jackpot, std::nullopt});
 }
 
-} // namespace
+} // namespace lucky16
 
 // ---- board ----
 
@@ -158,7 +162,8 @@ QRectF Lucky16Board::cardRect(int cell) const {
     const QRectF grid = gridRect();
     const double cw = grid.width() / 4, ch = grid.height() / 4;
     // A hair of space between the cards.
-    return QRectF(grid.left() + (cell % 4) * cw, grid.top() + (cell / 4) * ch, cw, ch).adjusted(1.5, 1.5, -1.5, -1.5);
+    return QRectF(grid.left() + (cell % 4) * cw, grid.top() + (cell / 4) * ch, cw, ch)
+        .adjusted(1.5, 1.5, -1.5, -1.5);
 }
 
 QRectF Lucky16Board::suitRect(int column) const {
@@ -204,7 +209,8 @@ void Lucky16Board::paintEvent(QPaintEvent*) {
             const QRectF circle(r.center().x() - d / 2, r.bottom() - d - 2, d, d);
             drawChip(p, circle, *content.chip, content.textSize);
         } else if (!content.text.isEmpty()) {
-            drawWord(p, r.adjusted(0, 0, 0, -3), content.text, content.textSize, Qt::AlignHCenter | Qt::AlignBottom);
+            drawWord(p, r.adjusted(0, 0, 0, -3), content.text, content.textSize,
+                     Qt::AlignHCenter | Qt::AlignBottom);
         }
     }
     pictures::draw(p, panelRect(), QStringLiteral("assets/lucky_16/l_bet_info.png"));
@@ -214,7 +220,8 @@ void Lucky16Board::paintEvent(QPaintEvent*) {
         if (i < c->rowHeaderImages().size())
             pictures::draw(p, rankRect(i), c->rowHeaderImages().at(i));
         const bool rankWord[2] = {false, true}; // the rank pictures carry their own "ALL"
-        const std::pair<QRectF, CellContent> headers[2] = {{suitRect(i), suitContent(i)}, {rankRect(i), rankContent(i)}};
+        const std::pair<QRectF, CellContent> headers[2] = {{suitRect(i), suitContent(i)},
+                                                           {rankRect(i), rankContent(i)}};
         for (int k = 0; k < 2; ++k) {
             const auto& [box, content] = headers[k];
             if (content.chip)
@@ -281,7 +288,7 @@ int Lucky16Result::itemCount() const {
 QStringList Lucky16Result::itemPictures(int position) const {
     if (position < 0 || position >= itemCount())
         return {};
-    const CardResultPictures pics = picturesOf(*m_controller, m_results->results().at(position));
+    const CardResultPictures pics = lucky16::resultPictures(*m_controller, m_results->results().at(position));
     return {pics.rank, pics.suit, pics.badge.value_or(QString())};
 }
 
@@ -331,7 +338,8 @@ Lucky16CoinList::Lucky16CoinList(Lucky16Controller* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller) {
     setObjectName(QStringLiteral("lucky16CoinList"));
     if (controller)
-        repaintWhenShownChanges(this, controller, [this] { return m_controller ? m_controller->selectedChipIndex() : -1; });
+        repaintWhenShownChanges(this, controller,
+                                [this] { return m_controller ? m_controller->selectedChipIndex() : -1; });
     relayout();
 }
 
@@ -414,7 +422,8 @@ Lucky16Timer::Lucky16Timer(Lucky16Controller* controller, QWidget* parent)
     m_digits = new TimerDigits(this);
     if (m_controller) {
         connect(m_controller, &Observable::changed, this, &Lucky16Timer::refresh);
-        repaintWhenShownChanges(m_digits, m_controller.data(), [this] { return std::pair(digits(), betting()); });
+        repaintWhenShownChanges(m_digits, m_controller.data(),
+                                [this] { return std::pair(digits(), betting()); });
     }
     relayout();
 }
@@ -431,7 +440,8 @@ QString Lucky16Timer::digitsFor(int timerStatus, int timerBetTime) {
 }
 
 QString Lucky16Timer::digits() const {
-    return m_controller ? digitsFor(m_controller->timerStatus(), m_controller->timerBetTime()) : QStringLiteral("00");
+    return m_controller ? digitsFor(m_controller->timerStatus(), m_controller->timerBetTime())
+                        : QStringLiteral("00");
 }
 
 bool Lucky16Timer::betting() const {

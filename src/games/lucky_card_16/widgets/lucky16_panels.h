@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/registry.h"
+#include "games/common/widgets/card_paint.h"
+#include "games/lucky_card_16/model/result16.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +24,10 @@ struct CellContent {
     double textSize = 0;        // pixels
     bool operator==(const CellContent&) const = default;
 };
+
+// A result's rank and suit pictures and its badge, by the controller's tables; a picture is
+// empty for an index off its table, the badge none for a multiplier without one.
+CardResultPictures resultPictures(const Lucky16Controller& controller, const Result16& result);
 
 } // namespace lucky16
 

@@ -63,8 +63,9 @@ QLineEdit* ticketField(QWidget* parent) {
     field->setObjectName(QStringLiteral("ticketField"));
     field->setPlaceholderText(QStringLiteral("Enter your Ticket I'd"));
     field->setInputMethodHints(Qt::ImhDigitsOnly);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: 1px solid #9e9e9e;"
-                                        " border-radius: 3px; padding: 0 6px; }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: black; border: 1px solid #9e9e9e;"
+                       " border-radius: 3px; padding: 0 6px; }"));
     return field;
 }
 
@@ -108,7 +109,8 @@ void ClaimDialog::relayout() {
     const int h = 14 + titleH + 10 + fieldH + int(std::lround(0.02 * screenHeight)) + m_check->height() + pad;
     setFixedSize(w, h);
     m_field->setGeometry(pad, 14 + titleH + 10, w - 2 * pad, fieldH);
-    m_check->move((w - m_check->width()) / 2, m_field->geometry().bottom() + 1 + int(std::lround(0.02 * screenHeight)));
+    m_check->move((w - m_check->width()) / 2,
+                  m_field->geometry().bottom() + 1 + int(std::lround(0.02 * screenHeight)));
 }
 
 void ClaimDialog::showEvent(QShowEvent*) {
@@ -151,8 +153,8 @@ void ClaimDialog::mouseReleaseEvent(QMouseEvent* e) {
 
 } // namespace lucky16
 
-Lucky16Top::Lucky16Top(Lucky16Controller* controller, Lucky16ResultViewModel* results, ProfileViewModel* profile,
-                       QWidget* parent)
+Lucky16Top::Lucky16Top(Lucky16Controller* controller, Lucky16ResultViewModel* results,
+                       ProfileViewModel* profile, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results), m_profile(profile) {
     setObjectName(QStringLiteral("lucky16Top"));
     repaintWhenShownChanges(this, {controller, results, profile},
@@ -214,7 +216,8 @@ void Lucky16Top::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setFont(uiFont(QStringLiteral("kalam"), textPixelSize(), 400));
     p.setPen(Qt::white);
-    const QString labels[3] = {QStringLiteral("GAME ID :"), QStringLiteral("DRAW TIME :"), QStringLiteral("BALANCE:")};
+    const QString labels[3] = {QStringLiteral("GAME ID :"), QStringLiteral("DRAW TIME :"),
+                               QStringLiteral("BALANCE:")};
     const QString values[3] = {gameIdText(), drawTimeText(), balanceText()};
     for (int i = 0; i < 3; ++i) {
         const QRectF box = boxRect(i);

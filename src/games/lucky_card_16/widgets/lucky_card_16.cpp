@@ -26,7 +26,6 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/widgets/text_widgets.h"
 
-
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,12 +86,7 @@ QString LuckyCard16::playText() const {
 std::optional<LuckyCard16::Centre> LuckyCard16::centre() const {
     if (!m_controller || !m_results || m_results->results().isEmpty() || m_controller->resultShowTime())
         return std::nullopt;
-    const lucky16::Result16& r = m_results->results().first();
-    struct Values {
-        QJsonValue cardIndex, colorIndex, jackpot;
-        std::optional<QString> time;
-    };
-    const CardResultPictures pics = cardResultPictures(*m_controller, Values{r.cardIndex, r.colorIndex, r.jackpot, {}});
+    const CardResultPictures pics = lucky16::resultPictures(*m_controller, m_results->results().first());
     return Centre{pics.rank, pics.suit, pics.badge};
 }
 
@@ -198,9 +192,8 @@ void LuckyCard16::build() {
         root);
     m_centre->setObjectName(QStringLiteral("centre"));
     m_centre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    repaintWhenShownChanges(m_centre, {c, m_results.data()}, [self] {
-        return self ? self->centre() : std::optional<Centre>();
-    });
+    repaintWhenShownChanges(m_centre, {c, m_results.data()},
+                            [self] { return self ? self->centre() : std::optional<Centre>(); });
     m_badge = new PaintedPanel(
         [](QPainter& p, const QRect& r) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -212,7 +205,9 @@ void LuckyCard16::build() {
 
     // The ticket row.
     m_ticketRow = new PaintedPanel(
-        [](QPainter& p, const QRect& r) { pictures::draw(p, r, QStringLiteral("assets/lucky_16/l_bg_blue.png")); },
+        [](QPainter& p, const QRect& r) {
+            pictures::draw(p, r, QStringLiteral("assets/lucky_16/l_bg_blue.png"));
+        },
         root);
     m_ticketRow->setObjectName(QStringLiteral("ticketRow"));
     m_ticketField = lucky16::ticketField(m_ticketRow);
@@ -301,7 +296,8 @@ void LuckyCard16::relayout() {
                         int(std::lround(y + (stripsH - m_resultStrip->height() - m_coins->height()) / 2)));
     m_coins->move(int(std::lround(sx + (columnW - m_coins->width()) / 2)),
                   m_resultStrip->geometry().bottom() + 1);
-    m_timer->move(int(std::lround(sx + columnW + 0.01 * w)), int(std::lround(y + (stripsH - m_timer->height()) / 2)));
+    m_timer->move(int(std::lround(sx + columnW + 0.01 * w)),
+                  int(std::lround(y + (stripsH - m_timer->height()) / 2)));
     y += stripsH + leftGap;
     double bw = 0;
     for (Lucky16Btn* b : m_buttons)
@@ -339,7 +335,8 @@ void LuckyCard16::relayout() {
     m_check->relayout();
     m_check->setFixedWidth(int(std::lround(0.07 * w)));
     const int pad = int(std::lround(0.01 * w));
-    m_check->move(m_ticketRow->width() - pad - m_check->width(), (m_ticketRow->height() - m_check->height()) / 2);
+    m_check->move(m_ticketRow->width() - pad - m_check->width(),
+                  (m_ticketRow->height() - m_check->height()) / 2);
     const int fieldH = int(std::lround(std::min(rowH * 0.6, std::max(24.0, 0.05 * h))));
     m_ticketField->setFont(uiFont(QStringLiteral("roboto"), textSize(0.022, 12), 400));
     m_ticketField->setGeometry(pad, (m_ticketRow->height() - fieldH) / 2, m_check->x() - 2 * pad, fieldH);
@@ -435,7 +432,9 @@ Route* LuckyCard16::openExitDialog() {
             nav->popIfTop(dialog);
             nav->replaceTopNamed(QStringLiteral("/dashboard"));
         },
-        [](std::function<void()> onYes) -> ConfirmationPopUp* { return new Luck16ExitPopUp(std::move(onYes)); });
+        [](std::function<void()> onYes) -> ConfirmationPopUp* {
+            return new Luck16ExitPopUp(std::move(onYes));
+        });
 }
 
 bool LuckyCard16::onBackRequested() {

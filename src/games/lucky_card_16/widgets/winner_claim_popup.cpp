@@ -183,7 +183,8 @@ void WinnerClaimPopup::paintEvent(QPaintEvent*) {
         p.drawText(titleBox, Qt::AlignCenter, title());
         p.setFont(uiFont(QStringLiteral("roboto"), w / 80, 700));
         p.setPen(Qt::white);
-        p.drawText(lineBox.adjusted(0, 0, 0, lineH), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message());
+        p.drawText(lineBox.adjusted(0, 0, 0, lineH), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   message());
     }
 
     QPainterPath button;
