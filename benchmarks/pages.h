@@ -4,6 +4,8 @@
 #include "framework/observable.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
+#include "games/lucky_card_16/controller/lucky16_controller.h"
+#include "games/lucky_card_16/widgets/lucky_card_16.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
@@ -35,7 +37,9 @@ struct BenchPage {
     QString title;     // as the table prints it
     int tile;          // lobby tile that opens it
     QString control;   // stand-in control prefix of its round clock
-    QString tickEvent; // its ticks on the lobby Socket.IO server
+    QString tickEvent; // its ticks on its Socket.IO server
+    // That server's address; empty: the lobby games' server.
+    std::function<QString(const StandInServer&)> realtimeUrl;
     // Taps the tile and waits for the page; null when it did not open.
     std::function<QWidget*(BenchStage&)> open;
     // Its round; empty before the page's start.
@@ -48,17 +52,29 @@ class BenchStage : public QObject, public test::AppRunStage {
 public:
     BenchStage() : AppRunStage(QStringLiteral("bench")) {}
     using AppRunStage::openGame;
+
+    // Pushes the page of `route` over the lobby and waits for it.
+    template <class Page> Page* openRoute(const QString& route) {
+        if (!nav()->pushNamed(route) || !test::spinUntil([&] { return topContent<Page>() != nullptr; }))
+            return nullptr;
+        return topContent<Page>();
+    }
 };
 
-// A page whose controller() holds the round: socket() and timerBetTime().
+// A page whose controller() holds the round: socket() and timerBetTime(). A tile below 0: the
+// page is opened by its route name.
 template <class Page>
-BenchPage roundGamePage(QString key, QString title, int tile, QString control, QString event) {
+BenchPage roundGamePage(QString key, QString title, int tile, QString control, QString event,
+                        QString route = {}, std::function<QString(const StandInServer&)> realtimeUrl = {}) {
     return {std::move(key),
             std::move(title),
             tile,
             std::move(control),
             std::move(event),
-            [tile](BenchStage& stage) -> QWidget* { return stage.openGame<Page>(tile); },
+            std::move(realtimeUrl),
+            [tile, route](BenchStage& stage) -> QWidget* {
+                return tile >= 0 ? stage.openGame<Page>(tile) : stage.openRoute<Page>(route);
+            },
             [](QWidget* page) -> RoundProbe {
                 auto* p = qobject_cast<Page*>(page);
                 auto* c = p ? p->controller() : nullptr;
@@ -79,6 +95,10 @@ inline const QList<BenchPage>& benchPages() {
         roundGamePage<TripleChance>(QStringLiteral("triplechance"), QStringLiteral("Triple Chance"), 2,
                                     QStringLiteral("/control/triplechance"),
                                     TripleChanceController::tickEvent),
+        roundGamePage<LuckyCard16>(QStringLiteral("lucky16"), QStringLiteral("Lucky 16"), -1,
+                                   QStringLiteral("/control/lucky16"), Lucky16Controller::tickEvent,
+                                   QStringLiteral("/lucky16"),
+                                   [](const StandInServer& s) { return s.realtimeLucky16Url(); }),
     };
     return pages;
 }

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -127,6 +128,7 @@ class PageScene final : public BenchStage {
 private:
     const SceneOptions& o = *g_options;
     std::unique_ptr<WindowFrames> frames;
+    QTemporaryDir downloads; // the PDF copies of the tickets the bench sells
 
     QJsonValue control(const QString& path, const QJsonObject& body) {
         return server.control(QStringLiteral("POST"), path, body);
@@ -198,7 +200,9 @@ private:
     void measureTicks(const BenchPage& page, const RoundProbe& probe) {
         QProcess reference;
         reference.setProgram(QStringLiteral("node"));
-        reference.setArguments({o.referenceClient, server.realtimeLobbyUrl(), page.tickEvent});
+        reference.setArguments({o.referenceClient,
+                                page.realtimeUrl ? page.realtimeUrl(server) : server.realtimeLobbyUrl(),
+                                page.tickEvent});
         reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         endWithBench(reference);
         reference.start();
@@ -345,6 +349,10 @@ private slots:
         for (const BenchPage& page : benchPages())
             setManual(page, true);
         prepare(QStringLiteral("BENCH"));
+        env().lucky16ApiUrl = server.lucky16Url();
+        env().realtimeLucky16Url = server.realtimeLucky16Url();
+        QVERIFY(downloads.isValid());
+        env().downloadsFolder = downloads.path();
     }
 
     void cleanupTestCase() {
