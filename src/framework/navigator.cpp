@@ -274,6 +274,15 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     m_lastKeyReceiver = w;
     if (propagating)
         return false;
+    // A later key event may reuse this one's address: the record holds only while this one is
+    // being delivered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, event] {
+            if (m_lastKeyEvent == event)
+                m_lastKeyEvent = nullptr;
+        },
+        Qt::QueuedConnection);
 
     // A modal overlay entry (a win notice) takes no keys and lets none through.
     for (const QObject* child : window()->children())

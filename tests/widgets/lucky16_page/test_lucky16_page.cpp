@@ -302,6 +302,14 @@ private slots:
         } else {
             QCOMPARE(nav->top(), pageRoute.data());
         }
+        if (inField) {
+            // A tap on the board gives the keys back to the page.
+            QTest::mouseClick(page->board(), Qt::LeftButton, {}, page->board()->cardRect(2).center().toPoint());
+            QVERIFY(page->hasFocus());
+            QTest::keyClick(page, Qt::Key_Return);
+            QVERIFY(page->isBusy());
+            QVERIFY2(until([&] { return requestsTo("/api/lucky16/bet").size() == 1; }), qPrintable(QString::number(c()->betList().size())));
+        }
     }
 
     // Enter holds the guard for 1 s: a second Enter or PRINT within it sends nothing, one
