@@ -723,6 +723,25 @@ private slots:
             QCOMPARE(paints.count(w), 0);
     }
 
+    // While the wheels turn, their frames repaint the wheels' square and nothing else.
+    void turningWheelsRepaintOnlyTheirSquare() {
+        openPage(1920, 1080, resultBody(5));
+        QVERIFY(started(5));
+        QVERIFY(tick(12, 1));
+        advance(100);
+        test::PagePaints paints(window);
+        c()->firstStart();
+        c()->secondStart();
+        advance(500);
+        QVERIFY(paints.count(page->firstWheel()) >= 3);
+        QVERIFY(paints.count(page->secondWheel()) >= 3);
+        const QRegion square(paints.areaOf(page->firstWheel()));
+        const QRegion outside = (paints.paintedBelow() + paints.painted(page)) - square;
+        QVERIFY2(outside.isEmpty(), qPrintable(QString("%1 rects outside").arg(outside.rectCount())));
+        QCOMPARE(paints.count(page->board()), 0);
+        QCOMPARE(paints.count(page->timer()->ring()), 0);
+    }
+
     // The page in its phases, at full HD and on a narrow screen.
     void screenshots_data() {
         QTest::addColumn<int>("width");
