@@ -527,8 +527,10 @@ private slots:
     void claimDialogKeepsItsText() {
         openPage(1920, 1080, resultBody(2));
         QVERIFY(started(2));
-        Route* dialog = page->topBar()->claimPopUp();
-        QVERIFY(dialog);
+        QTest::mouseClick(page->topBar(), Qt::LeftButton, {}, page->topBar()->claimRect().center().toPoint());
+        Route* dialog = nav->top();
+        QVERIFY(dialog && dialog != pageRoute.data());
+        QCOMPARE(page->topBar()->claimPopUp(), dialog); // one at a time
         advance(0);
         auto* content = qobject_cast<lucky16::ClaimDialog*>(dialog->content());
         QVERIFY(content);

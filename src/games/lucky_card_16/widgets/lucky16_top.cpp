@@ -244,6 +244,9 @@ Route* Lucky16Top::claimDialog() const {
 }
 
 Route* Lucky16Top::claimPopUp() {
+    // One check dialog at a time.
+    if (Route* open = claimDialog())
+        return open;
     Navigator* nav = Navigator::of(this);
     if (!nav)
         return nullptr;
