@@ -29,6 +29,11 @@ public:
     const StopHook& stopWheel() const { return m_stopWheel; }
     const StartHook& startWheels() const { return m_startWheels; }
     const StopHook& stopWheels() const { return m_stopWheels; }
+    // Set by the wheel and the ball when they start; a later one replaces an earlier one's.
+    void setStartWheel(StartHook hook) { m_startWheel = std::move(hook); }
+    void setStopWheel(StopHook hook) { m_stopWheel = std::move(hook); }
+    void setStartWheels(StartHook hook) { m_startWheels = std::move(hook); }
+    void setStopWheels(StopHook hook) { m_stopWheels = std::move(hook); }
 
     int gameNo() const { return m_gameNo; }
     int resultIndex() const { return m_resultIndex; }
