@@ -12,4 +12,6 @@ module.exports = [
   require('./triple_chance_info'),
   require('./lucky16'),
   require('./lucky16_info'),
+  require('./timer36'),
+  require('./timer36_info'),
 ];
