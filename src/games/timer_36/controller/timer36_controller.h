@@ -1,16 +1,25 @@
 #pragma once
 
 #include "framework/observable.h"
+#include "framework/registry.h"
+#include "games/common/round/tick_table.h"
 #include "games/timer_36/model/coin_model.h"
 #include "helper/network/json_map.h"
 
+#include <QCoro/QCoroTask>
+#include <QJsonValue>
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vg {
 
+class ProfileViewModel;
+class Route;
+class SocketIoClient;
 class Timer36BetViewModel;
 
 // The one Timer 36 controller, registered for the run: the round's bets and chip, the
@@ -21,6 +30,8 @@ class Timer36Controller : public Observable {
 public:
     using StartHook = std::function<void()>;
     using StopHook = std::function<void(int)>;
+
+    static const QString tickEvent; // "timer"
 
     explicit Timer36Controller(QObject* parent = nullptr);
 
@@ -54,8 +65,86 @@ public:
     bool betSent() const { return m_betSent; }
     bool resultFetched() const { return m_resultFetched; }
     // The real-time connection; none while no page has connected.
-    QObject* socket() const { return m_socket; }
+    QObject* socket() const;
     Timer36BetViewModel* betViewModel() const { return m_betViewModel; }
+
+    // The number at a wheel index; none outside 0..36.
+    std::optional<int> numberAt(int index) const;
+
+    // Setters; each stores and notifies.
+    void setData(int timerBetTime, int timerStatus);
+    void indResult(bool show);
+    void isShowButtons(bool locked);
+    void isTenSecToResult(bool running);
+    void notifyData(int index);
+    void setGameNo(int gameNo);
+    void setResultPending(bool pending);
+
+    // Wheel hand-offs: each calls its hook when one is set, then notifies.
+    void notifyStart();
+    void notifyStarts();
+    void notifyStop(int index);
+    void notifyStops(int index);
+
+    // Set by the board's chip row and the screen's remove button; they redraw themselves, so
+    // neither notifies. Choosing a chip ends remove mode; remove mode deselects the chip.
+    void setSelectedChip(int value);
+    void setRemoveMode(bool on);
+
+    // Places `chip` on `id` (callers pass selectedChip()). Refused with a banner while betting is
+    // closed (10 s or less left of the betting phase, and the whole draw phase: chips placed
+    // then could never be sent), with no chip chosen, and below 10 on an outside bet (37..48,
+    // counting what the bet already holds); refused silently above the balance. In remove mode
+    // the tap removes the bet on `id` instead.
+    void activeSingleBet(int id, int chip, PageContext page);
+    // Removes the bet on `id` and gives its amount back; a banner when there is none.
+    void resetOneByOne(int id, PageContext page);
+    // Doubles every bet when the balance covers the sum; silent otherwise.
+    void doubleAllBets(PageContext page);
+    // Gives every bet back and empties the list, whatever was sent; always notifies.
+    void clearAll(PageContext page);
+
+    // Opens the round's connection to real-time server C, closing an earlier one first; its
+    // ticks act through `page`.
+    void connectToServer(PageContext page);
+    // Closes it; nothing else changes.
+    void disConnectToServer();
+    // A tick's payload; one whose two values are not integers changes nothing.
+    void handleTick(const QJsonValue& payload, PageContext page);
+    // A tick: both values are stored, then the round's row for it runs.
+    void onTick(int timerBetTime, int timerStatus, PageContext page);
+    // The exit dialog's "Yes": closes the connection, gives every bet back and opens the lobby
+    // in place of the game page; `dialog` (when given) goes first.
+    void leaveGame(PageContext page, Route* dialog = nullptr);
+
+    // Round numbers. A draw that begins (the first draw-phase tick, or a betting countdown that
+    // starts again without one) makes gameNo stale until a last-result answer asked for after it
+    // gives the next number; bets never go out under a stale number.
+    int drawEpoch() const { return m_drawEpoch; }
+    bool roundNumberCurrent() const { return m_roundNumberCurrent; }
+    // Takes "games_no" plus 1 from an answer asked for during `epochAtRequest`.
+    void takeRoundNumber(int drawnGamesNo, int epochAtRequest);
+    // Bets handed to the bet request and not yet emptied with their round.
+    bool betsHandedOver() const { return m_handedOver != 0; }
+
+private:
+    void buildTickTable();
+    ProfileViewModel* profileFor(const PageContext& page) const;
+    qint64 betSum() const;
+    void emptyRound();
+    QCoro::Task<> sendRoundBets(PageContext page);
+    // After a bet request that did not go through: the chips of hand-over `handOver`, if still
+    // on the board, go back to the balance and off the board.
+    void giveBackUnsent(int handOver, PageContext page);
+    void trackPhase(int timerBetTime, int timerStatus);
+
+    TickTable m_ticks;
+    int m_drawEpoch = 0;
+    bool m_roundNumberCurrent = false;
+    int m_handOvers = 0;
+    int m_handedOver = 0; // the hand-over whose bets are on the board; 0 for none
+    int m_prevTickTime = 0;
+    int m_prevTickStatus = 0;
 
 private:
     StartHook m_startWheel;
@@ -78,7 +167,7 @@ private:
     int m_timerStatus = 0;
     bool m_betSent = false;
     bool m_resultFetched = false;
-    QPointer<QObject> m_socket;
+    QPointer<SocketIoClient> m_socket;
     Timer36BetViewModel* m_betViewModel;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/observable.h"
+#include "games/timer_36/repo/timer36_win_a_repository.h"
 
+#include <QCoro/QCoroTask>
 #include <QJsonValue>
 
 namespace vg {
@@ -12,8 +14,14 @@ class Timer36WinAViewModel : public Observable {
 public:
     using Observable::Observable;
 
+    Timer36WinARepository repository;
+
     // Null until the first answer.
     const QJsonValue& winAmount() const { return m_winAmount; }
+
+    // Reads the stored user's win amount; without a stored user nothing is asked. Only an answer
+    // whose "success" is true changes it; never throws.
+    QCoro::Task<> timer36WinAApi();
 
 private:
     QJsonValue m_winAmount{QJsonValue::Null};
