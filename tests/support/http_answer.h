@@ -25,8 +25,7 @@ struct HttpAnswer {
 // Sends one request (10 s limit) on the calling thread's event loop and waits for its answer.
 inline HttpAnswer httpRequest(QNetworkAccessManager& manager, const QByteArray& method, const QString& url,
                               const QByteArray& payload = {},
-                              const QByteArray& contentType = "application/json; charset=UTF-8")
-{
+                              const QByteArray& contentType = "application/json; charset=UTF-8") {
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(10000);
     if (method == "POST")
@@ -42,8 +41,7 @@ inline HttpAnswer httpRequest(QNetworkAccessManager& manager, const QByteArray& 
 
 // Opens a Socket.IO session by long polling (no WebSocket client needed) on realtimeUrl and
 // joins its default namespace. Yields the session's polling address, or an empty text.
-inline QString openPollingSession(QNetworkAccessManager& manager, const QString& realtimeUrl)
-{
+inline QString openPollingSession(QNetworkAccessManager& manager, const QString& realtimeUrl) {
     const QString base = realtimeUrl + "/socket.io/?EIO=4&transport=polling";
     const HttpAnswer open = httpRequest(manager, "GET", base);
     if (!open.body.startsWith("0{"))

@@ -18,7 +18,9 @@ QJsonObject bet(const QJsonValue& id, const QJsonValue& amount) {
     return QJsonObject{{"game_id", id}, {"amount", amount}};
 }
 
-QStringList keysOf(const QJsonValue& v) { return v.toObject().keys(); }
+QStringList keysOf(const QJsonValue& v) {
+    return v.toObject().keys();
+}
 
 } // namespace
 
@@ -40,7 +42,8 @@ private:
     }
 
     void tick(int seconds, int status) {
-        server.control("POST", kControl + "/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
+        server.control("POST", kControl + "/tick",
+                       QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
     }
 
     int periodNo() { return server.state().value("timer36").toObject().value("periodNo").toInt(); }
@@ -48,7 +51,8 @@ private:
     double wallet() { return server.wallet("demo").toDouble(); }
 
     QJsonObject placeBets(const QJsonArray& bets, const QJsonValue& user = "1") {
-        return post("/api/timer_36_bet", QJsonObject{{"user_id", user}, {"games_no", round()}, {"bets", bets}});
+        return post("/api/timer_36_bet",
+                    QJsonObject{{"user_id", user}, {"games_no", round()}, {"bets", bets}});
     }
 
     // Draws the given number at (2, 8), after the betting phase has closed.
@@ -91,17 +95,18 @@ private slots:
         QTest::newRow("above the wallet")
             << 30 << 1 << "open" << QJsonArray{bet(0, 1000), bet(1, 251)} << "Insufficient balance";
         QTest::newRow("every kind of id")
-            << 30 << 1 << "open"
-            << QJsonArray{bet(36, 2), bet(39, 10), bet(42, 10), bet(48, 10), bet(101, 2), bet(205, 2),
-                          bet(206, 2), bet(209, 2)}
+            << 30 << 1 << "open" << QJsonArray{bet(36, 2),  bet(39, 10), bet(42, 10), bet(48, 10),
+                                               bet(101, 2), bet(205, 2), bet(206, 2), bet(209, 2)}
             << "";
-        QTest::newRow("outside bet of 5") << 30 << 1 << "open" << QJsonArray{bet(44, 5)} << "Minimum bet is 10";
+        QTest::newRow("outside bet of 5")
+            << 30 << 1 << "open" << QJsonArray{bet(44, 5)} << "Minimum bet is 10";
         QTest::newRow("split of 2") << 30 << 1 << "open" << QJsonArray{bet(150, 2)} << "";
         for (const int id : {-1, 49, 100, 210})
             QTest::addRow("id %d", id) << 30 << 1 << "open" << QJsonArray{bet(id, 10)} << "Invalid bet";
         QTest::newRow("id as text") << 30 << 1 << "open" << QJsonArray{bet("7", 10)} << "Invalid bet";
         QTest::newRow("amount 0") << 30 << 1 << "open" << QJsonArray{bet(7, 0)} << "Invalid amount";
-        QTest::newRow("fractional amount") << 30 << 1 << "open" << QJsonArray{bet(7, 2.5)} << "Invalid amount";
+        QTest::newRow("fractional amount")
+            << 30 << 1 << "open" << QJsonArray{bet(7, 2.5)} << "Invalid amount";
         QTest::newRow("no bets") << 30 << 1 << "open" << QJsonArray{} << "No bets";
     }
     void betAcceptedOrRefused() {
@@ -137,7 +142,8 @@ private slots:
 
     void unknownUserOrBodyRefused() {
         for (const QJsonValue& user : {QJsonValue(QJsonValue::Null), QJsonValue("999")})
-            QCOMPARE(placeBets({bet(7, 10)}, user), (QJsonObject{{"success", false}, {"message", "User not found"}}));
+            QCOMPARE(placeBets({bet(7, 10)}, user),
+                     (QJsonObject{{"success", false}, {"message", "User not found"}}));
         QCOMPARE(vg::httpRequest(manager, "POST", server.spinUrl() + "/api/timer_36_bet", "[1]").status, 400);
         QCOMPARE(wallet(), kWallet);
     }
@@ -174,7 +180,8 @@ private slots:
         server.control("POST", kControl + "/next-result", QJsonObject{{"index", 24}});
         tick(8, 2);
         const QJsonObject row = lastResults().first().toObject();
-        QCOMPARE(keysOf(row), QStringList({"game_id", "games_no", "id", "index", "number", "status", "time"}));
+        QCOMPARE(keysOf(row),
+                 QStringList({"game_id", "games_no", "id", "index", "number", "status", "time"}));
         for (const char* key : {"id", "game_id", "games_no", "number", "index", "status"})
             QVERIFY2(row.value(key).isDouble() && row.value(key).toInt() == row.value(key).toDouble(), key);
         QVERIFY(row.value("time").isString());
@@ -210,8 +217,8 @@ private slots:
     }
 
     void nextResultRefusesOutOfRange() {
-        for (const QJsonObject& body : {QJsonObject{{"index", 37}}, QJsonObject{{"number", -1}},
-                                        QJsonObject{{"index", "3"}}}) {
+        for (const QJsonObject& body :
+             {QJsonObject{{"index", 37}}, QJsonObject{{"number", -1}}, QJsonObject{{"index", "3"}}}) {
             server.control("POST", kControl + "/next-result", body);
             QCOMPARE(server.lastControlStatus(), 400);
         }
