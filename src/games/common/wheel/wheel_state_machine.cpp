@@ -118,7 +118,8 @@ double WheelStateMachine::phaseValue() const {
 double WheelStateMachine::rotationRadians() const {
     const double v = phaseValue();
     const double turns = m_config.direction == WheelConfig::Direction::CounterClockwise ? 1.0 - v : v;
-    const double r = std::fmod(m_baseAngle + turns * twoPi, twoPi);
+    const double rest = m_config.restCounterClockwise ? -m_baseAngle : m_baseAngle;
+    const double r = std::fmod(rest + turns * twoPi, twoPi);
     if (!std::isfinite(r))
         return 0;
     return r < 0 ? r + twoPi : r;

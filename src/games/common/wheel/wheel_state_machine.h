@@ -40,6 +40,10 @@ struct WheelConfig {
     Direction direction = Direction::Clockwise;
     // A start turns the wheel back to the image's drawn orientation first.
     bool resetAngleOnStart = false;
+    // The rest angle is taken counter-clockwise: a ball running round a still wheel rests on
+    // index i that many segments counter-clockwise from the top, over the segment that a wheel
+    // turned clockwise to index i brings to the top.
+    bool restCounterClockwise = false;
     IdleStopRule idleStopRule = IdleStopRule::StartThenAccept;
     // When set: this long after a stop the middle turn is run (unless it has already run), so
     // the wheel does not wait out the rest of the start loop.
@@ -102,7 +106,7 @@ public:
     bool resultReceived() const { return m_resultReceived; }
     int phase() const { return m_phase; }
     int targetIndex() const { return m_targetIndex; }
-    double baseAngle() const { return m_baseAngle; } // radians
+    double baseAngle() const { return m_baseAngle; } // radians, clockwise unless restCounterClockwise
     int segmentCount() const { return m_config.segmentCount; }
     bool isDisposed() const { return m_isDisposed; }
 

@@ -129,6 +129,10 @@ void WheelWidget::paintEvent(QPaintEvent*) {
     m_paintedRotation = rotation;
 
     QPainter p(this);
+    paintWheel(p, side, rotation);
+}
+
+void WheelWidget::paintWheel(QPainter& p, double side, double rotation) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(side / 2, side / 2);
     p.rotate(rotation); // clockwise on screen

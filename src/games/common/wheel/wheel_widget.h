@@ -3,6 +3,7 @@
 #include "framework/frame_clock.h"
 #include "games/common/wheel/wheel_state_machine.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +54,10 @@ protected:
     virtual void onSpinStarted() {}
     virtual void onSpinFinished() {}
     virtual void onDisposed() {}
+    // Draws the wheel in its square of `side` pixels at `rotation` degrees clockwise (the
+    // painter at the widget's origin): by default the image (or its stand-in) turned about the
+    // centre. A wheel drawn another way (a ball round a still image) draws its own.
+    virtual void paintWheel(QPainter& p, double side, double rotation);
 
 private:
     void onMachineChanged();

@@ -41,10 +41,4 @@ void Timer36View::paintEvent(QPaintEvent*) {
     paintBackdrop(this, QStringLiteral("Timer 36"));
 }
 
-Game36Rules::Game36Rules(QWidget* parent) : Page(parent) {}
-
-void Game36Rules::paintEvent(QPaintEvent*) {
-    paintBackdrop(this, QStringLiteral("Timer 36 Rules"));
-}
-
 } // namespace vg

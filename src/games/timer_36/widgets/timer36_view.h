@@ -26,14 +26,4 @@ private:
     QPointer<Timer36Controller> m_controller;
 };
 
-// Timer 36's rules page ("/game36Rules").
-class Game36Rules : public Page {
-    Q_OBJECT
-public:
-    explicit Game36Rules(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 } // namespace vg
