@@ -126,14 +126,21 @@ void addCardImages(Catalog &c)
         // Rank icons of the row headers and result pictures.
         c.image(QStringLiteral("assets/lucky_12/%1.png").arg(letter.toLower()), {128, 128},
                 [=](QPainter &p, const QRectF &r) { letterIcon(p, r, letter, Fill::Gold); });
-        // Lucky 16's rank headers: a green plate per rank.
-        c.image(QStringLiteral("assets/lucky_16/green_%1.png").arg(letter.toLower()), {200, 140},
+        // Lucky 16's rank headers: a green plate per rank, drawn for the wide screen's box (0.07 of
+        // the width by 0.08 of the height). The page puts "Play" or a chip in the middle, so the
+        // rank sits left of a dark socket and "ALL" right of it.
+        c.image(QStringLiteral("assets/lucky_16/green_%1.png").arg(letter.toLower()), {200, 128},
                 [=](QPainter &p, const QRectF &r) {
                     framedPanel(p, r, QColor(0x2a, 0xa0, 0x4a), QColor(0x06, 0x3a, 0x16), 0.16, 0.06);
-                    letterIcon(p, r.adjusted(r.width() * 0.08, r.height() * 0.1, -r.width() * 0.42, -r.height() * 0.1),
-                               letter, Fill::Gold);
-                    label(p, r.adjusted(r.width() * 0.55, r.height() * 0.3, -r.width() * 0.1, -r.height() * 0.3),
-                          QStringLiteral("ALL"), {.face = Face::Sans, .fill = Fill::White, .letterSpacing = 4});
+                    const qreal w = r.width(), h = r.height();
+                    letterIcon(p, QRectF(r.left() + w * 0.03, r.top() + h * 0.14, w * 0.26, h * 0.72), letter,
+                               Fill::Gold);
+                    const QRectF socket(r.left() + w * 0.3, r.top() + h * 0.16, w * 0.4, h * 0.68);
+                    const QPainterPath hole = roundedRect(socket, socket.height() * 0.5);
+                    p.fillPath(hole, QColor(0x04, 0x24, 0x0c, 215));
+                    p.strokePath(hole, QPen(goldGradient(socket), std::max<qreal>(1.5, h * 0.025)));
+                    label(p, QRectF(r.left() + w * 0.72, r.top() + h * 0.32, w * 0.24, h * 0.36),
+                          QStringLiteral("ALL"), {.face = Face::Sans, .fill = Fill::White, .letterSpacing = 2});
                 });
     }
     // White letters for the result on the dark centre disc.

@@ -47,19 +47,9 @@ void drawChip(QPainter& p, const QRectF& circle, qint64 amount, double size) {
     card_paint::drawStakeChip(p, circle, int(std::clamp<qint64>(amount, INT_MIN, INT_MAX)), size);
 }
 
-// A word over a picture: white, bold, with a dark edge so it reads on light and dark alike;
-// on a `backed` one over a dark rounded plate, for pictures with lettering of their own.
-void drawWord(QPainter& p, const QRectF& box, const QString& text, double size, Qt::Alignment align,
-              bool backed = false) {
+// A word over a picture: white, bold, with a dark edge so it reads on light and dark alike.
+void drawWord(QPainter& p, const QRectF& box, const QString& text, double size, Qt::Alignment align) {
     p.setFont(uiFont(QStringLiteral("roboto"), size, 700));
-    if (backed) {
-        const QFontMetricsF fm(p.font());
-        const QSizeF plate(fm.horizontalAdvance(text) + size, fm.height() + size * 0.3);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 170));
-        p.drawRoundedRect(QRectF(box.center() - QPointF(plate.width(), plate.height()) / 2, plate),
-                          plate.height() / 2, plate.height() / 2);
-    }
     p.setPen(QColor(0, 0, 0, 200));
     for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
         p.drawText(box.translated(d), align, text);
@@ -219,15 +209,13 @@ void Lucky16Board::paintEvent(QPaintEvent*) {
             pictures::draw(p, suitRect(i), c->columnHeaderImages().at(i));
         if (i < c->rowHeaderImages().size())
             pictures::draw(p, rankRect(i), c->rowHeaderImages().at(i));
-        const bool rankWord[2] = {false, true}; // the rank pictures carry their own "ALL"
         const std::pair<QRectF, CellContent> headers[2] = {{suitRect(i), suitContent(i)},
                                                            {rankRect(i), rankContent(i)}};
-        for (int k = 0; k < 2; ++k) {
-            const auto& [box, content] = headers[k];
+        for (const auto& [box, content] : headers) {
             if (content.chip)
                 centredChip(box, content);
             else if (!content.text.isEmpty())
-                drawWord(p, box, content.text, content.textSize, Qt::AlignCenter, rankWord[k]);
+                drawWord(p, box, content.text, content.textSize, Qt::AlignCenter);
         }
     }
 }
