@@ -1,0 +1,357 @@
+#include "games/timer_36/widgets/timer36_board.h"
+
+#include "framework/picture_store.h"
+#include "framework/screen_metrics.h"
+#include "platform/fonts.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vg {
+
+using timer36::BoardTarget;
+using timer36::Timer36BoardLayout;
+using Kind = timer36::BoardTarget::Kind;
+
+namespace timer36 {
+
+namespace {
+
+const QString markerImage = QStringLiteral("assets/timer_36/show_result.png");
+
+QFont boardFont(const QString& family, double pixelSize, int weight) {
+    QFont font = family.isEmpty() ? QFont() : namedFont(family);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// The white lines drawn inside a box.
+void paintLines(QPainter& p, const QRectF& box, const Lines& l) {
+    const QColor white(Qt::white);
+    if (l.top > 0)
+        p.fillRect(QRectF(box.left(), box.top(), box.width(), l.top), white);
+    if (l.bottom > 0)
+        p.fillRect(QRectF(box.left(), box.bottom() - l.bottom, box.width(), l.bottom), white);
+    if (l.left > 0)
+        p.fillRect(QRectF(box.left(), box.top(), l.left, box.height()), white);
+    if (l.right > 0)
+        p.fillRect(QRectF(box.right() - l.right, box.top(), l.right, box.height()), white);
+}
+
+QRectF inside(const QRectF& box, const Lines& l) { return box.adjusted(l.left, l.top, -l.right, -l.bottom); }
+
+} // namespace
+
+Stakes stakesOf(const QList<JsonMap>& bets) {
+    Stakes stakes;
+    for (const JsonMap& bet : bets) {
+        const QJsonValue id = bet.value(QStringLiteral("game_id")).json();
+        if (!id.isDouble() || stakes.contains(id.toInt()))
+            continue;
+        const QJsonValue amount = bet.value(QStringLiteral("amount")).json();
+        stakes.insert(id.toInt(), amount.isDouble() ? std::optional<qint64>(qint64(amount.toDouble()))
+                                                    : std::optional<qint64>());
+    }
+    return stakes;
+}
+
+void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool turned) {
+    if (text.isEmpty() || box.isEmpty())
+        return;
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text), height = metrics.height();
+    const double across = turned ? height : width, along = turned ? width : height;
+    const double scale = std::min({1.0, box.width() / across, box.height() / along});
+    p.save();
+    p.setFont(font);
+    p.translate(box.center());
+    if (turned)
+        p.rotate(90);
+    p.scale(scale, scale);
+    p.drawText(QRectF(-width / 2, -height / 2, width, height), Qt::AlignCenter, text);
+    p.restore();
+}
+
+void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip, std::optional<qint64> amount,
+                    double screenW, double moreDigits) {
+    p.save();
+    p.setTransform(transform);
+    QPainterPath circle;
+    circle.addEllipse(chip);
+    const QString face = coinDecorationImage(amount);
+    if (face.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xEE, 0xEE, 0xEE));
+        p.drawPath(circle);
+    } else {
+        p.setClipPath(circle, Qt::IntersectClip);
+        pictures::draw(p, chip, face);
+    }
+    if (amount) {
+        p.setPen(Qt::white);
+        drawScaledText(p, chip, QString::number(*amount),
+                       boardFont({}, stakeTextSize(*amount, screenW, moreDigits), 600));
+    }
+    p.restore();
+}
+
+} // namespace timer36
+
+Timer36Board::Timer36Board(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+const Timer36BoardLayout& Timer36Board::layout() const {
+    const double w = screenWidth > 0 ? screenWidth : width();
+    const double h = screenHeight > 0 ? screenHeight : height();
+    const int chips = int(m_chips.size());
+    if (!m_layout || m_layout->w() != w || m_layout->h() != h || m_layout->chipCount() != chips)
+        m_layout = std::make_unique<Timer36BoardLayout>(w, h, chips);
+    return *m_layout;
+}
+
+QSet<int> Timer36Board::idsWithChips() const {
+    QSet<int> ids;
+    for (auto it = m_stakes.cbegin(); it != m_stakes.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+QRect Timer36Board::screenBounds(const BoardTarget& target) const {
+    return layout().toScreen().mapRect(layout().paintBounds(target)).toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+QRect Timer36Board::markerBounds(int number) const {
+    const BoardTarget* cell = layout().target(number);
+    if (!cell)
+        return {};
+    const QRectF marker = layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
+    const QMatrix4x4 m = layout().chain() * Timer36BoardLayout::markerTransform(
+                                                QPointF(marker.center().x(), marker.bottom()));
+    return m.toTransform().mapRect(marker).toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+void Timer36Board::updateTarget(int id) {
+    if (const BoardTarget* t = layout().target(id))
+        update(screenBounds(*t));
+}
+
+void Timer36Board::setStakes(const timer36::Stakes& stakes) {
+    // Only the targets whose stake came, went or changed are repainted.
+    for (auto it = stakes.cbegin(); it != stakes.cend(); ++it)
+        if (!m_stakes.contains(it.key()) || m_stakes.value(it.key()) != it.value())
+            updateTarget(it.key());
+    for (auto it = m_stakes.cbegin(); it != m_stakes.cend(); ++it)
+        if (!stakes.contains(it.key()))
+            updateTarget(it.key());
+    m_stakes = stakes;
+}
+
+void Timer36Board::setChips(const QList<timer36::CoinModel>& chips) {
+    m_chips = chips;
+    update();
+}
+
+void Timer36Board::setSelectedChip(int value) {
+    if (value == m_selectedChip)
+        return;
+    for (int i = 0; i < m_chips.size(); ++i)
+        if (m_chips[i].value == value || m_chips[i].value == m_selectedChip)
+            if (const BoardTarget* chip = layout().chip(i))
+                update(screenBounds(*chip));
+    m_selectedChip = value;
+}
+
+void Timer36Board::setWinningNumber(std::optional<int> number) {
+    if (number == m_winningNumber)
+        return;
+    for (const auto& shown : {m_winningNumber, number})
+        if (shown)
+            update(markerBounds(*shown));
+    m_winningNumber = number;
+}
+
+void Timer36Board::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QMatrix4x4 chain = layout().chain();
+    // A stake that changed repaints a small rectangle: only what reaches into it is drawn.
+    const QRect dirty = event->rect();
+    const auto reaches = [&](const BoardTarget& t) { return screenBounds(t).intersects(dirty); };
+    // The grid block and its stakes, the chip row, the winning marker, then the spots above all.
+    for (const BoardTarget& t : layout().targets())
+        if (t.kind != Kind::Spot && t.kind != Kind::Chip && reaches(t))
+            paintTarget(p, chain, t);
+    for (const BoardTarget& t : layout().targets())
+        if (t.kind != Kind::Spot && t.kind != Kind::Chip && m_stakes.contains(t.id) && reaches(t)) {
+            const QRectF chip = layout().chipRect(t);
+            timer36::paintChipStack(p, (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(), chip,
+                                    m_stakes.value(t.id), layout().w(), .01);
+        }
+    paintChipRow(p, chain);
+    if (m_winningNumber && markerBounds(*m_winningNumber).intersects(dirty))
+        paintMarker(p, chain);
+    for (const BoardTarget& t : layout().targets())
+        if (t.kind == Kind::Spot && reaches(t))
+            paintSpot(p, chain, t);
+}
+
+void Timer36Board::paintTarget(QPainter& p, const QMatrix4x4& chain, const BoardTarget& t) const {
+    p.save();
+    p.setTransform(chain.toTransform());
+    switch (t.kind) {
+    case Kind::Number: {
+        if (t.id == 0) {
+            // The 0 cell's frame: a rectangle along the numbers ending in a point.
+            const QRectF outline = layout().zeroOutline();
+            p.save();
+            p.translate(outline.topLeft());
+            p.setPen(QPen(Qt::white, 4));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(Timer36BoardLayout::templePath(outline.size()));
+            p.restore();
+        } else {
+            timer36::paintLines(p, t.frame, t.lines);
+        }
+        const QRectF face = timer36::inside(t.frame, t.lines);
+        pictures::draw(p, face, t.image);
+        p.setPen(Qt::white);
+        timer36::drawScaledText(p, face.adjusted(2, 2, -2, -2), t.label, timer36::boardFont("lato_bold", 50, 900),
+                                true);
+        break;
+    }
+    case Kind::Column:
+        timer36::paintLines(p, t.frame, t.lines);
+        p.setPen(Qt::white);
+        timer36::drawScaledText(p, timer36::inside(t.frame, t.lines).adjusted(0, 3, 0, -3), t.label,
+                                timer36::boardFont({}, 30, 900), true);
+        break;
+    case Kind::Dozen:
+        timer36::paintLines(p, t.frame, t.lines);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(t.tap, 8, 8);
+        timer36::drawScaledText(p, t.tap.adjusted(1.5, 1.5, -1.5, -1.5), t.label, timer36::boardFont({}, 100, 900));
+        break;
+    case Kind::EvenMoney:
+        timer36::paintLines(p, t.frame, t.lines);
+        p.setPen(Qt::white);
+        timer36::drawScaledText(p, timer36::inside(t.frame, t.lines), t.label, timer36::boardFont({}, 22, 900));
+        break;
+    case Kind::Colour:
+        timer36::paintLines(p, t.frame, t.lines);
+        p.translate(t.tap.topLeft());
+        p.setBrush(t.id == 45 ? QColor(0xE3, 0x00, 0x00) : QColor(Qt::black));
+        p.setPen(QPen(Qt::black, 0.7));
+        p.drawPath(Timer36BoardLayout::diamondPath(t.tap.size()));
+        break;
+    case Kind::Spot:
+    case Kind::Chip:
+        break;
+    }
+    p.restore();
+}
+
+void Timer36Board::paintChipRow(QPainter& p, const QMatrix4x4& chain) const {
+    const QRectF strip = layout().chipStrip();
+    if (m_chips.isEmpty())
+        return;
+    p.save();
+    p.setTransform(chain.toTransform());
+    // Lines on the top and the sides, the top corners rounded.
+    const double line = 3.5, radius = 15;
+    const QRectF edge = strip.adjusted(line / 2, line / 2, -line / 2, 0);
+    QPainterPath frame;
+    frame.moveTo(edge.bottomLeft());
+    frame.lineTo(edge.left(), edge.top() + radius);
+    frame.arcTo(QRectF(edge.left(), edge.top(), 2 * radius, 2 * radius), 180, -90);
+    frame.lineTo(edge.right() - radius, edge.top());
+    frame.arcTo(QRectF(edge.right() - 2 * radius, edge.top(), 2 * radius, 2 * radius), 90, -90);
+    frame.lineTo(edge.bottomRight());
+    p.setPen(QPen(Qt::white, line));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(frame);
+    p.restore();
+
+    const double w = layout().w();
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const BoardTarget* square = layout().chip(i);
+        if (!square)
+            continue;
+        QRectF chip(0, 0, .035 * w, .035 * w);
+        chip.moveCenter(square->frame.center());
+        p.save();
+        p.setTransform((chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform());
+        QPainterPath circle;
+        circle.addEllipse(chip);
+        p.save();
+        p.setClipPath(circle, Qt::IntersectClip);
+        pictures::draw(p, chip, m_chips[i].image);
+        p.restore();
+        if (m_selectedChip != 0 && m_chips[i].value == m_selectedChip) {
+            p.setPen(QPen(Qt::yellow, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(chip.adjusted(1, 1, -1, -1));
+        }
+        QRectF label(0, 0, .02 * w, .02 * w);
+        label.moveCenter(chip.center());
+        label.translate(0, 5 / 2.0);
+        p.setPen(Qt::white);
+        timer36::drawScaledText(p, label, m_chips[i].label, timer36::boardFont("lora_variable", .02 * w, 900));
+        p.restore();
+    }
+}
+
+void Timer36Board::paintMarker(QPainter& p, const QMatrix4x4& chain) const {
+    if (!m_winningNumber)
+        return;
+    const BoardTarget* cell = layout().target(*m_winningNumber);
+    if (!cell || cell->kind != Kind::Number)
+        return;
+    const QRectF marker = layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
+    if (marker.isEmpty())
+        return;
+    p.save();
+    p.setTransform(
+        (chain * Timer36BoardLayout::markerTransform(QPointF(marker.center().x(), marker.bottom()))).toTransform());
+    pictures::draw(p, marker, timer36::markerImage);
+    p.restore();
+}
+
+void Timer36Board::paintSpot(QPainter& p, const QMatrix4x4& chain, const BoardTarget& t) const {
+    const bool chipShown = m_stakes.contains(t.id);
+    if (t.corner) {
+        QRectF dot(0, 0, 7, 7);
+        dot.moveCenter(layout().tapRect(t, chipShown).center());
+        p.save();
+        p.setTransform(chain.toTransform());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 178));
+        p.drawEllipse(dot);
+        p.restore();
+    }
+    if (chipShown) {
+        const QRectF chip = layout().chipRect(t);
+        timer36::paintChipStack(p, (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(), chip,
+                                m_stakes.value(t.id), layout().w(), .008);
+    }
+}
+
+void Timer36Board::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const auto hit = layout().hitAtScreen(event->position(), idsWithChips());
+    if (!hit)
+        return;
+    if (hit->kind == Kind::Chip) {
+        if (hit->id >= 0 && hit->id < m_chips.size())
+            emit chipTapped(m_chips[hit->id].value);
+        return;
+    }
+    emit targetTapped(hit->id);
+}
+
+} // namespace vg
