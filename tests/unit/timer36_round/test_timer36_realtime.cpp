@@ -1,5 +1,5 @@
-#include "timer36_stage.h"
 #include "support/stand_in_server.h"
+#include "timer36_stage.h"
 
 #include "platform/realtime/socket_io_client.h"
 
@@ -22,7 +22,8 @@ class Timer36RealtimeTest : public QObject {
 
     int emitTick(int status, int seconds) {
         return server
-            .control("POST", "/control/timer36/tick", QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}})
+            .control("POST", "/control/timer36/tick",
+                     QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}})
             .toObject()
             .value("clients")
             .toInt(-1);
@@ -30,14 +31,21 @@ class Timer36RealtimeTest : public QObject {
     // Ticks come in order: once this one is in, every earlier one has been handled.
     void tickAndWait(int status, int seconds) {
         emitTick(status, seconds);
-        QVERIFY(test::spinUntil([&] { return c().timerBetTime() == seconds && c().timerStatus() == status; }));
+        QVERIFY(
+            test::spinUntil([&] { return c().timerBetTime() == seconds && c().timerStatus() == status; }));
     }
     bool connected() const {
         auto* socket = qobject_cast<SocketIoClient*>(s->controller->socket());
         return socket && socket->connected();
     }
     int clients() {
-        return server.state().value("realtime").toObject().value("spin").toObject().value("clients").toInt(-1);
+        return server.state()
+            .value("realtime")
+            .toObject()
+            .value("spin")
+            .toObject()
+            .value("clients")
+            .toInt(-1);
     }
 
 private slots:
@@ -77,7 +85,8 @@ private slots:
         const QJsonObject ticket = server.tickets("timer36")[0].toObject();
         QCOMPARE(ticket.value("games_no").toInt(), open);
         QCOMPARE(ticket.value("amount").toInt(), 20);
-        QVERIFY(test::spinUntil([&] { return Timer36Stage::bannerAsset() == "assets/timer_36/bet_accepted.png"; }));
+        QVERIFY(test::spinUntil(
+            [&] { return Timer36Stage::bannerAsset() == "assets/timer_36/bet_accepted.png"; }));
         QVERIFY(test::spinUntil([&] { return s->balance() == 1230.0; })); // the server's, after the sale
 
         tickAndWait(1, 1);

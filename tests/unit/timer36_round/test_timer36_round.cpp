@@ -31,8 +31,8 @@ QByteArray json(const QJsonObject& o) {
 
 // The last-result answer: the latest round 1542 drawn at wheel `index`, then an earlier one.
 QJsonObject resultAnswer(const QJsonValue& index = 24) {
-    QJsonObject latest{{"id", 9},     {"game_id", 3}, {"games_no", 1542}, {"number", 36},
-                       {"status", 1}, {"time", "15:00"}};
+    QJsonObject latest{{"id", 9},      {"game_id", 3}, {"games_no", 1542},
+                       {"number", 36}, {"status", 1},  {"time", "15:00"}};
     if (!index.isUndefined())
         latest["index"] = index;
     const QJsonObject earlier{{"id", 8}, {"games_no", 1541}, {"number", 0}, {"index", 0}, {"status", 0}};
@@ -72,8 +72,9 @@ class Timer36RoundTest : public QObject {
     Timer36Controller& c() { return *s->controller; }
 
     void tick(int status, int seconds) {
-        c().handleTick(QJsonValue(QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(seconds).arg(status)),
-                       s->context());
+        c().handleTick(
+            QJsonValue(QString("{\"timerBetTime\":%1,\"timerStatus\":%2}").arg(seconds).arg(status)),
+            s->context());
     }
     void settle() {
         test::advance(s->manual, 1ms, 1ms);
@@ -90,7 +91,8 @@ class Timer36RoundTest : public QObject {
         [](Timer36Stage* st, int f, std::optional<bool>* out) -> QCoro::Task<> {
             *out = co_await st->results().timer36LastResultApi(f, st->context());
         }(s.get(), flag, &used);
-        if (!test::runUntil(s->manual, [&] { return used.has_value(); }, 10s, 100ms))
+        if (!test::runUntil(
+                s->manual, [&] { return used.has_value(); }, 10s, 100ms))
             return false;
         return *used;
     }
@@ -127,6 +129,26 @@ private slots:
         QCOMPARE(fresh.selectedChip(), 0);
     }
 
+    // The answer gives its JSON back as read: stored values under the same keys.
+    void answerReadsBack() {
+        const QJsonObject answer = resultAnswer(5);
+        const timer36::Timer36LastResultModel model = timer36::Timer36LastResultModel::fromJson(answer);
+        QCOMPARE(model.data->size(), 2);
+        QCOMPARE(model.data->first().index, 5);
+        QJsonObject expected = answer;
+        QJsonArray rows = expected["data"].toArray();
+        QJsonObject earlier = rows[1].toObject();
+        earlier["game_id"] = QJsonValue::Null;
+        earlier["time"] = QJsonValue::Null;
+        rows[1] = earlier;
+        expected["data"] = rows;
+        QCOMPARE(model.toJson().toJsonObject(), expected);
+        const timer36::Timer36LastResultModel bare = timer36::Timer36LastResultModel::fromJson(QJsonObject{});
+        QVERIFY(!bare.success && !bare.data);
+        QCOMPARE(bare.toJson().toJsonObject(),
+                 (QJsonObject{{"message", QJsonValue::Null}, {"success", QJsonValue::Null}}));
+    }
+
     // One tap, its tests in their order: phase, remove mode, chip, minimum, balance.
     void betRules_data() {
         QTest::addColumn<int>("status");
@@ -140,26 +162,39 @@ private slots:
         QTest::addColumn<double>("balanceAfter");
         QTest::addColumn<int>("notifications");
         const Bets none;
-        QTest::newRow("before the first tick") << 0 << 0 << false << 10 << 1000 << 7 << "" << Bets{{7, 10}} << 990.0 << 1;
-        QTest::newRow("11 s left") << 1 << 11 << false << 10 << 1000 << 7 << "" << Bets{{7, 10}} << 990.0 << 1;
+        QTest::newRow("before the first tick")
+            << 0 << 0 << false << 10 << 1000 << 7 << "" << Bets{{7, 10}} << 990.0 << 1;
+        QTest::newRow("11 s left") << 1 << 11 << false << 10 << 1000 << 7 << "" << Bets{{7, 10}} << 990.0
+                                   << 1;
         QTest::newRow("10 s left") << 1 << 10 << false << 10 << 1000 << 7 << kWait << none << 1000.0 << 0;
         QTest::newRow("1 s left") << 1 << 1 << false << 10 << 1000 << 7 << kWait << none << 1000.0 << 0;
-        QTest::newRow("draw, 30 s left") << 2 << 30 << false << 10 << 1000 << 7 << kWait << none << 1000.0 << 0;
+        QTest::newRow("draw, 30 s left")
+            << 2 << 30 << false << 10 << 1000 << 7 << kWait << none << 1000.0 << 0;
         QTest::newRow("draw, 5 s left") << 2 << 5 << false << 10 << 1000 << 7 << kWait << none << 1000.0 << 0;
-        QTest::newRow("closed before remove mode") << 1 << 9 << true << 0 << 1000 << 7 << kWait << none << 1000.0 << 0;
-        QTest::newRow("closed before no chip") << 1 << 10 << false << 0 << 1000 << 7 << kWait << none << 1000.0 << 0;
+        QTest::newRow("closed before remove mode")
+            << 1 << 9 << true << 0 << 1000 << 7 << kWait << none << 1000.0 << 0;
+        QTest::newRow("closed before no chip")
+            << 1 << 10 << false << 0 << 1000 << 7 << kWait << none << 1000.0 << 0;
         QTest::newRow("no chip") << 1 << 40 << false << 0 << 1000 << 7 << kSelect << none << 1000.0 << 1;
-        QTest::newRow("remove mode, no bet there") << 1 << 40 << true << 0 << 1000 << 7 << kSelect << none << 1000.0 << 0;
+        QTest::newRow("remove mode, no bet there")
+            << 1 << 40 << true << 0 << 1000 << 7 << kSelect << none << 1000.0 << 0;
         QTest::newRow("5 on ODD") << 1 << 40 << false << 5 << 1000 << 44 << kTen << none << 1000.0 << 0;
-        QTest::newRow("5 on the first column") << 1 << 40 << false << 5 << 1000 << 37 << kTen << none << 1000.0 << 0;
+        QTest::newRow("5 on the first column")
+            << 1 << 40 << false << 5 << 1000 << 37 << kTen << none << 1000.0 << 0;
         QTest::newRow("5 on 1 to 18") << 1 << 40 << false << 5 << 1000 << 48 << kTen << none << 1000.0 << 0;
-        QTest::newRow("10 on ODD") << 1 << 40 << false << 10 << 1000 << 44 << "" << Bets{{44, 10}} << 990.0 << 1;
-        QTest::newRow("2 on a number") << 1 << 40 << false << 2 << 1000 << 36 << "" << Bets{{36, 2}} << 998.0 << 1;
-        QTest::newRow("2 on a chip spot") << 1 << 40 << false << 2 << 1000 << 101 << "" << Bets{{101, 2}} << 998.0 << 1;
-        QTest::newRow("5 on a neighbour bet") << 1 << 40 << false << 5 << 1000 << 209 << "" << Bets{{209, 5}} << 995.0 << 1;
-        QTest::newRow("the minimum before the balance") << 1 << 40 << false << 5 << 2 << 44 << kTen << none << 2.0 << 0;
+        QTest::newRow("10 on ODD") << 1 << 40 << false << 10 << 1000 << 44 << "" << Bets{{44, 10}} << 990.0
+                                   << 1;
+        QTest::newRow("2 on a number")
+            << 1 << 40 << false << 2 << 1000 << 36 << "" << Bets{{36, 2}} << 998.0 << 1;
+        QTest::newRow("2 on a chip spot")
+            << 1 << 40 << false << 2 << 1000 << 101 << "" << Bets{{101, 2}} << 998.0 << 1;
+        QTest::newRow("5 on a neighbour bet")
+            << 1 << 40 << false << 5 << 1000 << 209 << "" << Bets{{209, 5}} << 995.0 << 1;
+        QTest::newRow("the minimum before the balance")
+            << 1 << 40 << false << 5 << 2 << 44 << kTen << none << 2.0 << 0;
         QTest::newRow("above the balance") << 1 << 40 << false << 10 << 9 << 7 << "" << none << 9.0 << 0;
-        QTest::newRow("the whole balance") << 1 << 40 << false << 10 << 10 << 7 << "" << Bets{{7, 10}} << 0.0 << 1;
+        QTest::newRow("the whole balance")
+            << 1 << 40 << false << 10 << 10 << 7 << "" << Bets{{7, 10}} << 0.0 << 1;
     }
     void betRules() {
         QFETCH(int, status);
@@ -262,19 +297,22 @@ private slots:
         // Before each tick: marker shown, buttons locked, last ten seconds running, result pending,
         // sent and fetched flags set.
         const QStringList none;
-        QTest::newRow("60 opens betting") << 1 << 60 << "assets/timer_36/pace_your_bets.png" << false << false << true
-                                          << true << 0 << 0 << none;
-        QTest::newRow("30 is the last call") << 1 << 30 << "assets/timer_36/last_call.png" << true << true << true
-                                             << true << 0 << 0 << none;
-        QTest::newRow("10 closes betting") << 1 << 10 << "assets/timer_36/no_more_bets.png" << true << true << true
-                                           << true << 0 << 0 << none;
-        QTest::newRow("1 starts wheel then ball") << 1 << 1 << "" << true << true << false << true << 0 << 0
-                                                  << QStringList{"wheel", "ball"};
-        QTest::newRow("draw 8 has been fetched") << 2 << 8 << "" << true << true << true << true << 0 << 0 << none;
+        QTest::newRow("60 opens betting") << 1 << 60 << "assets/timer_36/pace_your_bets.png" << false << false
+                                          << true << true << 0 << 0 << none;
+        QTest::newRow("30 is the last call")
+            << 1 << 30 << "assets/timer_36/last_call.png" << true << true << true << true << 0 << 0 << none;
+        QTest::newRow("10 closes betting") << 1 << 10 << "assets/timer_36/no_more_bets.png" << true << true
+                                           << true << true << 0 << 0 << none;
+        QTest::newRow("1 starts wheel then ball")
+            << 1 << 1 << "" << true << true << false << true << 0 << 0 << QStringList{"wheel", "ball"};
+        QTest::newRow("draw 8 has been fetched")
+            << 2 << 8 << "" << true << true << true << true << 0 << 0 << none;
         QTest::newRow("59 only counts") << 1 << 59 << "" << true << true << true << true << 0 << 0 << none;
         QTest::newRow("9 only counts") << 1 << 9 << "" << true << true << true << true << 0 << 0 << none;
-        QTest::newRow("draw 10 only counts") << 2 << 10 << "" << true << true << true << true << 0 << 0 << none;
-        QTest::newRow("draw 60 only counts") << 2 << 60 << "" << true << true << true << true << 0 << 0 << none;
+        QTest::newRow("draw 10 only counts")
+            << 2 << 10 << "" << true << true << true << true << 0 << 0 << none;
+        QTest::newRow("draw 60 only counts")
+            << 2 << 60 << "" << true << true << true << true << 0 << 0 << none;
     }
     void tickTable() {
         QFETCH(int, status);
@@ -328,7 +366,8 @@ private slots:
         QCOMPARE(api->of(kBetPath)[0].body,
                  QByteArray(R"({"user_id":"1","games_no":"1543","bets":[{"game_id":17,"amount":20},)"
                             R"({"game_id":44,"amount":10}]})"));
-        QVERIFY(test::spinUntil([&] { return Timer36Stage::bannerAsset() == "assets/timer_36/bet_accepted.png"; }));
+        QVERIFY(test::spinUntil(
+            [&] { return Timer36Stage::bannerAsset() == "assets/timer_36/bet_accepted.png"; }));
         QVERIFY(test::spinUntil([&] { return api->count(kProfilePath) == 1; }));
         tick(1, 8);
         settle();
@@ -371,7 +410,8 @@ private slots:
         tick(1, 1);
         test::advance(s->manual, 1s);
         QCOMPARE(s->wheels, (QStringList{"wheel", "ball"}));
-        api->answer(kResultPath, json(withLatest(withLatest(resultAnswer(7), "games_no", 1543), "number", 29)));
+        api->answer(kResultPath,
+                    json(withLatest(withLatest(resultAnswer(7), "games_no", 1543), "number", 29)));
         tick(2, 8);
         QVERIFY(test::spinUntil([&] { return s->wheels.size() == 4; }));
         QCOMPARE(s->wheels.mid(2), (QStringList{"stop wheel 7", "stop ball 7"}));
@@ -452,13 +492,15 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("<html>") << 200 << "";
         QTest::newRow("empty list") << json(empty) << 200 << "";
         QTest::newRow("no list") << json(noList) << 200 << "";
-        QTest::newRow("no games_no") << json(withLatest(good, "games_no", QJsonValue::Undefined)) << 200 << "";
+        QTest::newRow("no games_no") << json(withLatest(good, "games_no", QJsonValue::Undefined)) << 200
+                                     << "";
         QTest::newRow("no index") << json(withLatest(good, "index", QJsonValue::Undefined)) << 200 << "";
         QTest::newRow("index 37") << json(withLatest(good, "index", 37)) << 200 << "";
         QTest::newRow("index -1") << json(withLatest(good, "index", -1)) << 200 << "";
         QTest::newRow("index as text") << json(withLatest(good, "index", "3")) << 200 << "";
         QTest::newRow("time as number") << json(withLatest(good, "time", 3)) << 200 << "";
-        QTest::newRow("success as text") << json(QJsonObject{{"success", "true"}, {"data", good["data"]}}) << 200 << "";
+        QTest::newRow("success as text")
+            << json(QJsonObject{{"success", "true"}, {"data", good["data"]}}) << 200 << "";
     }
     void badAnswers() {
         QFETCH(QByteArray, body);
@@ -487,8 +529,10 @@ private slots:
         QTest::addColumn<QJsonValue>("stored");
         QTest::newRow("number") << QByteArray(R"({"success":true,"win_amount":250})") << QJsonValue(250);
         QTest::newRow("text") << QByteArray(R"({"success":true,"win_amount":"250"})") << QJsonValue("250");
-        QTest::newRow("null") << QByteArray(R"({"success":true,"win_amount":null})") << QJsonValue(QJsonValue::Null);
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"win_amount":250})") << QJsonValue("before");
+        QTest::newRow("null") << QByteArray(R"({"success":true,"win_amount":null})")
+                              << QJsonValue(QJsonValue::Null);
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"win_amount":250})")
+                                 << QJsonValue("before");
         QTest::newRow("not an object") << QByteArray("[1]") << QJsonValue("before");
     }
     void winAmount() {
@@ -649,12 +693,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused with a message") << QByteArray(R"({"success":false,"message":"Round closed"})") << 200
-                                                << "Round closed";
-        QTest::newRow("refused without one") << QByteArray(R"({"success":"yes"})") << 200
-                                             << Timer36BetViewModel::refusedText();
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"success":false,"message":"Round closed"})") << 200 << "Round closed";
+        QTest::newRow("refused without one")
+            << QByteArray(R"({"success":"yes"})") << 200 << Timer36BetViewModel::refusedText();
         QTest::newRow("server error") << QByteArray("{}") << 500 << Timer36BetViewModel::failedText();
-        QTest::newRow("bad request") << QByteArray(R"({"message":"bad"})") << 400 << Timer36BetViewModel::failedText();
+        QTest::newRow("bad request") << QByteArray(R"({"message":"bad"})") << 400
+                                     << Timer36BetViewModel::failedText();
         QTest::newRow("not JSON") << QByteArray("oops") << 200 << Timer36BetViewModel::failedText();
     }
     void betNotTaken() {
@@ -717,7 +762,8 @@ private slots:
         tick(1, 1);
         test::advance(s->manual, 1s);
         QCOMPARE(s->wheels, (QStringList{"wheel", "ball", "wheel", "ball"}));
-        QVERIFY(api->http.answerHeld(CannedHttpServer::answer(200, json(withLatest(resultAnswer(5), "games_no", 1543)))));
+        QVERIFY(api->http.answerHeld(
+            CannedHttpServer::answer(200, json(withLatest(resultAnswer(5), "games_no", 1543)))));
         settle();
         test::advance(s->manual, 6s);
         QCOMPARE(s->wheels.size(), 4);
@@ -730,7 +776,8 @@ private slots:
         tick(2, 8);
         QVERIFY(test::spinUntil([&] { return api->http.heldCount() == 1; }));
         s->takePageDown();
-        QVERIFY(api->http.answerHeld(CannedHttpServer::answer(200, json(withLatest(resultAnswer(5), "games_no", 1543)))));
+        QVERIFY(api->http.answerHeld(
+            CannedHttpServer::answer(200, json(withLatest(resultAnswer(5), "games_no", 1543)))));
         settle();
         test::advance(s->manual, 7s);
         QVERIFY(s->wheels.isEmpty());

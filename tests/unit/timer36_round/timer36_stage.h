@@ -101,7 +101,8 @@ struct Timer36Stage {
         Overlay::setDefaultHost(window.get());
         nav = new Navigator(window.get());
         nav->resize(window->size());
-        nav->setRouteFactory([](const QString& name) { return new Route(Route::Kind::Page, new Page, name); });
+        nav->setRouteFactory(
+            [](const QString& name) { return new Route(Route::Kind::Page, new Page, name); });
         window->show();
         page = new Page;
         nav->push(new Route(Route::Kind::Page, page, QStringLiteral("/game36View")));

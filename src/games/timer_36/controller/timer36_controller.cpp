@@ -190,7 +190,8 @@ void Timer36Controller::activeSingleBet(int id, int chip, PageContext page) {
 }
 
 void Timer36Controller::resetOneByOne(int id, PageContext page) {
-    const auto it = std::find_if(m_bets.cbegin(), m_bets.cend(), [id](const JsonMap& b) { return gameIdOf(b) == id; });
+    const auto it =
+        std::find_if(m_bets.cbegin(), m_bets.cend(), [id](const JsonMap& b) { return gameIdOf(b) == id; });
     if (it == m_bets.cend()) {
         banner(kSelectChips, page);
         return;
@@ -264,7 +265,8 @@ void Timer36Controller::buildTickTable() {
                 isShowButtons(false);
                 banner(QStringLiteral("assets/timer_36/pace_your_bets.png"), page);
             })
-        .on(1, 30, [](const PageContext& page) { banner(QStringLiteral("assets/timer_36/last_call.png"), page); })
+        .on(1, 30,
+            [](const PageContext& page) { banner(QStringLiteral("assets/timer_36/last_call.png"), page); })
         .on(1, 10,
             [this](const PageContext& page) {
                 isTenSecToResult(true);
@@ -346,10 +348,11 @@ void Timer36Controller::giveBackUnsent(int handOver, PageContext page) {
 void Timer36Controller::connectToServer(PageContext page) {
     disConnectToServer();
     QPointer<Timer36Controller> self(this);
-    m_socket = openRoundConnection(this, env().realtimeSpinUrl, tickEvent, [self, page](const QJsonValue& arg) {
-        if (self)
-            self->handleTick(arg, page);
-    });
+    m_socket =
+        openRoundConnection(this, env().realtimeSpinUrl, tickEvent, [self, page](const QJsonValue& arg) {
+            if (self)
+                self->handleTick(arg, page);
+        });
 }
 
 void Timer36Controller::disConnectToServer() {

@@ -23,9 +23,10 @@ TimerData TimerData::fromJson(const QJsonObject& o) {
 }
 
 JsonMap TimerData::toJson() const {
-    return JsonMap{{"id", f::orNull(id)},         {"game_id", f::orNull(gameId)}, {"games_no", f::orNull(gamesNo)},
-                   {"number", f::orNull(number)}, {"index", f::orNull(index)},    {"status", f::orNull(status)},
-                   {"time", f::orNull(time)}};
+    return JsonMap{
+        {"id", f::orNull(id)},         {"game_id", f::orNull(gameId)}, {"games_no", f::orNull(gamesNo)},
+        {"number", f::orNull(number)}, {"index", f::orNull(index)},    {"status", f::orNull(status)},
+        {"time", f::orNull(time)}};
 }
 
 Timer36LastResultModel Timer36LastResultModel::fromJson(const QJsonValue& answer) {

@@ -12,8 +12,8 @@ QCoro::Task<QJsonValue> Timer36BetRepository::timer36BetApi(JsonMap body) {
 }
 
 QCoro::Task<timer36::Timer36LastResultModel> Timer36LastResultRepo::timer36LastResultApi() {
-    const QJsonValue answer =
-        co_await m_api.getGetApiResponse(apiUrl(env().spinApiUrl, QStringLiteral("/api/timer_36_last_result")));
+    const QJsonValue answer = co_await m_api.getGetApiResponse(
+        apiUrl(env().spinApiUrl, QStringLiteral("/api/timer_36_last_result")));
     co_return timer36::Timer36LastResultModel::fromJson(answer);
 }
 

@@ -17,7 +17,8 @@ QString Timer36BetViewModel::refusedText() {
 }
 
 QString Timer36BetViewModel::failedText() {
-    return QStringLiteral("The bets could not be confirmed; the chips are given back and the balance read again.");
+    return QStringLiteral(
+        "The bets could not be confirmed; the chips are given back and the balance read again.");
 }
 
 QCoro::Task<bool> Timer36BetViewModel::timer36BetApi(QList<JsonMap> bets, int gameNo, PageContext page) {
