@@ -9,7 +9,6 @@
 #include "games/lucky_card_16/widgets/lucky_card_16.h"
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
 #include "games/spin_to_win/widgets/spin_to_win.h"
-#include "games/timer_36/widgets/game36_rules.h"
 #include "games/timer_36/widgets/timer36_view.h"
 #include "games/triple_chance/widgets/triple_chance.h"
 

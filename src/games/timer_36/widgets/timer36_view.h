@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/navigator.h"
+// The rules page the route table builds beside this one.
+#include "games/timer_36/widgets/game36_rules.h"
 
 #include <QPointer>
 
