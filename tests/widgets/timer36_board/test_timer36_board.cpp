@@ -225,6 +225,19 @@ private slots:
         QVERIFY(qAbs(back->x() - 640) < 0.5 && qAbs(back->y() - 550) < 0.5);
     }
 
+    void shapes() {
+        const QSizeF box(128, 96);
+        const QPainterPath diamond = Timer36BoardLayout::diamondPath(box);
+        QVERIFY(diamond.contains(QPointF(64, 48)));
+        QVERIFY(!diamond.contains(QPointF(5, 5)) && !diamond.contains(QPointF(123, 91)));
+        QCOMPARE(diamond.boundingRect(), QRectF(QPointF(), box));
+        // The outline of the 0: square on the left, a point on the right.
+        const QPainterPath temple = Timer36BoardLayout::templePath({88, 441});
+        QVERIFY(temple.contains(QPointF(2, 438)) && temple.contains(QPointF(2, 5)));
+        QVERIFY(!temple.contains(QPointF(86, 5)) && !temple.contains(QPointF(86, 438)));
+        QVERIFY(temple.contains(QPointF(86, 220.5)));
+    }
+
     void coinFaces_data() {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("image");

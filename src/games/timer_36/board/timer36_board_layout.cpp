@@ -14,6 +14,14 @@ constexpr double degrees(double radians) { return radians * 180.0 / std::numbers
 constexpr double rowTops[3] = {.03, .195, .36};
 constexpr double rowHeight = .165;
 
+QPainterPath closedPath(std::initializer_list<QPointF> points) {
+    QPainterPath path(*points.begin());
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        path.lineTo(*point);
+    path.closeSubpath();
+    return path;
+}
+
 // Turns `m` by half a turn about the centre of a box of `size`.
 void halfTurn(QMatrix4x4& m, QSizeF size) {
     m.translate(float(size.width() / 2), float(size.height() / 2));
@@ -246,24 +254,16 @@ QMatrix4x4 Timer36BoardLayout::markerTransform(QPointF at) {
 }
 
 QPainterPath Timer36BoardLayout::diamondPath(QSizeF s) {
-    QPainterPath path;
-    path.moveTo(s.width() / 2, 0);
-    path.lineTo(s.width(), s.height() / 2);
-    path.lineTo(s.width() / 2, s.height());
-    path.lineTo(0, s.height() / 2);
-    path.closeSubpath();
-    return path;
+    return closedPath({{s.width() / 2, 0}, {s.width(), s.height() / 2}, {s.width() / 2, s.height()}, {0, s.height() / 2}});
 }
 
 QPainterPath Timer36BoardLayout::templePath(QSizeF s) {
-    QPainterPath path;
-    path.moveTo(s.width() / 2, 0);
-    path.lineTo(s.width(), s.height() / 2);
-    path.lineTo(s.width() / 2, s.height());
-    path.lineTo(0, s.height());
-    path.lineTo(0, s.height() / 300);
-    path.closeSubpath();
-    return path;
+    // A rectangle along the numbers on the left, a point on the right.
+    return closedPath({{s.width() / 2, 0},
+                       {s.width(), s.height() / 2},
+                       {s.width() / 2, s.height()},
+                       {0, s.height()},
+                       {0, s.height() / 300}});
 }
 
 bool Timer36BoardLayout::isRed(int number) {

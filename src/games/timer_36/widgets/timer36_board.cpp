@@ -91,7 +91,8 @@ void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip
         pictures::draw(p, chip, face);
     }
     if (amount) {
-        p.setPen(Qt::white);
+        // Dark on the light middle of the stack faces.
+        p.setPen(QColor(0x11, 0x06, 0x4E));
         drawScaledText(p, chip, QString::number(*amount),
                        boardFont({}, stakeTextSize(*amount, screenW, moreDigits), 600));
     }
