@@ -5,7 +5,6 @@
 #include "shell/widgets/text_widgets.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,56 +58,54 @@ QLabel* text(const QString& words, double sizeFraction, const QColor& colour, QW
     return l;
 }
 
-// The payout table: two equal columns with white lines round and between all cells.
+// The payout table: two equal columns with white lines round and between all cells; each row
+// as high as its tallest wrapped cell.
 class PayoutTable : public QWidget {
 public:
-    explicit PayoutTable(QWidget* parent) : QWidget(parent), m_grid(new QGridLayout(this)) {
+    explicit PayoutTable(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("payoutTable"));
-        setFixedWidth(px(0.38 * screenWidth));
-        m_grid->setContentsMargins(1, 1, 1, 1);
-        m_grid->setSpacing(1);
-        m_grid->setColumnStretch(0, 1);
-        m_grid->setColumnStretch(1, 1);
         const QStringList header{QStringLiteral("Type"), QStringLiteral("Payout")};
         for (int c = 0; c < 2; ++c) {
             QLabel* cell = text(header[c], 0.015, kGold, this);
             cell->setAlignment(Qt::AlignCenter);
-            add(cell, 0, c);
+            m_cells.append(cell);
         }
         for (int r = 0; r < Game36Rules::payoutTypes().size(); ++r) {
-            add(text(Game36Rules::payoutTypes()[r], 0.009, Qt::white, this), r + 1, 0);
-            add(text(Game36Rules::payouts()[r], 0.009, Qt::white, this), r + 1, 1);
+            m_cells.append(text(Game36Rules::payoutTypes()[r], 0.009, Qt::white, this));
+            m_cells.append(text(Game36Rules::payouts()[r], 0.009, Qt::white, this));
         }
+        const int width = px(0.38 * screenWidth);
+        const int column = std::max(1, (width - 3) / 2);
+        int y = 1;
+        m_lines = {0};
+        for (int r = 0; r < m_cells.size() / 2; ++r) {
+            QLabel* left = m_cells[2 * r];
+            QLabel* right = m_cells[2 * r + 1];
+            const int h = std::max(left->heightForWidth(column), right->heightForWidth(column));
+            left->setGeometry(1, y, column, h);
+            right->setGeometry(2 + column, y, width - 3 - column, h);
+            y += h;
+            m_lines.append(y);
+            ++y;
+        }
+        m_divider = 1 + column;
+        setFixedSize(width, y);
     }
     const QList<QLabel*>& cells() const { return m_cells; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(Qt::NoBrush);
-        const int rows = m_grid->rowCount();
-        // Row tops, then the bottom edge; column lefts, then the right edge.
-        for (int r = 0; r < rows; ++r) {
-            const int y = m_grid->cellRect(r, 0).top() - 1;
-            p.drawLine(0, y, width() - 1, y);
-        }
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-        for (int c = 0; c < 2; ++c) {
-            const int x = m_grid->cellRect(0, c).left() - 1;
-            p.drawLine(x, 0, x, height() - 1);
-        }
-        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        for (int y : m_lines)
+            p.fillRect(QRect(0, y, width(), 1), Qt::white);
+        for (int x : {0, m_divider, width() - 1})
+            p.fillRect(QRect(x, 0, 1, height()), Qt::white);
     }
 
 private:
-    void add(QLabel* cell, int row, int column) {
-        m_grid->addWidget(cell, row, column);
-        m_cells.append(cell);
-    }
-
-    QGridLayout* m_grid;
     QList<QLabel*> m_cells;
+    QList<int> m_lines; // rows' top lines, then the bottom one
+    int m_divider = 0;
 };
 
 // A column of texts whose box holds a white line along its bottom.
@@ -163,8 +160,10 @@ Game36Rules::Game36Rules(QWidget* parent) : Page(parent), m_back(new BackButton(
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // The rules picture shows through.
+    content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget { background: transparent; }"));
     page->addWidget(scroll, 1);
 
     auto* outer = new QVBoxLayout(content);
@@ -212,7 +211,11 @@ Game36Rules::Game36Rules(QWidget* parent) : Page(parent), m_back(new BackButton(
     for (const QString& words : blocks) {
         QLabel* block = text(words, 0.008, Qt::white, box);
         block->setFixedWidth(px(0.66 * screenWidth));
-        column->addWidget(block, 0, Qt::AlignRight);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(block);
+        column->addLayout(row);
     }
     column->addSpacing(px(0.02 * screenHeight));
     column->addWidget(text(QStringLiteral("The winners are those play that are on or around the number that comes up. "

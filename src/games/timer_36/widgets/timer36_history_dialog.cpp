@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -233,7 +232,9 @@ void Timer36History::showHistory() {
         QStringLiteral("#historyScroll { border: 1px solid rgba(0, 0, 0, 128); background: transparent; }"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(table);
-    scroll->setFixedWidth(table->sizeHint().width() + 2 + scroll->verticalScrollBar()->sizeHint().width());
+    table->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setFixedWidth(table->sizeHint().width() + 2);
     scroll->setMaximumHeight(table->sizeHint().height() + 2);
     m_area = new QWidget(this);
     auto* row = new QHBoxLayout(m_area);
