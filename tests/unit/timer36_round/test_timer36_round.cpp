@@ -672,6 +672,33 @@ private slots:
         QCOMPARE(FakeSpinApi::pathOf(log[bet - 1]), kResultPath);
     }
 
+    // An answer asked for before a draw began names no current round, and never replaces one
+    // that a later answer gave.
+    void roundNumberFromAnAnswer() {
+        const int before = c().drawEpoch();
+        c().takeRoundNumber(1542, before);
+        QVERIFY(c().roundNumberCurrent());
+        c().onTick(20, 2, PageContext());
+        QCOMPARE(c().drawEpoch(), before + 1);
+        QVERIFY(!c().roundNumberCurrent());
+        c().takeRoundNumber(1542, before);
+        QCOMPARE(c().gameNo(), 1543);
+        QVERIFY(!c().roundNumberCurrent());
+        c().takeRoundNumber(1543, before + 1);
+        QCOMPARE(c().gameNo(), 1544);
+        QVERIFY(c().roundNumberCurrent());
+        c().takeRoundNumber(1542, before);
+        QCOMPARE(c().gameNo(), 1544);
+        QVERIFY(c().roundNumberCurrent());
+        // A betting countdown that starts again without a draw tick: the draw went by unseen.
+        c().onTick(30, 1, PageContext());
+        c().onTick(29, 1, PageContext());
+        QVERIFY(c().roundNumberCurrent());
+        c().onTick(59, 1, PageContext());
+        QVERIFY(!c().roundNumberCurrent());
+        QCOMPARE(c().drawEpoch(), before + 2);
+    }
+
     void noRoundNumberNoBet() {
         api->answer(kResultPath, "{}", 500);
         place(17, 20);

@@ -234,9 +234,13 @@ void Timer36Controller::emptyRound() {
 }
 
 void Timer36Controller::takeRoundNumber(int drawnGamesNo, int epochAtRequest) {
-    // An answer asked for before the latest draw began may name that draw's round itself.
-    if (epochAtRequest == m_drawEpoch)
-        m_roundNumberCurrent = drawnGamesNo >= 0;
+    if (epochAtRequest == m_drawEpoch) {
+        m_roundNumberCurrent = true;
+    } else if (m_roundNumberCurrent) {
+        // Asked for before the latest draw began, and a later answer has already told the
+        // round after it: this one's number is older.
+        return;
+    }
     setGameNo(drawnGamesNo + 1);
 }
 

@@ -122,7 +122,8 @@ public:
     // gives the next number; bets never go out under a stale number.
     int drawEpoch() const { return m_drawEpoch; }
     bool roundNumberCurrent() const { return m_roundNumberCurrent; }
-    // Takes "games_no" plus 1 from an answer asked for during `epochAtRequest`.
+    // Takes "games_no" plus 1 from an answer asked for during `epochAtRequest`: current when no
+    // draw has begun since; an older answer never replaces a current number.
     void takeRoundNumber(int drawnGamesNo, int epochAtRequest);
     // Bets handed to the bet request and not yet emptied with their round.
     bool betsHandedOver() const { return m_handedOver != 0; }
