@@ -1,3 +1,4 @@
+#include "games/common/info/answer_fields.h"
 #include "games/lucky_card_12/model/lucky12_history_model.h"
 #include "games/lucky_card_12/model/unclaimed_lucky12_model.h"
 #include "shell/model/json_text.h"
@@ -9,66 +10,18 @@ namespace vg::lucky12 {
 
 namespace {
 
-bool absent(const QJsonValue& v) {
-    return v.isUndefined() || v.isNull();
-}
-
-[[noreturn]] void wrongType(const char* what, const char* key, const char* type) {
-    throw AnswerFormatError(std::string(what) + ": \"" + key + "\" is not " + type);
-}
+using info::fields::absent;
+using info::fields::orNull;
+using info::fields::wrongType;
 
 std::optional<QString> textField(const QJsonObject& o, const char* key, const char* what) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (absent(v))
-        return std::nullopt;
-    if (!v.isString())
-        wrongType(what, key, "a text");
-    return v.toString();
+    return info::fields::text(o, key, what);
 }
-
 std::optional<bool> boolField(const QJsonObject& o, const char* key, const char* what) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (absent(v))
-        return std::nullopt;
-    if (!v.isBool())
-        wrongType(what, key, "a boolean");
-    return v.toBool();
+    return info::fields::boolean(o, key, what);
 }
-
 QJsonValue anyField(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
-}
-
-JsonMapValue orNull(const std::optional<QString>& v) {
-    return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
-}
-
-template <class T> JsonMapValue orNull(const std::optional<T>& v) {
-    return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
-}
-
-// "data": absent or null gives no list; anything but a list of objects fails.
-template <class Row> std::optional<QList<Row>> rowList(const QJsonObject& o, const char* what) {
-    const QJsonValue v = o.value(QLatin1String("data"));
-    if (absent(v))
-        return std::nullopt;
-    if (!v.isArray())
-        wrongType(what, "data", "a list");
-    QList<Row> rows;
-    for (const QJsonValue& e : v.toArray()) {
-        if (!e.isObject())
-            wrongType(what, "data", "a list of objects");
-        rows.append(Row::fromJson(e.toObject()));
-    }
-    return rows;
-}
-
-template <class Row> QList<JsonMap> rowMaps(const QList<Row>& rows) {
-    QList<JsonMap> out;
-    for (const Row& r : rows)
-        out.append(r.toJson());
-    return out;
+    return info::fields::any(o, key);
 }
 
 constexpr const char* kHistory = "bet history";
@@ -115,15 +68,14 @@ Lucky12HistoryModel Lucky12HistoryModel::fromJson(const QJsonValue& json) {
             wrongType(kHistory, "result_count", "an integer");
         m.resultCount = count.toInteger();
     }
-    m.data = rowList<Data>(o, kHistory);
+    m.data = info::fields::rows<Data>(o, kHistory);
     return m;
 }
 
 JsonMap Lucky12HistoryModel::toJson() const {
     JsonMap out{
         {"message", orNull(message)}, {"success", orNull(success)}, {"result_count", orNull(resultCount)}};
-    if (data)
-        out.insert("data", rowMaps(*data));
+    info::fields::putRows(out, data);
     return out;
 }
 
@@ -156,14 +108,13 @@ UnclaimedLucky12Model UnclaimedLucky12Model::fromJson(const QJsonValue& json) {
     m.message = textField(o, "message", kUnclaimed);
     m.success = boolField(o, "success", kUnclaimed);
     m.resultCount = anyField(o, "result_count");
-    m.data = rowList<Data>(o, kUnclaimed);
+    m.data = info::fields::rows<Data>(o, kUnclaimed);
     return m;
 }
 
 JsonMap UnclaimedLucky12Model::toJson() const {
     JsonMap out{{"message", orNull(message)}, {"success", orNull(success)}, {"result_count", resultCount}};
-    if (data)
-        out.insert("data", rowMaps(*data));
+    info::fields::putRows(out, data);
     return out;
 }
 

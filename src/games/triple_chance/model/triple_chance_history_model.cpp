@@ -1,5 +1,7 @@
 #include "games/triple_chance/model/triple_chance_history_model.h"
 
+#include "games/common/info/answer_fields.h"
+
 #include "shell/model/profile_model.h"
 
 #include <QJsonArray>
@@ -8,39 +10,18 @@ namespace vg::triple_chance {
 
 namespace {
 
-bool absent(const QJsonValue& v) {
-    return v.isUndefined() || v.isNull();
-}
-
-[[noreturn]] void wrongType(const char* what, const char* key, const char* type) {
-    throw AnswerFormatError(std::string(what) + ": \"" + key + "\" is not " + type);
-}
+using info::fields::absent;
+using info::fields::orNull;
+using info::fields::wrongType;
 
 std::optional<QString> textField(const QJsonObject& o, const char* key, const char* what) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (absent(v))
-        return std::nullopt;
-    if (!v.isString())
-        wrongType(what, key, "a text");
-    return v.toString();
+    return info::fields::text(o, key, what);
 }
-
 std::optional<bool> boolField(const QJsonObject& o, const char* key, const char* what) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (absent(v))
-        return std::nullopt;
-    if (!v.isBool())
-        wrongType(what, key, "a boolean");
-    return v.toBool();
+    return info::fields::boolean(o, key, what);
 }
-
 QJsonValue anyField(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
-}
-
-template <class T> JsonMapValue orNull(const std::optional<T>& v) {
-    return v ? JsonMapValue(*v) : JsonMapValue(nullptr);
+    return info::fields::any(o, key);
 }
 
 constexpr const char* kTicket = "ticket";
