@@ -52,7 +52,8 @@ public:
 void saveShot(QWidget* w, const QString& name, QRect part = {}) {
     const QString folder = QStringLiteral(VG_BINARY_DIR "/screenshots/timer36_board");
     QDir().mkpath(folder);
-    QVERIFY(w->grab(part.isNull() ? QRect(QPoint(0, 0), QSize(-1, -1)) : part).save(folder + "/" + name + ".png"));
+    QVERIFY(w->grab(part.isNull() ? QRect(QPoint(0, 0), QSize(-1, -1)) : part)
+                .save(folder + "/" + name + ".png"));
 }
 
 } // namespace
@@ -76,15 +77,18 @@ private slots:
         QTest::addColumn<QRectF>("tap");
         QTest::newRow("34") << 34 << QRectF(160, 27, 80, 148.5) << QRectF(160, 27, 80, 148.5);
         QTest::newRow("1st 12") << 40 << QRectF(800, 472.5, 320, 153) << QRectF(804, 476.5, 312, 145);
-        QTest::newRow("0 in its outline") << 0 << QRectF(1124, 175.5, 80, 148.5) << QRectF(1124, 175.5, 80, 148.5);
+        QTest::newRow("0 in its outline")
+            << 0 << QRectF(1124, 175.5, 80, 148.5) << QRectF(1124, 175.5, 80, 148.5);
         QTest::newRow("red diamond") << 45 << QRectF(480, 625.5, 160, 153) << QRectF(496, 654, 128, 96);
         QTest::newRow("split 101") << 101 << QRectF(224, 64, 32, 64) << QRectF(224, 64, 32, 64);
         QTest::newRow("corner 114") << 114 << QRectF(224, 148.5, 32, 40) << QRectF(224, 148.5, 32, 40);
         QTest::newRow("split 117") << 117 << QRectF(344, 148.5, 32, 40) << QRectF(344, 148.5, 32, 40);
         QTest::newRow("split 182 by the 0") << 182 << QRectF(1104, 304, 32, 64) << QRectF(1104, 304, 32, 64);
         QTest::newRow("street 183") << 183 << QRectF(182.4, 441, 32, 40) << QRectF(182.4, 441, 32, 40);
-        QTest::newRow("first on line 1/2") << 113 << QRectF(177.6, 148.5, 32, 40) << QRectF(177.6, 148.5, 32, 40);
-        QTest::newRow("first on line 2/3") << 148 << QRectF(179.2, 301.5, 32, 40) << QRectF(179.2, 301.5, 32, 40);
+        QTest::newRow("first on line 1/2")
+            << 113 << QRectF(177.6, 148.5, 32, 40) << QRectF(177.6, 148.5, 32, 40);
+        QTest::newRow("first on line 2/3")
+            << 148 << QRectF(179.2, 301.5, 32, 40) << QRectF(179.2, 301.5, 32, 40);
     }
     void targetBoxes() {
         QFETCH(int, id);
@@ -241,10 +245,22 @@ private slots:
     void coinFaces_data() {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("image");
-        for (auto [a, img] : std::initializer_list<std::pair<qint64, const char*>>{
-                 {2, "2"}, {4, "2"}, {5, "5"}, {7, "5"}, {10, "2"}, {49, "2"}, {50, "50"}, {99, "50"},
-                 {100, "100"}, {499, "100"}, {500, "500"}, {999, "500"}, {1000, "1000"}, {2999, "1000"},
-                 {3000, "3000"}, {6000, "3000"}})
+        for (auto [a, img] : std::initializer_list<std::pair<qint64, const char*>>{{2, "2"},
+                                                                                   {4, "2"},
+                                                                                   {5, "5"},
+                                                                                   {7, "5"},
+                                                                                   {10, "2"},
+                                                                                   {49, "2"},
+                                                                                   {50, "50"},
+                                                                                   {99, "50"},
+                                                                                   {100, "100"},
+                                                                                   {499, "100"},
+                                                                                   {500, "500"},
+                                                                                   {999, "500"},
+                                                                                   {1000, "1000"},
+                                                                                   {2999, "1000"},
+                                                                                   {3000, "3000"},
+                                                                                   {6000, "3000"}})
             QTest::addRow("%lld", a) << a << QString("assets/timer_36/%1.png").arg(img);
     }
     void coinFaces() {
@@ -292,7 +308,8 @@ private slots:
         QSignalSpy taps(&board, &Timer36Board::targetTapped);
         const BoardTarget* t = board.layout().target(id);
         QVERIFY(t);
-        const QPointF at = board.layout().mapToScreen(withChip ? board.layout().chipRect(*t).center() : t->tap.center());
+        const QPointF at =
+            board.layout().mapToScreen(withChip ? board.layout().chipRect(*t).center() : t->tap.center());
         QTest::mouseClick(&board, Qt::LeftButton, {}, at.toPoint());
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps[0][0].toInt(), id);
@@ -308,7 +325,8 @@ private slots:
         const BoardTarget* oneK = board.layout().chip(6);
         QVERIFY(oneK);
         QCOMPARE(chips[6].label, QString("1k"));
-        QTest::mouseClick(&board, Qt::LeftButton, {}, board.layout().mapToScreen(oneK->frame.center()).toPoint());
+        QTest::mouseClick(&board, Qt::LeftButton, {},
+                          board.layout().mapToScreen(oneK->frame.center()).toPoint());
         QCOMPARE(picks.size(), 1);
         QCOMPARE(picks[0][0].toInt(), 1000);
         QCOMPARE(taps.size(), 0);
@@ -394,11 +412,13 @@ private slots:
         QSignalSpy taps(&dialog, &TimerNeighbourDialog::areaTapped);
         QSignalSpy cancels(&dialog, &TimerNeighbourDialog::cancelled);
         const QRectF strip = dialog.stripRect();
-        QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(int(strip.left() + xInStrip), int(strip.center().y())));
+        QTest::mouseClick(&dialog, Qt::LeftButton, {},
+                          QPoint(int(strip.left() + xInStrip), int(strip.center().y())));
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps[0][0].toInt(), id);
         // Outside the strip, nothing; the cancel button only cancels.
-        QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(int(strip.left() + xInStrip), int(strip.top() - 5)));
+        QTest::mouseClick(&dialog, Qt::LeftButton, {},
+                          QPoint(int(strip.left() + xInStrip), int(strip.top() - 5)));
         QCOMPARE(taps.size(), 1);
         QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.cancelRect().center().toPoint());
         QCOMPARE(cancels.size(), 1);

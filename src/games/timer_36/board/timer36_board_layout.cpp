@@ -8,7 +8,9 @@ namespace vg::timer36 {
 
 namespace {
 
-constexpr double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+constexpr double degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
 
 // The tops of the three number rows and their height, as fractions of the screen height.
 constexpr double rowTops[3] = {.03, .195, .36};
@@ -37,7 +39,8 @@ QSizeF Timer36BoardLayout::boxSize(double w, double h) {
     return {.755 * w, .865 * h + .06 * w};
 }
 
-Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount) : m_w(w), m_h(h), m_chipCount(std::max(0, chipCount)) {
+Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount)
+    : m_w(w), m_h(h), m_chipCount(std::max(0, chipCount)) {
     using Kind = BoardTarget::Kind;
     const double cellChip = .03 * w, outsideChip = .035 * w;
 
@@ -45,7 +48,8 @@ Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount) : m_w(
     const Lines columnLines[3] = {{4, 4, 3, 1}, {4, 1, 3, 1}, {4, 1, 3, 4}};
     for (int r = 0; r < 3; ++r) {
         const QRectF box(.04 * w, rowTops[r] * h, .06 * w, rowHeight * h);
-        m_targets.append({Kind::Column, 37 + r, box, box, QStringLiteral("2 to 1"), columnLines[r], {}, cellChip});
+        m_targets.append(
+            {Kind::Column, 37 + r, box, box, QStringLiteral("2 to 1"), columnLines[r], {}, cellChip});
     }
     // The numbers: column k holds 34 - 3k, 35 - 3k and 36 - 3k from the top.
     const Lines cellLines[3] = {{1, 3, 1, 2}, {1, 0, 1, 0}, {1, 2, 1, 3}};
@@ -71,15 +75,21 @@ Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount) : m_w(
     } dozens[3] = {{42, "3rd 12", {3, 0, 1, 0}}, {41, "2nd 12", {1, 0, 1, 0}}, {40, "1st 12", {1, 0, 3, 0}}};
     for (int i = 0; i < 3; ++i) {
         const QRectF box((.10 + .2 * i) * w, .525 * h, .2 * w, .17 * h);
-        m_targets.append({Kind::Dozen, dozens[i].id, box, box.adjusted(4, 4, -4, -4),
-                          QString::fromLatin1(dozens[i].label), dozens[i].lines, {}, outsideChip});
+        m_targets.append({Kind::Dozen,
+                          dozens[i].id,
+                          box,
+                          box.adjusted(4, 4, -4, -4),
+                          QString::fromLatin1(dozens[i].label),
+                          dozens[i].lines,
+                          {},
+                          outsideChip});
     }
     // The even-money and colour bets; a colour bet takes taps on its diamond's box.
     const struct {
         int id;
         const char* label;
         Lines lines;
-    } evens[6] = {{43, "19 to 36", {3, 2, 1, 3}}, {44, "ODD", {1, 2, 1, 3}}, {45, "", {1, 2, 1, 3}},
+    } evens[6] = {{43, "19 to 36", {3, 2, 1, 3}}, {44, "ODD", {1, 2, 1, 3}},  {45, "", {1, 2, 1, 3}},
                   {46, "", {1, 2, 1, 3}},         {47, "EVEN", {1, 2, 1, 3}}, {48, "1 to 18", {1, 2, 3, 3}}};
     for (int i = 0; i < 6; ++i) {
         const QRectF box((.10 + .1 * i) * w, .695 * h, .1 * w, .17 * h);
@@ -89,8 +99,14 @@ Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount) : m_w(
             tap.setSize({.08 * w, .06 * w});
             tap.moveCenter(box.center());
         }
-        m_targets.append({colour ? Kind::Colour : Kind::EvenMoney, evens[i].id, box, tap,
-                          QString::fromLatin1(evens[i].label), evens[i].lines, {}, outsideChip});
+        m_targets.append({colour ? Kind::Colour : Kind::EvenMoney,
+                          evens[i].id,
+                          box,
+                          tap,
+                          QString::fromLatin1(evens[i].label),
+                          evens[i].lines,
+                          {},
+                          outsideChip});
     }
 
     // The chip row: .04w squares 10 apart, in a strip with lines of 3.5 on three sides, centred
@@ -116,18 +132,20 @@ Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount) : m_w(
             addSpot(splitIds[r] + k, QRectF((.14 + .05 * k) * w, splitTops[r], .02 * w, .04 * w), false);
     const struct {
         int firstId;
-        double top;      // fraction of h
+        double top;       // fraction of h
         double firstLeft; // fraction of w, for the first step only
         bool corners;
     } lineRows[3] = {{113, .165, .111, true}, {148, .335, .112, true}, {183, .49, .114, false}};
     for (const auto& row : lineRows)
         for (int j = 0; j <= 22; ++j) {
             const double left = j == 0 ? row.firstLeft : .115 + .025 * j;
-            addSpot(row.firstId + j, QRectF(left * w, row.top * h, .02 * w, .025 * w), row.corners && j % 2 == 1);
+            addSpot(row.firstId + j, QRectF(left * w, row.top * h, .02 * w, .025 * w),
+                    row.corners && j % 2 == 1);
         }
     const auto firstSpot = std::find_if(m_targets.begin(), m_targets.end(),
                                         [](const BoardTarget& t) { return t.kind == Kind::Spot; });
-    std::stable_sort(firstSpot, m_targets.end(), [](const BoardTarget& a, const BoardTarget& b) { return a.id < b.id; });
+    std::stable_sort(firstSpot, m_targets.end(),
+                     [](const BoardTarget& a, const BoardTarget& b) { return a.id < b.id; });
 }
 
 void Timer36BoardLayout::addSpot(int id, QRectF tap, bool corner) {
@@ -167,7 +185,8 @@ QRectF Timer36BoardLayout::tapRect(const BoardTarget& target, bool chipShown) co
 
 QRectF Timer36BoardLayout::chipRect(const BoardTarget& target) const {
     QRectF chip(0, 0, target.chipSide, target.chipSide);
-    chip.moveCenter(target.kind == BoardTarget::Kind::Spot ? spotArea(target, true).center() : target.tap.center());
+    chip.moveCenter(target.kind == BoardTarget::Kind::Spot ? spotArea(target, true).center()
+                                                           : target.tap.center());
     return chip;
 }
 
@@ -254,7 +273,8 @@ QMatrix4x4 Timer36BoardLayout::markerTransform(QPointF at) {
 }
 
 QPainterPath Timer36BoardLayout::diamondPath(QSizeF s) {
-    return closedPath({{s.width() / 2, 0}, {s.width(), s.height() / 2}, {s.width() / 2, s.height()}, {0, s.height() / 2}});
+    return closedPath(
+        {{s.width() / 2, 0}, {s.width(), s.height() / 2}, {s.width() / 2, s.height()}, {0, s.height() / 2}});
 }
 
 QPainterPath Timer36BoardLayout::templePath(QSizeF s) {
@@ -274,7 +294,8 @@ bool Timer36BoardLayout::isRed(int number) {
 QString Timer36BoardLayout::cellImage(int number) {
     if (number == 0)
         return QStringLiteral("assets/timer_36/green.png");
-    return isRed(number) ? QStringLiteral("assets/timer_36/red.png") : QStringLiteral("assets/timer_36/black.png");
+    return isRed(number) ? QStringLiteral("assets/timer_36/red.png")
+                         : QStringLiteral("assets/timer_36/black.png");
 }
 
 QString coinDecorationImage(std::optional<qint64> amount) {

@@ -17,8 +17,12 @@ const QString pictureImage = QStringLiteral("assets/timer_36/blue_neighbour.png"
 // of the strip.
 constexpr double areaWidths[4] = {.2, .18, .2, .13};
 
-double w() { return screenWidth; }
-double h() { return screenHeight; }
+double w() {
+    return screenWidth;
+}
+double h() {
+    return screenHeight;
+}
 
 } // namespace
 

@@ -41,7 +41,9 @@ void paintLines(QPainter& p, const QRectF& box, const Lines& l) {
         p.fillRect(QRectF(box.right() - l.right, box.top(), l.right, box.height()), white);
 }
 
-QRectF inside(const QRectF& box, const Lines& l) { return box.adjusted(l.left, l.top, -l.right, -l.bottom); }
+QRectF inside(const QRectF& box, const Lines& l) {
+    return box.adjusted(l.left, l.top, -l.right, -l.bottom);
+}
 
 } // namespace
 
@@ -75,8 +77,8 @@ void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const Q
     p.restore();
 }
 
-void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip, std::optional<qint64> amount,
-                    double screenW, double moreDigits) {
+void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip,
+                    std::optional<qint64> amount, double screenW, double moreDigits) {
     p.save();
     p.setTransform(transform);
     QPainterPath circle;
@@ -129,9 +131,10 @@ QRect Timer36Board::markerBounds(int number) const {
     const BoardTarget* cell = layout().target(number);
     if (!cell)
         return {};
-    const QRectF marker = layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
-    const QMatrix4x4 m = layout().chain() * Timer36BoardLayout::markerTransform(
-                                                QPointF(marker.center().x(), marker.bottom()));
+    const QRectF marker =
+        layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
+    const QMatrix4x4 m =
+        layout().chain() * Timer36BoardLayout::markerTransform(QPointF(marker.center().x(), marker.bottom()));
     return m.toTransform().mapRect(marker).toAlignedRect().adjusted(-3, -3, 3, 3);
 }
 
@@ -189,8 +192,9 @@ void Timer36Board::paintEvent(QPaintEvent* event) {
     for (const BoardTarget& t : layout().targets())
         if (t.kind != Kind::Spot && t.kind != Kind::Chip && m_stakes.contains(t.id) && reaches(t)) {
             const QRectF chip = layout().chipRect(t);
-            timer36::paintChipStack(p, (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(), chip,
-                                    m_stakes.value(t.id), layout().w(), .01);
+            timer36::paintChipStack(p,
+                                    (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(),
+                                    chip, m_stakes.value(t.id), layout().w(), .01);
         }
     paintChipRow(p, chain);
     if (m_winningNumber && markerBounds(*m_winningNumber).intersects(dirty))
@@ -220,8 +224,8 @@ void Timer36Board::paintTarget(QPainter& p, const QMatrix4x4& chain, const Board
         const QRectF face = timer36::inside(t.frame, t.lines);
         pictures::draw(p, face, t.image);
         p.setPen(Qt::white);
-        timer36::drawScaledText(p, face.adjusted(2, 2, -2, -2), t.label, timer36::boardFont("lato_bold", 50, 900),
-                                true);
+        timer36::drawScaledText(p, face.adjusted(2, 2, -2, -2), t.label,
+                                timer36::boardFont("lato_bold", 50, 900), true);
         break;
     }
     case Kind::Column:
@@ -235,12 +239,14 @@ void Timer36Board::paintTarget(QPainter& p, const QMatrix4x4& chain, const Board
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(t.tap, 8, 8);
-        timer36::drawScaledText(p, t.tap.adjusted(1.5, 1.5, -1.5, -1.5), t.label, timer36::boardFont({}, 100, 900));
+        timer36::drawScaledText(p, t.tap.adjusted(1.5, 1.5, -1.5, -1.5), t.label,
+                                timer36::boardFont({}, 100, 900));
         break;
     case Kind::EvenMoney:
         timer36::paintLines(p, t.frame, t.lines);
         p.setPen(Qt::white);
-        timer36::drawScaledText(p, timer36::inside(t.frame, t.lines), t.label, timer36::boardFont({}, 22, 900));
+        timer36::drawScaledText(p, timer36::inside(t.frame, t.lines), t.label,
+                                timer36::boardFont({}, 22, 900));
         break;
     case Kind::Colour:
         timer36::paintLines(p, t.frame, t.lines);
@@ -301,7 +307,8 @@ void Timer36Board::paintChipRow(QPainter& p, const QMatrix4x4& chain) const {
         label.moveCenter(chip.center());
         label.translate(0, 5 / 2.0);
         p.setPen(Qt::white);
-        timer36::drawScaledText(p, label, m_chips[i].label, timer36::boardFont("lora_variable", .02 * w, 900));
+        timer36::drawScaledText(p, label, m_chips[i].label,
+                                timer36::boardFont("lora_variable", .02 * w, 900));
         p.restore();
     }
 }
@@ -312,12 +319,14 @@ void Timer36Board::paintMarker(QPainter& p, const QMatrix4x4& chain) const {
     const BoardTarget* cell = layout().target(*m_winningNumber);
     if (!cell || cell->kind != Kind::Number)
         return;
-    const QRectF marker = layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
+    const QRectF marker =
+        layout().markerRect(*cell, PictureStore::instance().naturalSize(timer36::markerImage));
     if (marker.isEmpty())
         return;
     p.save();
     p.setTransform(
-        (chain * Timer36BoardLayout::markerTransform(QPointF(marker.center().x(), marker.bottom()))).toTransform());
+        (chain * Timer36BoardLayout::markerTransform(QPointF(marker.center().x(), marker.bottom())))
+            .toTransform());
     pictures::draw(p, marker, timer36::markerImage);
     p.restore();
 }
@@ -336,8 +345,8 @@ void Timer36Board::paintSpot(QPainter& p, const QMatrix4x4& chain, const BoardTa
     }
     if (chipShown) {
         const QRectF chip = layout().chipRect(t);
-        timer36::paintChipStack(p, (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(), chip,
-                                m_stakes.value(t.id), layout().w(), .008);
+        timer36::paintChipStack(p, (chain * Timer36BoardLayout::chipTransform(chip.topLeft())).toTransform(),
+                                chip, m_stakes.value(t.id), layout().w(), .008);
     }
 }
 

@@ -24,12 +24,13 @@ Stakes stakesOf(const QList<JsonMap>& bets);
 // Paints a chip stack over `chip` (in the coordinates `transform` maps to the device): the face
 // of the stake, tilted if `transform` says so, with the amount written on it at the size for its
 // digits (`moreDigits` of the screen width for three and more).
-void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip, std::optional<qint64> amount,
-                    double screenW, double moreDigits);
+void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip,
+                    std::optional<qint64> amount, double screenW, double moreDigits);
 
 // Draws `text` centred in `box`, scaled down to fit on one line; turned a quarter turn
 // clockwise when `turned`.
-void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool turned = false);
+void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
+                    bool turned = false);
 
 } // namespace timer36
 
