@@ -357,6 +357,37 @@ private slots:
                     .contains(recorder.painted.boundingRect()));
     }
 
+    // The marker and the chip row's ring repaint their own places only.
+    void markerAndChoiceRepaintTheirPlaces() {
+        Table table;
+        table.resize(1600, 900);
+        table.board->setChips(Timer36Controller().chips());
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        PaintRecorder recorder(table.board);
+        table.board->setWinningNumber(0);
+        QTRY_VERIFY(!recorder.painted.isEmpty());
+        const QRect zero = table.board->screenBounds(*table.board->layout().target(0));
+        QVERIFY(recorder.painted.boundingRect().intersects(zero));
+        QVERIFY(recorder.painted.boundingRect().width() < 400);
+        recorder.painted = {};
+        table.board->setWinningNumber(0);
+        table.board->setSelectedChip(1000);
+        QTRY_VERIFY(!recorder.painted.isEmpty());
+        QVERIFY(table.board->screenBounds(*table.board->layout().chip(6)).contains(recorder.painted.boundingRect()));
+    }
+
+    void neighbourStakeRepaintsItsChip() {
+        TimerNeighbourDialog dialog;
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PaintRecorder recorder(&dialog);
+        dialog.setStakes({{208, 60}});
+        QTRY_VERIFY(!recorder.painted.isEmpty());
+        QVERIFY(dialog.chipRect(2).toAlignedRect().adjusted(-2, -2, 2, 2).contains(recorder.painted.boundingRect()));
+    }
+
     void screenshots_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1920x1080") << QSize(1920, 1080);
