@@ -119,20 +119,22 @@ private slots:
         QTest::addColumn<int>("rows"); // -1: no list
         QTest::addColumn<QString>("error");
         QTest::newRow("two rows") << kTwoRows << 2 << "";
-        QTest::newRow("success false") << QByteArray(R"({"success":false,"data":[{"games_no":1}]})") << 1 << "";
+        QTest::newRow("success false")
+            << QByteArray(R"({"success":false,"data":[{"games_no":1}]})") << 1 << "";
         QTest::newRow("empty list") << QByteArray(R"({"success":true,"data":[]})") << 0 << "";
         QTest::newRow("no list") << QByteArray(R"({"success":true})") << -1 << "";
-        QTest::newRow("null list") << QByteArray(R"({"data":null,"message":null,"result_count":null})") << -1 << "";
-        QTest::newRow("amount a number") << QByteArray(R"({"data":[{"amount":20}]})") << 0
-                                         << R"(bet history: "amount" is not a text)";
+        QTest::newRow("null list") << QByteArray(R"({"data":null,"message":null,"result_count":null})") << -1
+                                   << "";
+        QTest::newRow("amount a number")
+            << QByteArray(R"({"data":[{"amount":20}]})") << 0 << R"(bet history: "amount" is not a text)";
         QTest::newRow("games_no a text") << QByteArray(R"({"data":[{"games_no":"1543"}]})") << 0
                                          << R"(bet history: "games_no" is not an integer)";
         QTest::newRow("number a fraction") << QByteArray(R"({"data":[{"number":1.5}]})") << 0
                                            << R"(bet history: "number" is not an integer)";
         QTest::newRow("result_count a text") << QByteArray(R"({"result_count":"2"})") << 0
                                              << R"(bet history: "result_count" is not an integer)";
-        QTest::newRow("data an object") << QByteArray(R"({"data":{}})") << 0
-                                        << R"(bet history: "data" is not a list)";
+        QTest::newRow("data an object")
+            << QByteArray(R"({"data":{}})") << 0 << R"(bet history: "data" is not a list)";
         QTest::newRow("a list") << QByteArray("[]") << 0 << "bet history: the answer is not an object";
     }
     void modelReadsTheAnswer() {
@@ -170,7 +172,8 @@ private slots:
         QVERIFY(!second.number);
         QVERIFY(!second.amount);
         QVERIFY(QString::fromUtf8(m.toJson().toJson())
-                    .startsWith(QStringLiteral(R"({"message":"Bet history","success":true,"result_count":2,"data")")));
+                    .startsWith(QStringLiteral(
+                        R"({"message":"Bet history","success":true,"result_count":2,"data")")));
     }
 
     // One request for at most five rows of the stored user, the id percent-encoded.
@@ -202,10 +205,10 @@ private slots:
         QTest::newRow("rows") << ok(kTwoRows) << false << ""
                               << QStringList{header, "1|1543|17|20|700", "2|1544|null||0"};
         QTest::newRow("success false still shows its rows")
-            << ok(R"({"success":false,"message":"x","data":[{"games_no":9,"number":0,"amount":"10"}]})") << false
-            << "" << QStringList{header, "1|9|0|10|"};
-        QTest::newRow("a row of nothing") << ok(R"({"data":[{}]})") << false << ""
-                                          << QStringList{header, "1|null|null||"};
+            << ok(R"({"success":false,"message":"x","data":[{"games_no":9,"number":0,"amount":"10"}]})")
+            << false << "" << QStringList{header, "1|9|0|10|"};
+        QTest::newRow("a row of nothing")
+            << ok(R"({"data":[{}]})") << false << "" << QStringList{header, "1|null|null||"};
         QStringList seven{header};
         QByteArray many = R"({"data":[)";
         for (int i = 1; i <= 7; ++i) {
@@ -215,7 +218,8 @@ private slots:
         QTest::newRow("as many rows as sent") << ok(many + "]}") << false << "" << seven;
         QTest::newRow("no rows") << ok(R"({"success":true,"data":[]})") << false << "No data available"
                                  << QStringList{};
-        QTest::newRow("no list") << ok(R"({"success":true})") << false << "No data available" << QStringList{};
+        QTest::newRow("no list") << ok(R"({"success":true})") << false << "No data available"
+                                 << QStringList{};
         QTest::newRow("amount a number") << ok(R"({"data":[{"amount":20}]})") << true
                                          << R"(bet history: "amount" is not a text)" << QStringList{};
         QTest::newRow("not JSON") << ok("<html>") << true << "" << QStringList{};
@@ -253,7 +257,8 @@ private slots:
         Timer36History* d = openHistory();
         QTRY_VERIFY(settled(d));
         QCOMPARE(int(d->viewModel()->history().status), int(Status::ERROR));
-        QVERIFY2(d->areaText().startsWith(QStringLiteral("Error During Communication")), qPrintable(d->areaText()));
+        QVERIFY2(d->areaText().startsWith(QStringLiteral("Error During Communication")),
+                 qPrintable(d->areaText()));
         QVERIFY(d->areaText().contains(QStringLiteral("500")));
     }
 
@@ -307,19 +312,22 @@ private slots:
         m_nav->push(new Route(Route::Kind::Page, rules));
         const QStringList texts = rules->texts();
         QCOMPARE(texts.size(), 1 + 1 + 2 + 14 + 1 + 2 + 1);
-        QVERIFY(texts[0].startsWith(QStringLiteral("The goal of the Zuzar36 Mini Timer game is to make a  gamble on")));
+        QVERIFY(texts[0].startsWith(
+            QStringLiteral("The goal of the Zuzar36 Mini Timer game is to make a  gamble on")));
         QVERIFY(texts[0].endsWith(QStringLiteral("on the Zuzar36 Mini 36 Timer layout.")));
         QCOMPARE(texts[1], QStringLiteral("Payouts:"));
-        QCOMPARE(texts.mid(2, 4), (QStringList{"Type", "Payout",
-                                               "10 placed on a number only, called a straight-up play, player get",
-                                               "350"}));
+        QCOMPARE(texts.mid(2, 4),
+                 (QStringList{"Type", "Payout",
+                              "10 placed on a number only, called a straight-up play, player get", "350"}));
         QCOMPARE(texts[9], QStringLiteral("116.60"));
         QCOMPARE(texts[11], QStringLiteral("87.50"));
         QCOMPARE(texts[16], QStringLiteral("10 placed on Even/odd or red/black, player gets"));
         QCOMPARE(texts[17], QStringLiteral("58.30"));
-        QCOMPARE(texts[18], QStringLiteral("There are 2 categories of Zuzar36 Mini Timer Play that you can put, and you may "
-                                           "do so in whatever combination or arrangement you wish.\nThese two types of "
-                                           "Zuzar36 Mini Timer play include:"));
+        QCOMPARE(
+            texts[18],
+            QStringLiteral("There are 2 categories of Zuzar36 Mini Timer Play that you can put, and you may "
+                           "do so in whatever combination or arrangement you wish.\nThese two types of "
+                           "Zuzar36 Mini Timer play include:"));
         QVERIFY(texts[19].contains(QStringLiteral("of the Zuzar36  Mini Timer table layout")));
         QVERIFY(texts[20].endsWith(QStringLiteral("referred to as Zuzar36 Mini Timer outside play.")));
         QVERIFY(texts[21].endsWith(QStringLiteral("if the winning number is represented")));

@@ -39,16 +39,6 @@ hooksOf(const CardBoardController& c, CardGameWheel::Role role) {
 
 } // namespace
 
-void CardGameWheel::StartHook::operator()() const {
-    if (wheel)
-        wheel->startWheel();
-}
-
-void CardGameWheel::StopHook::operator()(int index) const {
-    if (wheel)
-        wheel->stopWheel(index);
-}
-
 CardGameWheel::CardGameWheel(Role role, CardBoardController* controller, double size, int index,
                              QWidget* parent)
     : WheelWidget(role == Role::Rank ? WheelConfig::rankWheel() : WheelConfig::suitWheel(), lookFor(role),
@@ -92,9 +82,7 @@ bool CardGameWheel::ownsHooksOf(const CardBoardController* controller) const {
     if (!controller)
         return false;
     const auto [start, stop] = hooksOf(*controller, m_role);
-    const auto* s = start->target<StartHook>();
-    const auto* t = stop->target<StopHook>();
-    return s && t && s->wheel == this && t->wheel == this;
+    return hooksBelongTo(*start, *stop, this);
 }
 
 void CardGameWheel::releaseHooks(CardBoardController* controller) {

@@ -32,14 +32,8 @@ public:
     void nhanKetQua(int index);
 
     // The operations set on the controller; they reach the wheel only while it exists.
-    struct StartHook {
-        QPointer<CardGameWheel> wheel;
-        void operator()() const;
-    };
-    struct StopHook {
-        QPointer<CardGameWheel> wheel;
-        void operator()(int index) const;
-    };
+    using StartHook = WheelStartHook<CardGameWheel>;
+    using StopHook = WheelStopHook<CardGameWheel>;
     // The controller's hooks for this wheel's role are this wheel's own.
     bool ownsHooksOf(const CardBoardController* controller) const;
 

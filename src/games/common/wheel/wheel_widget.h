@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -74,5 +75,30 @@ private:
     FrameClock::Subscription m_frames;
     double m_paintedRotation = 0;
 };
+
+// The start and stop operations a wheel hands to its controller: they reach the wheel only
+// while it exists, so a hook left behind by a wheel taken down does nothing.
+template <class Wheel> struct WheelStartHook {
+    QPointer<Wheel> wheel;
+    void operator()() const {
+        if (wheel)
+            wheel->startWheel();
+    }
+};
+template <class Wheel> struct WheelStopHook {
+    QPointer<Wheel> wheel;
+    void operator()(int index) const {
+        if (wheel)
+            wheel->stopWheel(index);
+    }
+};
+
+// Whether the pair of hooks a controller holds are `wheel`'s own.
+template <class Wheel, class Start, class Stop>
+bool hooksBelongTo(const Start& start, const Stop& stop, const Wheel* wheel) {
+    const auto* s = start.template target<WheelStartHook<Wheel>>();
+    const auto* t = stop.template target<WheelStopHook<Wheel>>();
+    return wheel && s && t && s->wheel == wheel && t->wheel == wheel;
+}
 
 } // namespace vg

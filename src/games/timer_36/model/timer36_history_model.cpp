@@ -41,7 +41,8 @@ Timer36GHModel Timer36GHModel::fromJson(const QJsonValue& json) {
 }
 
 JsonMap Timer36GHModel::toJson() const {
-    JsonMap out{{"message", orNull(message)}, {"success", orNull(success)}, {"result_count", orNull(resultCount)}};
+    JsonMap out{
+        {"message", orNull(message)}, {"success", orNull(success)}, {"result_count", orNull(resultCount)}};
     putRows(out, data);
     return out;
 }

@@ -37,7 +37,8 @@ QCoro::Task<> Timer36GHViewModel::timer36GHApi() {
     } catch (const std::exception& e) {
         outcome = ApiResponse<timer36::Timer36GHModel>::error(errorText(e));
     } catch (...) {
-        outcome = ApiResponse<timer36::Timer36GHModel>::error(QStringLiteral("The history could not be read"));
+        outcome =
+            ApiResponse<timer36::Timer36GHModel>::error(QStringLiteral("The history could not be read"));
     }
     if (self)
         setHistory(std::move(*outcome));

@@ -184,29 +184,33 @@ Game36Rules::Game36Rules(QWidget* parent) : Page(parent), m_back(new BackButton(
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 1);
     column->setSpacing(0);
-    column->addWidget(text(QStringLiteral("The goal of the Zuzar36 Mini Timer game is to make a  gamble on the result of "
-                                          "a ball spin around a wheel, which is divided into Zuzar36 Timer sections, "
-                                          "Each Zuzar36 Mini Timer section has a precise number and a specific color. "
-                                          "You can play on a particular number being landed on by the ball, or that it "
-                                          "will be odd or even, or downfall within a column of figures on the Zuzar36 "
-                                          "Mini 36 Timer layout."),
-                          0.0085, Qt::white, box));
+    column->addWidget(
+        text(QStringLiteral("The goal of the Zuzar36 Mini Timer game is to make a  gamble on the result of "
+                            "a ball spin around a wheel, which is divided into Zuzar36 Timer sections, "
+                            "Each Zuzar36 Mini Timer section has a precise number and a specific color. "
+                            "You can play on a particular number being landed on by the ball, or that it "
+                            "will be odd or even, or downfall within a column of figures on the Zuzar36 "
+                            "Mini 36 Timer layout."),
+             0.0085, Qt::white, box));
     column->addSpacing(px(0.02 * screenHeight));
     column->addWidget(text(QStringLiteral("Payouts:"), 0.015, kGold, box));
     column->addSpacing(px(0.01 * screenHeight));
     column->addWidget(new PayoutTable(box), 0, Qt::AlignLeft);
     column->addSpacing(px(0.01 * screenHeight));
-    column->addWidget(text(QStringLiteral("There are 2 categories of Zuzar36 Mini Timer Play that you can put, and you "
-                                          "may do so in whatever combination or arrangement you wish.\nThese two types "
-                                          "of Zuzar36 Mini Timer play include:"),
-                          0.008, Qt::white, box));
+    column->addWidget(
+        text(QStringLiteral("There are 2 categories of Zuzar36 Mini Timer Play that you can put, and you "
+                            "may do so in whatever combination or arrangement you wish.\nThese two types "
+                            "of Zuzar36 Mini Timer play include:"),
+             0.008, Qt::white, box));
     column->addSpacing(px(0.02 * screenHeight));
     const QString blocks[] = {
-        QStringLiteral("Zuzar36 Mini Timer inside play- Zuzar36 Mini Timer inside play are the figures on the internal "
-                       "area of the Zuzar36  Mini Timer table layout, where you play for each particular number."),
-        QStringLiteral("Zuzar36 Mini Timer outside play- Around the outside of the board lie a figure of other "
-                       "playing alternatives, and those are collectively referred to as Zuzar36 Mini Timer outside "
-                       "play."),
+        QStringLiteral(
+            "Zuzar36 Mini Timer inside play- Zuzar36 Mini Timer inside play are the figures on the internal "
+            "area of the Zuzar36  Mini Timer table layout, where you play for each particular number."),
+        QStringLiteral(
+            "Zuzar36 Mini Timer outside play- Around the outside of the board lie a figure of other "
+            "playing alternatives, and those are collectively referred to as Zuzar36 Mini Timer outside "
+            "play."),
     };
     for (const QString& words : blocks) {
         QLabel* block = text(words, 0.008, Qt::white, box);
@@ -218,10 +222,11 @@ Game36Rules::Game36Rules(QWidget* parent) : Page(parent), m_back(new BackButton(
         column->addLayout(row);
     }
     column->addSpacing(px(0.02 * screenHeight));
-    column->addWidget(text(QStringLiteral("The winners are those play that are on or around the number that comes up. "
-                                          "Also the play on the outside of the layout win if the winning number is "
-                                          "represented"),
-                          0.008, Qt::white, box));
+    column->addWidget(
+        text(QStringLiteral("The winners are those play that are on or around the number that comes up. "
+                            "Also the play on the outside of the layout win if the winning number is "
+                            "represented"),
+             0.008, Qt::white, box));
     column->addSpacing(px(0.01 * screenHeight));
 }
 

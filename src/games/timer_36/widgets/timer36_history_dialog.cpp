@@ -57,7 +57,8 @@ QLabel* label(const QString& text, const QFont& font, const QString& style, QWid
 
 // The grey semi-bold text the area shows in place of the table.
 QLabel* areaMessage(const QString& text, QWidget* parent) {
-    QLabel* l = label(text, uiFont(QStringLiteral("roboto"), 16, 600), QStringLiteral("color: grey;"), parent);
+    QLabel* l =
+        label(text, uiFont(QStringLiteral("roboto"), 16, 600), QStringLiteral("color: grey;"), parent);
     l->setObjectName(QStringLiteral("historyMessage"));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
@@ -71,8 +72,7 @@ QString numberText(const std::optional<int>& v) {
 
 } // namespace
 
-Timer36History::Timer36History(QWidget* parent)
-    : QWidget(parent), m_viewModel(new Timer36GHViewModel(this)) {
+Timer36History::Timer36History(QWidget* parent) : QWidget(parent), m_viewModel(new Timer36GHViewModel(this)) {
     setObjectName(QStringLiteral("timer36History"));
     setAttribute(Qt::WA_TranslucentBackground);
     try {
@@ -221,8 +221,8 @@ void Timer36History::showHistory() {
     addRow(header, headerFont);
     int n = 0;
     for (const timer36::Timer36GHModel::Data& d : *rows)
-        addRow({QString::number(++n), numberText(d.gamesNo), numberText(d.number), d.amount.value_or(QString()),
-                d.winAmount.value_or(QString())},
+        addRow({QString::number(++n), numberText(d.gamesNo), numberText(d.number),
+                d.amount.value_or(QString()), d.winAmount.value_or(QString())},
                rowFont);
 
     auto* scroll = new QScrollArea(this);

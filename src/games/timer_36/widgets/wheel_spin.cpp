@@ -29,19 +29,10 @@ WheelConfig Timer36Wheel::config(Kind kind) {
     c.resetAngleOnStart = true;
     c.idleStopRule = WheelConfig::IdleStopRule::RecordOnly;
     c.stopWhileSpinningDelay = Millis(0);
-    c.direction = kind == Kind::Ball ? WheelConfig::Direction::CounterClockwise : WheelConfig::Direction::Clockwise;
+    c.direction =
+        kind == Kind::Ball ? WheelConfig::Direction::CounterClockwise : WheelConfig::Direction::Clockwise;
     c.restCounterClockwise = kind == Kind::Ball;
     return c;
-}
-
-void Timer36Wheel::StartHook::operator()() const {
-    if (wheel)
-        wheel->startWheel();
-}
-
-void Timer36Wheel::StopHook::operator()(int index) const {
-    if (wheel)
-        wheel->stopWheel(index);
 }
 
 Timer36Wheel::Timer36Wheel(Kind kind, Timer36Controller* controller, const QString& image, double size,
@@ -74,10 +65,9 @@ void Timer36Wheel::stopWheel(int index) {
 bool Timer36Wheel::ownsHooks() const {
     if (!m_controller)
         return false;
-    const bool wheel = m_kind == Kind::Wheel;
-    const auto* s = (wheel ? m_controller->startWheel() : m_controller->startWheels()).target<StartHook>();
-    const auto* t = (wheel ? m_controller->stopWheel() : m_controller->stopWheels()).target<StopHook>();
-    return s && t && s->wheel == this && t->wheel == this;
+    if (m_kind == Kind::Wheel)
+        return hooksBelongTo(m_controller->startWheel(), m_controller->stopWheel(), this);
+    return hooksBelongTo(m_controller->startWheels(), m_controller->stopWheels(), this);
 }
 
 WheelSpin::WheelSpin(Timer36Controller* controller, const QString& image, double size, QWidget* parent)

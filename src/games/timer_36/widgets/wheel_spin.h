@@ -37,19 +37,14 @@ public:
     void startWheel();
     void stopWheel(int index);
 
-    struct StartHook {
-        QPointer<Timer36Wheel> wheel;
-        void operator()() const;
-    };
-    struct StopHook {
-        QPointer<Timer36Wheel> wheel;
-        void operator()(int index) const;
-    };
+    using StartHook = WheelStartHook<Timer36Wheel>;
+    using StopHook = WheelStopHook<Timer36Wheel>;
     // The controller's hooks for this element's kind are this element's own.
     bool ownsHooks() const;
 
 protected:
-    Timer36Wheel(Kind kind, Timer36Controller* controller, const QString& image, double size, QWidget* parent);
+    Timer36Wheel(Kind kind, Timer36Controller* controller, const QString& image, double size,
+                 QWidget* parent);
 
 private:
     Kind m_kind;
