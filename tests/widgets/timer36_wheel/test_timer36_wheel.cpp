@@ -8,6 +8,8 @@
 #include "games/timer_36/widgets/wheel_spin.h"
 #include "platform/settings_store.h"
 
+#include <QDir>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -307,6 +309,38 @@ private slots:
         stop(controller(), Kind::Wheel, 2);
         advance(10000);
         QTRY_VERIFY(!wheel->framesRunning());
+    }
+
+    // Offscreen pictures of the wheel and the ball resting on index 24 (number 36), at the
+    // panel's sizes for two window widths, for a person to check that 36 is at the top under
+    // the wheel's mark and under the ball.
+    void screenshots_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("800") << 800;
+    }
+    void screenshots() {
+        QFETCH(int, width);
+        updateScreenMetrics(width, width * 9 / 16);
+        auto wheel = make(Kind::Wheel, &controller());
+        auto ball = make(Kind::Ball, &controller());
+        for (Kind kind : {Kind::Wheel, Kind::Ball}) {
+            start(controller(), kind);
+            stop(controller(), kind, 24);
+        }
+        advance(12000);
+        QCOMPARE(controller().wheelOrder()[24], 36);
+        QImage sheet(QSize(int(wheel->width() + ball->width()), wheel->height()), QImage::Format_ARGB32);
+        sheet.fill(Qt::darkGreen);
+        QPainter p(&sheet);
+        p.drawPixmap(0, 0, wheel->grab());
+        p.drawPixmap(wheel->width(), 0, ball->grab());
+        p.setPen(QPen(Qt::yellow, 3));
+        p.drawLine(wheel->width() / 2, 0, wheel->width() / 2, wheel->height() / 8); // the reference point
+        p.end();
+        const QString folder = QStringLiteral(VG_BINARY_DIR "/screenshots/timer36");
+        QDir().mkpath(folder);
+        QVERIFY(sheet.save(folder + QStringLiteral("/wheel_and_ball_at_36_%1.png").arg(width)));
     }
 };
 
