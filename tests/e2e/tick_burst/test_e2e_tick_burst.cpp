@@ -138,8 +138,13 @@ private:
         qInfo("longest UI gap %lld ms, resident memory grew by %lld kB, at most %d requests at once",
               watch.longestGapMs(), growthKb, mostRequests);
 
-        QCOMPARE(requestsTo(Visit::claimPath).size(), 1);
-        QCOMPARE(requestsTo(Visit::resultPath).size(), 1);
+        // One of each kind at a time. A request that has ended before the burst has been read
+        // out may be followed by the next (a slow machine reads 2,000 ticks in seconds), but
+        // never by one per tick.
+        const auto claims = requestsTo(Visit::claimPath).size();
+        const auto loads = requestsTo(Visit::resultPath).size();
+        QVERIFY2(claims >= 1 && claims <= 3, qPrintable(QString::number(claims)));
+        QVERIFY2(loads >= 1 && loads <= 3, qPrintable(QString::number(loads)));
         QCOMPARE(mostOfOneKind, 1);
         QVERIFY(mostTickRequests <= 2);
         // The claim and the load, or the load's balance read: nothing piles up.
