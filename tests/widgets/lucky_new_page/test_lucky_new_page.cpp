@@ -368,6 +368,9 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         const QString size = QString("%1x%2").arg(width).arg(height);
+        // The phases below are set by hand: a tick of the server's own clock must not change them
+        // while the strip is watched (on a slow machine its 9 s take long enough for one).
+        const ManualRound round(server);
         openPage(width, height, resultBody(10, 300, 9));
         QVERIFY(waitForBoard());
         QVERIFY(settled());
