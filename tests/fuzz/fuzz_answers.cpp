@@ -11,8 +11,15 @@
 #include "games/lucky_card_12/model/lucky12_history_model.h"
 #include "games/lucky_card_12/model/result16.h"
 #include "games/lucky_card_12/model/unclaimed_lucky12_model.h"
+#include "games/lucky_card_16/info/ticket_preview.h"
+#include "games/lucky_card_16/model/lucky16_history_model.h"
 #include "games/lucky_card_16/model/report_history_model.h"
+#include "games/lucky_card_16/model/result16.h"
+#include "games/lucky_card_16/model/today_result_model.h"
 #include "games/lucky_card_new/model/lucky12_new_result_model.h"
+#include "games/timer_36/controller/timer36_controller.h"
+#include "games/timer_36/model/timer36_history_model.h"
+#include "games/timer_36/model/timer_data.h"
 #include "games/triple_chance/model/result_triple_chance.h"
 #include "games/triple_chance/model/tc_report_details_model.h"
 #include "games/triple_chance/model/triple_chance_history_model.h"
@@ -76,6 +83,27 @@ void checkDraws(const triple_chance::TripleChanceResultModel& m) {
     for (const int i : {d->wheel1Index, d->wheel2Index, d->wheel3Index})
         VG_FUZZ_CHECK(i >= 0 && i <= 9);
 }
+// Lucky 16's wheels and result pictures take a rank and a suit from four each.
+void checkDraws(const lucky16::Lucky16ResultModel& m) {
+    if (!m.result16)
+        return;
+    for (const lucky16::Result16& r : *m.result16) {
+        VG_FUZZ_CHECK(r.rankIndex() >= 0 && r.rankIndex() <= 3);
+        VG_FUZZ_CHECK(r.suitIndex() >= 0 && r.suitIndex() <= 3);
+        r.multiplier();
+        jsonTextForm(r.winNumber);
+    }
+}
+// Timer 36 stops its wheel and ball on an index only when the wheel has a pocket there.
+void checkDraws(const timer36::Timer36LastResultModel& m) {
+    if (!m.data)
+        return;
+    static const Timer36Controller controller;
+    for (const timer36::TimerData& d : *m.data) {
+        if (d.index && controller.numberAt(*d.index))
+            VG_FUZZ_CHECK(*d.index >= 0 && *d.index <= 36);
+    }
+}
 template <class Model> void checkDraws(const Model&) {}
 
 // A model reads the answer or refuses it with AnswerFormatError; what it writes back it reads
@@ -110,6 +138,15 @@ void decodeAll(const QJsonValue& answer) {
     decode<triple_chance::TripleChanceHistoryModel>(answer);
     decode<triple_chance::TCUnclaimedModel>(answer);
     static_assert(std::is_same_v<triple_chance::TcReportDetailsModel, lucky16::ReportDetailsModel>);
+    decode<lucky16::Lucky16ResultModel>(answer);
+    decode<lucky16::Lucky16HistoryModel>(answer);
+    decode<lucky16::TodayResultDataModel>(answer);
+    decode<timer36::Timer36LastResultModel>(answer);
+    decode<timer36::Timer36GHModel>(answer);
+
+    // A ticket-detail answer the preview shows has bets and the ticket's keys.
+    if (const std::optional<lucky16::PreviewTicket> t = lucky16::previewTicketFrom(answer))
+        VG_FUZZ_CHECK(!t->bets.isEmpty());
 
     // A Triple Chance bet answer is accepted only with the number 200 as its status.
     if (answer.isObject() && TripleChanceBetViewModel::isAccepted(answer.toObject()))
