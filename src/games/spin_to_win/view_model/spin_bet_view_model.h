@@ -1,7 +1,13 @@
 #pragma once
 
 #include "framework/observable.h"
+#include "framework/registry.h"
 #include "games/spin_to_win/repo/spin_bet_repository.h"
+#include "helper/network/json_map.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
 
 namespace vg {
 
@@ -12,6 +18,15 @@ public:
     using Observable::Observable;
 
     SpinBetRepository repository;
+
+    // Posts {"user_id", "bets"} to "/api/spin/bet". An answer whose "success" is true makes
+    // `bets` (the list as it was sent) what REPEAT offers. A refusal shows the server's
+    // "message" (or refusedText()), a request that failed or an unreadable answer failedText();
+    // both read the balance again. Nothing is shown once `page` is gone. Never throws.
+    QCoro::Task<> spinBetApi(QList<JsonMap> bets, PageContext page);
+
+    static QString refusedText();
+    static QString failedText();
 };
 
 } // namespace vg
