@@ -14,4 +14,5 @@ module.exports = [
   require('./lucky16_info'),
   require('./timer36'),
   require('./timer36_info'),
+  require('./spin'),
 ];
