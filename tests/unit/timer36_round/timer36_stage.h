@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async_test.h"
+#include "common/fake_spin_api.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
 #include "framework/overlay.h"
@@ -15,7 +16,6 @@
 #include "shell/utils.h"
 #include "shell/view_model/profile_view_model.h"
 #include "shell/view_model/user_view_model.h"
-#include "unit/network/canned_http_server.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -25,42 +25,6 @@
 #include <memory>
 
 namespace vg::test {
-
-// The spin and timer server (and the profile read) as these tests need it: a canned answer per
-// path (404 for the rest), or held unanswered, and the log of what was asked.
-struct FakeSpinApi {
-    CannedHttpServer http;
-    QHash<QString, QByteArray> answers;
-    QSet<QString> held;
-
-    FakeSpinApi() {
-        http.listen();
-        http.setHandler([this](const CannedHttpServer::Request& r) -> std::optional<QByteArray> {
-            if (held.contains(pathOf(r)))
-                return std::nullopt;
-            return answers.value(pathOf(r), CannedHttpServer::answer(404, "{}"));
-        });
-    }
-    static QString pathOf(const CannedHttpServer::Request& r) {
-        return QString::fromLatin1(r.target).section('?', 0, 0);
-    }
-    int count(const QString& path) const {
-        int n = 0;
-        for (const auto& r : http.requests())
-            n += pathOf(r) == path;
-        return n;
-    }
-    QList<CannedHttpServer::Request> of(const QString& path) const {
-        QList<CannedHttpServer::Request> out;
-        for (const auto& r : http.requests())
-            if (pathOf(r) == path)
-                out.append(r);
-        return out;
-    }
-    void answer(const QString& path, const QByteArray& body, int status = 200) {
-        answers[path] = CannedHttpServer::answer(status, body);
-    }
-};
 
 // A window with the app-wide view models Timer 36 looks up and one page at "/game36View" that
 // plays on the registry's controller. Time is virtual; the session's user id is "1".
