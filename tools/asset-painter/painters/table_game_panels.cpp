@@ -100,9 +100,10 @@ void addTimer36(Catalog &c)
     c.image(QStringLiteral("assets/timer_36/green.png"), {120, 160},
             [](QPainter &p, const QRectF &r) { cellFace(p, r, QColor(0x0e, 0x8a, 0x3c)); });
     c.image(QStringLiteral("assets/timer_36/button_bg.png"), {300, 110}, [](QPainter &p, const QRectF &r) {
-        // A light band for the dark label over a deep field for the white value.
+        // A light band for the dark label over a deep field for the white value. The label's
+        // line is .02 of the screen width in a box .095 of its height: the top 28 to 37 %.
         framedPanel(p, r, navy.lighter(160), navy.darker(150), 0.16, 0.05);
-        const QRectF band(r.left() + r.width() * 0.06, r.top() + r.height() * 0.1, r.width() * 0.88, r.height() * 0.3);
+        const QRectF band(r.left() + r.width() * 0.05, r.top() + r.height() * 0.05, r.width() * 0.9, r.height() * 0.34);
         p.fillPath(roundedRect(band, band.height() * 0.4), goldGradient(band));
     });
     c.image(QStringLiteral("assets/timer_36/close_bg.png"), {800, 540}, [](QPainter &p, const QRectF &r) {
@@ -195,25 +196,25 @@ void addTimer36(Catalog &c)
         p.restore();
     });
 
-    // Phase and refusal banners.
+    // Phase and refusal banners, drawn for the image banner's box: the window's width, a
+    // twentieth of it high; one line each, so the lettering keeps the band's height.
     const struct {
         const char *name;
-        QStringList lines;
+        QString line;
         QColor base;
     } banners[] = {
-        {"pace_your_bets", {QStringLiteral("PLACE YOUR BETS")}, QColor(0x1c, 0x8a, 0x3c)},
-        {"last_call", {QStringLiteral("LAST CALL")}, QColor(0xd8, 0x70, 0x10)},
-        {"no_more_bets", {QStringLiteral("NO MORE BETS")}, QColor(0xc8, 0x16, 0x1e)},
-        {"bet_accepted", {QStringLiteral("BET ACCEPTED")}, QColor(0x1c, 0x8a, 0x3c)},
-        {"wait_to_complete", {QStringLiteral("PLEASE WAIT"), QStringLiteral("FOR THE ROUND TO COMPLETE")},
-         QColor(0x1f, 0x4f, 0xb8)},
-        {"please_select_chips", {QStringLiteral("PLEASE SELECT CHIPS")}, QColor(0x6a, 0x1f, 0xa0)},
-        {"gr_than_10", {QStringLiteral("MINIMUM PLAY 10"), QStringLiteral("ON OUTSIDE BETS")}, QColor(0xc8, 0x16, 0x1e)},
+        {"pace_your_bets", QStringLiteral("PLACE YOUR BETS"), QColor(0x1c, 0x8a, 0x3c)},
+        {"last_call", QStringLiteral("LAST CALL"), QColor(0xd8, 0x70, 0x10)},
+        {"no_more_bets", QStringLiteral("NO MORE BETS"), QColor(0xc8, 0x16, 0x1e)},
+        {"bet_accepted", QStringLiteral("BET ACCEPTED"), QColor(0x1c, 0x8a, 0x3c)},
+        {"wait_to_complete", QStringLiteral("PLEASE WAIT FOR THE ROUND TO COMPLETE"), QColor(0x1f, 0x4f, 0xb8)},
+        {"please_select_chips", QStringLiteral("PLEASE SELECT CHIPS"), QColor(0x6a, 0x1f, 0xa0)},
+        {"gr_than_10", QStringLiteral("MINIMUM PLAY 10 ON OUTSIDE BETS"), QColor(0xc8, 0x16, 0x1e)},
     };
     for (const auto &b : banners) {
-        const QStringList lines = b.lines;
+        const QStringList lines{b.line};
         const QColor base = b.base;
-        c.image(QStringLiteral("assets/timer_36/%1.png").arg(QLatin1String(b.name)), {900, 200},
+        c.image(QStringLiteral("assets/timer_36/%1.png").arg(QLatin1String(b.name)), {2000, 100},
                 [=](QPainter &p, const QRectF &r) { banner(p, r, base, lines); });
     }
 }

@@ -50,7 +50,7 @@ Timer36Controller::Timer36Controller(QObject* parent)
     buildTickTable();
 }
 
-QObject* Timer36Controller::socket() const {
+SocketIoClient* Timer36Controller::socket() const {
     return m_socket.data();
 }
 

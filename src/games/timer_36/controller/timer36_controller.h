@@ -65,7 +65,7 @@ public:
     bool betSent() const { return m_betSent; }
     bool resultFetched() const { return m_resultFetched; }
     // The real-time connection; none while no page has connected.
-    QObject* socket() const;
+    SocketIoClient* socket() const;
     Timer36BetViewModel* betViewModel() const { return m_betViewModel; }
 
     // The number at a wheel index; none outside 0..36.

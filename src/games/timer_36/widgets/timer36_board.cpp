@@ -60,16 +60,22 @@ Stakes stakesOf(const QList<JsonMap>& bets) {
     return stakes;
 }
 
-void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool turned) {
+void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool turned,
+                    Qt::Alignment align) {
     if (text.isEmpty() || box.isEmpty())
         return;
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text), height = metrics.height();
     const double across = turned ? height : width, along = turned ? width : height;
     const double scale = std::min({1.0, box.width() / across, box.height() / along});
+    QPointF centre = box.center();
+    if (!turned && (align & Qt::AlignLeft))
+        centre.setX(box.left() + width * scale / 2);
+    else if (!turned && (align & Qt::AlignRight))
+        centre.setX(box.right() - width * scale / 2);
     p.save();
     p.setFont(font);
-    p.translate(box.center());
+    p.translate(centre);
     if (turned)
         p.rotate(90);
     p.scale(scale, scale);

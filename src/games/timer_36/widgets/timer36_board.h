@@ -27,10 +27,10 @@ Stakes stakesOf(const QList<JsonMap>& bets);
 void paintChipStack(QPainter& p, const QTransform& transform, const QRectF& chip,
                     std::optional<qint64> amount, double screenW, double moreDigits);
 
-// Draws `text` centred in `box`, scaled down to fit on one line; turned a quarter turn
-// clockwise when `turned`.
+// Draws `text` in `box`, scaled down to fit on one line, centred vertically and placed across
+// by `align` (left, right or centre); turned a quarter turn clockwise (and centred) when `turned`.
 void drawScaledText(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
-                    bool turned = false);
+                    bool turned = false, Qt::Alignment align = Qt::AlignHCenter);
 
 } // namespace timer36
 
