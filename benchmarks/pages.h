@@ -8,6 +8,8 @@
 #include "games/lucky_card_16/widgets/lucky_card_16.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
+#include "games/timer_36/controller/timer36_controller.h"
+#include "games/timer_36/widgets/timer36_view.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
 #include "games/triple_chance/widgets/triple_chance.h"
 
@@ -44,6 +46,11 @@ struct BenchPage {
     std::function<QWidget*(BenchStage&)> open;
     // Its round; empty before the page's start.
     std::function<RoundProbe(QWidget*)> round;
+    // It prints tickets: a receipt printer is picked when it opens.
+    bool printsTickets = true;
+    // Ticks sent before the draw's (2, 10), a second apart: for a page whose wheels start in
+    // the betting phase.
+    QList<std::pair<int, int>> beforeDraw = {};
 };
 
 // The real app against the stand-in server, as the end-to-end tests run it; the scene that
@@ -99,6 +106,15 @@ inline const QList<BenchPage>& benchPages() {
                                    QStringLiteral("/control/lucky16"), Lucky16Controller::tickEvent,
                                    QStringLiteral("/lucky16"),
                                    [](const StandInServer& s) { return s.realtimeLucky16Url(); }),
+        [] {
+            BenchPage p = roundGamePage<Timer36View>(
+                QStringLiteral("timer36"), QStringLiteral("Timer 36"), -1, QStringLiteral("/control/timer36"),
+                Timer36Controller::tickEvent, QStringLiteral("/game36View"),
+                [](const StandInServer& s) { return s.realtimeSpinUrl(); });
+            p.printsTickets = false;
+            p.beforeDraw = {{1, 1}}; // the wheel and the ball start a second after it
+            return p;
+        }(),
     };
     return pages;
 }

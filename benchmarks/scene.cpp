@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -286,6 +286,10 @@ private:
     // Frame times while the wheels spin, the draw driven tick by tick as the server's clock
     // would (one a second from (2, 10); the result at (2, 8) stops the wheels).
     void measureDraw(const BenchPage& page, QWidget* pageWidget) {
+        for (const auto& [seconds, status] : page.beforeDraw) {
+            QVERIFY(tick(page, seconds, status));
+            wait(1100);
+        }
         QList<QPointer<WheelWidget>> wheels;
         for (WheelWidget* w : pageWidget->findChildren<WheelWidget*>())
             wheels.append(w);
@@ -326,7 +330,8 @@ private:
         QVERIFY(test::spinUntil([&] { return bool(page.round(pageWidget)); }));
         const RoundProbe round = page.round(pageWidget);
         QVERIFY(test::spinUntil([&] { return round.socket() && round.socket()->connected(); }));
-        QVERIFY(pickPrinter(QStringLiteral("BENCH"), pageWidget));
+        if (page.printsTickets)
+            QVERIFY(pickPrinter(QStringLiteral("BENCH"), pageWidget));
         QVERIFY(test::spinUntil([&] { return NetworkApiServices::requestsInFlight() == 0; }, 20000));
 
         // The betting phase on the server's own clock: a fresh round, one tick a second.
@@ -350,6 +355,8 @@ private slots:
             setManual(page, true);
         prepare(QStringLiteral("BENCH"));
         env().lucky16ApiUrl = server.lucky16Url();
+        env().spinApiUrl = server.spinUrl();
+        env().realtimeSpinUrl = server.realtimeSpinUrl();
         env().realtimeLucky16Url = server.realtimeLucky16Url();
         QVERIFY(downloads.isValid());
         env().downloadsFolder = downloads.path();
