@@ -5,6 +5,7 @@
 #include "games/timer_36/controller/timer36_controller.h"
 #include "games/timer_36/view_model/timer36_last_result_view_model.h"
 #include "games/timer_36/view_model/timer36_win_a_view_model.h"
+#include "platform/realtime/socket_io_client.h"
 
 namespace vg::test {
 
