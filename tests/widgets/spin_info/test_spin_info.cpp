@@ -186,6 +186,21 @@ private slots:
         dialog->historyTab()->click();
         screenshot("history_" + tag);
     }
+
+    // The game's message and win toasts over the page, near its left edge.
+    void toastScreenshots_data() { screenshots_data(); }
+    void toastScreenshots() {
+        QFETCH(QSize, size);
+        resize(size);
+        SpinUtils::showSpiToast("PLACE YOUR BETS", s->page);
+        SpinUtils::showSpiWinToast("270", s->page);
+        QCoreApplication::processEvents();
+        const QRect message = SpinUtils::toastEntry->geometry();
+        QCOMPARE(message.left(), int(0.095 * size.width()));
+        QCOMPARE(message.size(), QSize(int(0.325 * size.width()), int(0.1 * size.height())));
+        QCOMPARE(SpinUtils::winToastEntry->geometry().size(), QSize(250, 230));
+        screenshot(QStringLiteral("toasts_%1x%2").arg(size.width()).arg(size.height()));
+    }
 };
 
 QTEST_MAIN(SpinInfoTest)
