@@ -299,6 +299,8 @@ private slots:
     void unsentBetsDropAtTheDraw() {
         c().singleAddBet(5, 10, 1, s->context());
         c().singleAddBet(QString("05"), 20, 2, s->context());
+        // The pool's first five, "00" to "04", on every run: a pick of "05" would merge into its entry.
+        c().setRandomSource([](int) { return 0; });
         c().randomDoubleBets(5, 2, s->context());
         c().setResultShowTime(true);
         tick(57, 1);

@@ -95,8 +95,8 @@ private slots:
     // round's draw tick and the first load's stops reach no wheel; the wheels made when the board
     // returns rest on the drawn indexes in silence.
     void startStepsAndTheLoadingView() {
-        openPage(1920, 1080, resultBody(3), 1500);
-        QVERIFY(!c()); // nothing before the first frame
+        openPage(1920, 1080, resultBody(3), 4000); // held past the draw tick below, even on a loaded machine
+        QVERIFY(!c());                             // nothing before the first frame
         advance(0);
         QVERIFY(c() != nullptr);
         QVERIFY(c() != &appInstance<Lucky12Controller>()); // the visit's own
