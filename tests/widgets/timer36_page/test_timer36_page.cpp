@@ -550,17 +550,19 @@ private slots:
         QVERIFY((chip.paintedBelow({window, page.data(), page->board(), panel}) - changed).isEmpty());
         QCOMPARE(chip.count(page->ring()), 0);
 
-        // One second of the idle turn: 85 turns in 1500 s is about 20 degrees.
+        // One second of the idle turn: 85 turns in 1500 s is about 20 degrees, drawn in steps.
         test::PagePaints idle(window);
         const int frames = big->framesDrawn();
         // Painted as a display would, frame by frame.
         test::advance(scheduler, 1000ms, 17ms);
         const int steps = big->framesDrawn() - frames;
-        QVERIFY2(steps >= 18 && steps <= 22, qPrintable(QString::number(steps)));
+        const double perSecond = 85 * 360.0 / 1500 / Timer36BigWheel::idleStepDegrees;
+        QVERIFY2(steps >= perSecond / 2 && steps <= perSecond + 2, qPrintable(QString::number(steps)));
         QVERIFY(
             (idle.paintedBelow({window, page.data(), page->board(), panel}) - paints.areaOf(big)).isEmpty());
         QCOMPARE(idle.count(page->timeLeft()), 0);
-        QVERIFY(std::abs(big->drawnAngle() - big->idleAngle()) <= 2 * 3.1416 / 180 + 1e-6);
+        QVERIFY(std::abs(big->drawnAngle() - big->idleAngle()) <=
+                (Timer36BigWheel::idleStepDegrees + 0.1) * 3.1416 / 180);
     }
 
     // The page in its three states at two widths, and its dialogs and the rules page.

@@ -62,6 +62,13 @@ Timer36BigWheel::Timer36BigWheel(Timer36Controller* controller, QWidget* parent)
     // The ball element: its state and its hooks; this widget draws it.
     m_ball = new WheelSpins(controller, QString::fromLatin1(Timer36Wheel::image), 0, this);
     m_ball->hide();
+    // The ball's start reaches it through the controller, which notifies after it: the frames
+    // follow it from then on.
+    if (m_controller)
+        connect(m_controller, &Observable::changed, this, [this] {
+            if (m_ball->machine().isAnimating())
+                follow();
+        });
 }
 
 Timer36BigWheel::~Timer36BigWheel() {
@@ -178,11 +185,19 @@ void Timer36BigWheel::buildTables() {
         p.setTransform(m_toWidget * QTransform::fromTranslate(-m_pointerBox.left(), -m_pointerBox.top()));
         pictures::draw(p, m_layout.pointer, pointer);
     }
+
+    // What a turn repaints: the tilted disc (with a little room for its rim) and the pointer
+    // drawn over it, not the corners of the box.
+    const double rim = radius + 3;
+    QPainterPath outline;
+    outline.addEllipse(m_layout.bigWheelBox.center(), rim, rim);
+    m_turning =
+        (QRegion(m_toWidget.map(outline).toFillPolygon().toPolygon()) + m_pointerBox) & QRegion(rect());
 }
 
 void Timer36BigWheel::compose(int offset) {
+    // Every turn writes the same pixels: the rest of the frame stays as it was made, clear.
     m_composed = offset;
-    m_frame.fill(Qt::transparent);
     if (m_texels.isEmpty())
         return;
     auto* out = reinterpret_cast<quint32*>(m_frame.bits());
@@ -225,20 +240,29 @@ void Timer36BigWheel::paintEvent(QPaintEvent*) {
 void Timer36BigWheel::onFrame() {
     if (m_disposed)
         return;
-    const bool running = m_ball->machine().isAnimating();
-    if (running || m_shown < 0) {
+    if (m_shown < 0 || !m_tablesValid) {
         update();
         return;
     }
-    // At rest again: the ball's last place.
-    if (m_ballDrawn != m_ball->machine().rotationDegrees()) {
-        update();
-        return;
-    }
+    // While the ball runs, and once more where it comes to rest; else at each step of the turn.
     const int step = std::max(1, int(std::lround(m_steps * idleStepDegrees / 360)));
     const int moved = std::abs(offsetFor(idleAngle()) - m_shown);
-    if (std::min(moved, m_steps - moved) >= step)
-        update();
+    const bool running = m_ball->machine().isAnimating();
+    if (running || m_ballDrawn != m_ball->machine().rotationDegrees() ||
+        std::min(moved, m_steps - moved) >= step)
+        update(m_turning);
+    if (running)
+        return;
+    // At rest the clock is left alone until the next step is due.
+    m_frames.stop();
+    if (m_wakeScheduled || !env().scheduler)
+        return;
+    m_wakeScheduled = true;
+    constexpr double degreesPerMs = 85 * 360.0 / (1500 * 1000);
+    env().scheduler->after(Millis(qint64(std::ceil(idleStepDegrees / degreesPerMs))), this, [this] {
+        m_wakeScheduled = false;
+        follow();
+    });
 }
 
 void Timer36BigWheel::follow() {

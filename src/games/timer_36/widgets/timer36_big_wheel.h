@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QTransform>
 #include <QVector>
 #include <QWidget>
@@ -28,7 +29,7 @@ class Timer36BigWheel : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* pointerImage = "assets/timer_36/thudi.png";
-    static constexpr double idleStepDegrees = 1.0;
+    static constexpr double idleStepDegrees = 1.5;
 
     explicit Timer36BigWheel(Timer36Controller* controller, QWidget* parent = nullptr);
     ~Timer36BigWheel() override;
@@ -84,11 +85,13 @@ private:
     QImage m_frame;
     QImage m_pointer; // the tilted pointer over its box in the frame
     QRect m_pointerBox;
+    QRegion m_turning;   // what a turn repaints
     int m_composed = -1; // the offset the frame shows
     int m_shown = -1;    // the offset of the last frame drawn on screen
     int m_framesDrawn = 0;
     double m_ballDrawn = -1; // the ball's turn as last drawn, degrees
     bool m_tablesValid = false;
+    bool m_wakeScheduled = false;
 
     FrameClock::Subscription m_frames;
 };
