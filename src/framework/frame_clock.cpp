@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vg {
@@ -74,20 +75,35 @@ void FrameClock::Subscription::stop() {
     m_id = 0;
 }
 
+void FrameClock::Subscription::sleepUntil(Millis at) {
+    if (m_clock && m_id)
+        m_clock->setDue(m_id, at);
+}
+
 FrameClock::Subscription FrameClock::subscribe(std::function<void()> onFrame) {
+    return subscribeAt(Millis(0), std::move(onFrame));
+}
+
+FrameClock::Subscription FrameClock::subscribeAt(Millis at, std::function<void()> onFrame) {
     Subscription s;
     if (!onFrame)
         return s;
     s.m_clock = this;
     s.m_id = m_nextId++;
-    m_subscribers.emplace(s.m_id, std::move(onFrame));
+    m_subscribers.emplace(s.m_id, Subscriber{std::move(onFrame), at});
     scheduleNext();
     return s;
 }
 
+Millis FrameClock::lastFrame() const {
+    return env().scheduler == m_lastFrameScheduler ? m_lastFrame : Millis(-1);
+}
+
 Millis FrameClock::now() const {
+    if (m_inFrame)
+        return m_lastFrame;
     Scheduler* s = env().scheduler;
-    return s ? s->now() : Millis(0);
+    return s ? std::max(s->now(), lastFrame()) : Millis(0);
 }
 
 void FrameClock::unsubscribe(quint64 id) {
@@ -98,15 +114,38 @@ void FrameClock::unsubscribe(quint64 id) {
     }
 }
 
+void FrameClock::setDue(quint64 id, Millis at) {
+    const auto it = m_subscribers.find(id);
+    if (it == m_subscribers.end())
+        return;
+    it->second.due = at;
+    // Inside a frame the next one is scheduled when it ends.
+    if (!m_inFrame)
+        scheduleNext();
+}
+
+Millis FrameClock::boundaryAtOrAfter(Millis at) const {
+    const long long step = m_interval.count();
+    const long long t = std::max<long long>(0, at.count());
+    return Millis((t + step - 1) / step * step);
+}
+
 void FrameClock::scheduleNext() {
     Scheduler* s = env().scheduler;
-    if (m_scheduled || m_subscribers.empty() || !s)
+    if (m_subscribers.empty() || !s)
         return;
+    Millis due = Millis::max();
+    for (const auto& [id, sub] : m_subscribers)
+        due = std::min(due, sub.due);
+    // Never the frame being run or one already past: the next boundary after now at the soonest.
+    const Millis now = std::max(s->now(), lastFrame());
+    const Millis at = boundaryAtOrAfter(std::max(due, now + Millis(1)));
+    if (m_scheduled && m_scheduledAt <= at)
+        return;
+    ++m_generation; // a later frame scheduled before gives way to this one
     m_scheduled = true;
-    const long long step = m_interval.count();
-    const long long at = s->now().count();
-    const Millis delay((at / step + 1) * step - at);
-    s->after(delay, this, [this, generation = m_generation] {
+    m_scheduledAt = at;
+    s->after(at - s->now(), this, [this, generation = m_generation] {
         if (generation != m_generation)
             return;
         m_scheduled = false;
@@ -116,15 +155,26 @@ void FrameClock::scheduleNext() {
 
 void FrameClock::frame() {
     ++m_frames;
-    // Only those subscribed when the frame began; each looked up again in case an earlier one
-    // stopped it.
+    Scheduler* s = env().scheduler;
+    // The frame's time is its boundary, whether its timer fired a little early or late, so the
+    // animations sample on the display's grid and a wake for "the next frame" lands on it.
+    const long long step = m_interval.count();
+    const long long late = s ? s->now().count() / step * step : 0;
+    m_lastFrame = std::max(m_scheduledAt, Millis(late));
+    m_lastFrameScheduler = s;
+    m_inFrame = true;
+    // Only those subscribed when the frame began and due by now; each looked up again in case
+    // an earlier one stopped it.
     const quint64 last = m_nextId;
     for (auto it = m_subscribers.begin(); it != m_subscribers.end() && it->first < last;) {
         const quint64 id = it->first;
-        auto callback = it->second; // may unsubscribe itself
-        callback();
+        if (it->second.due <= m_lastFrame) {
+            auto callback = it->second.onFrame; // may unsubscribe itself
+            callback();
+        }
         it = m_subscribers.upper_bound(id);
     }
+    m_inFrame = false;
     scheduleNext();
 }
 

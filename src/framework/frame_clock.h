@@ -14,9 +14,11 @@ namespace vg {
 
 // The one clock a page's animations run on. Every running animation subscribes and is called
 // once per display frame; the clock runs only while someone is subscribed, so a page at rest
-// wakes nobody. Frames are scheduled through env().scheduler, on whole multiples of the frame
-// interval from the clock's start: virtual time under the test scheduler, the display's rate
-// on the real one.
+// wakes nobody. A subscriber whose picture changes later (a GIF between two of its frames, a
+// text that has not yet moved a pixel) sleeps until then: the clock skips it meanwhile, and
+// wakes at all only when somebody is due. Frames are scheduled through env().scheduler, on
+// whole multiples of the frame interval: virtual time under the test scheduler, the display's
+// rate on the real one.
 class FrameClock : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,9 @@ public:
         ~Subscription() { stop(); }
         void stop();
         bool isActive() const { return m_clock && m_id != 0; }
+        // Frames before `at` (the clock's time) pass this subscriber by; it is called again on
+        // the first frame at or after `at`, then on every frame unless it sleeps again.
+        void sleepUntil(Millis at);
 
     private:
         friend class FrameClock;
@@ -53,23 +58,41 @@ public:
     // `onFrame` runs on every frame until the subscription goes; it may stop its own or any
     // other subscription, or subscribe anew (from the next frame on).
     [[nodiscard]] Subscription subscribe(std::function<void()> onFrame);
+    // The same, first called on the first frame at or after `at`.
+    [[nodiscard]] Subscription subscribeAt(Millis at, std::function<void()> onFrame);
 
     Millis interval() const { return m_interval; }
-    // Milliseconds on the scheduler's clock.
+    // Milliseconds on the scheduler's clock; during a frame, the frame's own time.
     Millis now() const;
     int subscriberCount() const { return int(m_subscribers.size()); }
     bool isRunning() const { return m_scheduled; }
+    // When the next frame is due (meaningful while running).
+    Millis nextFrameAt() const { return m_scheduledAt; }
     quint64 frameCount() const { return m_frames; }
 
 private:
+    struct Subscriber {
+        std::function<void()> onFrame;
+        Millis due{0}; // skipped by frames before this
+    };
     void unsubscribe(quint64 id);
+    void setDue(quint64 id, Millis at);
+    // The frame boundary at or after `at`.
+    Millis boundaryAtOrAfter(Millis at) const;
     void scheduleNext();
     void frame();
 
-    std::map<quint64, std::function<void()>> m_subscribers;
+    std::map<quint64, Subscriber> m_subscribers;
     quint64 m_nextId = 1;
     Millis m_interval{17};
     bool m_scheduled = false;
+    Millis m_scheduledAt{0};
+    // The time of the latest frame: the boundary it was scheduled for, even when its timer
+    // fired a little early. Animations read it as now() while the frame runs.
+    Millis m_lastFrame{-1};
+    const Scheduler* m_lastFrameScheduler = nullptr; // a test's new scheduler starts afresh
+    bool m_inFrame = false;
+    Millis lastFrame() const;
     quint64 m_frames = 0;
     // Bumped when the clock stops, so a frame scheduled before does nothing.
     quint64 m_generation = 0;

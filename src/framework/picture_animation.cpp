@@ -32,9 +32,10 @@ void PictureAnimation::showIn(const QList<QRectF>& areas) {
         FrameClock* clock = FrameClock::of(m_owner);
         m_startedAt = clock->now();
         m_shownFrame = 0;
-        // A single frame never changes: nothing to wake for.
-        if (m_frames->frames.size() > 1)
-            m_tick = clock->subscribe([this] { onFrame(); });
+        // A single frame never changes: nothing to wake for. Else the clock wakes it at each
+        // change of frame and not between.
+        if (const qint64 next = m_frames->nextChangeAfter(0); next >= 0)
+            m_tick = clock->subscribeAt(m_startedAt + Millis(next), [this] { onFrame(); });
     }
     for (const QRectF& r : m_areas)
         m_owner->update(r.toAlignedRect());
@@ -76,14 +77,20 @@ void PictureAnimation::paint(QPainter& p, const QRectF& where) const {
 }
 
 void PictureAnimation::onFrame() {
-    if (!m_owner)
+    if (!m_owner || !m_frames)
         return;
     const int now = currentFrameNumber();
-    if (now == m_shownFrame)
-        return;
-    m_shownFrame = now;
-    for (const QRectF& r : m_areas)
-        m_owner->update(r.toAlignedRect());
+    if (now != m_shownFrame) {
+        m_shownFrame = now;
+        for (const QRectF& r : m_areas)
+            m_owner->update(r.toAlignedRect());
+    }
+    // Asleep until the next change; once the loops are done nothing changes again.
+    const qint64 next = m_frames->nextChangeAfter(elapsed());
+    if (next < 0)
+        m_tick.stop();
+    else
+        m_tick.sleepUntil(m_startedAt + Millis(next));
 }
 
 } // namespace vg

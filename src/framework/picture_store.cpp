@@ -44,6 +44,22 @@ const QPixmap& PictureFrames::frameAt(qint64 elapsedMs) const {
     return frames.last();
 }
 
+qint64 PictureFrames::nextChangeAfter(qint64 elapsedMs) const {
+    if (frames.size() < 2 || totalMs <= 0)
+        return -1;
+    const qint64 t = std::max<qint64>(0, elapsedMs);
+    if (loopCount >= 0 && t >= qint64(totalMs) * (loopCount + 1))
+        return -1;
+    const qint64 passStart = t - t % totalMs;
+    qint64 end = passStart;
+    for (int i = 0; i < frames.size(); ++i) {
+        end += delaysMs.at(i);
+        if (t < end)
+            return end;
+    }
+    return passStart + totalMs;
+}
+
 PictureStore& PictureStore::instance() {
     static QPointer<PictureStore> store;
     if (!store)
@@ -54,14 +70,17 @@ PictureStore& PictureStore::instance() {
 PictureStore::PictureStore(QObject* parent) : QObject(parent) {}
 
 QString PictureStore::resourcePath(const QString& path) {
-    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/')) ? path : QStringLiteral(":/") + path;
+    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/'))
+               ? path
+               : QStringLiteral(":/") + path;
 }
 
 PictureStore::Key PictureStore::keyOf(const QString& resource, QSize size, bool animated) {
     return Key(animated ? QLatin1Char('*') + resource : resource, {size.width(), size.height()});
 }
 
-template <class Decode> PictureStore::Entry* PictureStore::acquire(const Key& key, QObject* user, Decode&& decode) {
+template <class Decode>
+PictureStore::Entry* PictureStore::acquire(const Key& key, QObject* user, Decode&& decode) {
     QList<Key>* held = nullptr;
     if (user) {
         auto userIt = m_held.find(user);
@@ -104,9 +123,10 @@ QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user) {
         ++m_decodes;
         return QPixmap::fromImage(scaledTo(QImageReader(resource).read(), size));
     }
-    return acquire(key, user, [&](Entry& e) {
-               e.pixmap = QPixmap::fromImage(scaledTo(QImageReader(resource).read(), size));
-           })
+    return acquire(key, user,
+                   [&](Entry& e) {
+                       e.pixmap = QPixmap::fromImage(scaledTo(QImageReader(resource).read(), size));
+                   })
         ->pixmap;
 }
 
@@ -168,12 +188,15 @@ void PictureStore::drop(const Key& key) {
 
 bool PictureStore::holds(const QString& path, QSize size) const {
     const QString resource = resourcePath(path);
-    return m_entries.contains(keyOf(resource, size, false)) || m_entries.contains(keyOf(resource, size, true));
+    return m_entries.contains(keyOf(resource, size, false)) ||
+           m_entries.contains(keyOf(resource, size, true));
 }
 
 qint64 PictureStore::heldBytes() const {
     qint64 bytes = 0;
-    auto sizeOf = [](const QPixmap& pm) { return qint64(pm.width()) * pm.height() * std::max(1, pm.depth()) / 8; };
+    auto sizeOf = [](const QPixmap& pm) {
+        return qint64(pm.width()) * pm.height() * std::max(1, pm.depth()) / 8;
+    };
     for (const Entry& e : m_entries) {
         bytes += sizeOf(e.pixmap);
         if (e.frames)
@@ -195,10 +218,23 @@ qreal ratioOf(const QPaintDevice* device) {
 }
 } // namespace
 
+// The widget a picture of itself is being painted for (UI thread only).
+static const QObject* g_paintingFor = nullptr;
+
+PaintingFor::PaintingFor(const QObject* widget) : m_previous(g_paintingFor) {
+    g_paintingFor = widget;
+}
+
+PaintingFor::~PaintingFor() {
+    g_paintingFor = m_previous;
+}
+
 QPixmap forPainter(QPainter& p, const QRectF& where, const QString& path) {
     QPaintDevice* device = p.device();
-    return PictureStore::instance().picture(path, deviceSize(where.size(), ratioOf(device)),
-                                            dynamic_cast<QWidget*>(device));
+    QObject* user = dynamic_cast<QWidget*>(device);
+    if (!user)
+        user = const_cast<QObject*>(g_paintingFor);
+    return PictureStore::instance().picture(path, deviceSize(where.size(), ratioOf(device)), user);
 }
 
 QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize) {

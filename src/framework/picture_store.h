@@ -26,6 +26,8 @@ struct PictureFrames {
     bool isEmpty() const { return frames.isEmpty(); }
     // The frame shown `elapsedMs` after the first one; the last once the loops are done.
     const QPixmap& frameAt(qint64 elapsedMs) const;
+    // When, after `elapsedMs`, the frame shown next changes; -1 when it never does again.
+    qint64 nextChangeAfter(qint64 elapsedMs) const;
 };
 
 // Every bundled picture the screens paint, decoded once at the size it is shown and kept for as
@@ -46,8 +48,8 @@ public:
     explicit PictureStore(QObject* parent = nullptr);
 
     // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the
-    // screens name it; `size` is in device pixels. Null when the picture is not bundled, cannot be read, or the size is empty
-    // or unreasonably large. A null `user` decodes without keeping.
+    // screens name it; `size` is in device pixels. Null when the picture is not bundled, cannot be read, or
+    // the size is empty or unreasonably large. A null `user` decodes without keeping.
     QPixmap picture(const QString& path, QSize size, QObject* user);
     // The picture's own size, read from its header once; invalid when it is not bundled.
     QSize naturalSize(const QString& path);
@@ -71,7 +73,8 @@ private:
         std::shared_ptr<const PictureFrames> frames;
         int users = 0;
     };
-    using Key = QPair<QString, QPair<int, int>>; // resource path, width, height; frames marked by a '*' prefix
+    using Key =
+        QPair<QString, QPair<int, int>>; // resource path, width, height; frames marked by a '*' prefix
     static Key keyOf(const QString& resource, QSize size, bool animated);
 
     // The entry for `key`, decoded by `decode` when absent, held for `user` (if any).
@@ -99,8 +102,22 @@ QRectF fitted(const QRectF& where, const QString& path);
 // Draws a picture scaled to fit inside `where`, centred, keeping its proportions.
 void drawFitted(QPainter& p, const QRectF& where, const QString& path);
 // The picture at the device size `where` covers on the painter's device, held for the widget
-// being painted (if the device is a widget).
+// being painted (the device, or the widget a PaintingFor names while it paints a picture of
+// itself).
 QPixmap forPainter(QPainter& p, const QRectF& where, const QString& path);
+
+// While it lives, pictures drawn on a device that is no widget are held for `widget`: a widget
+// painting a picture of itself keeps its pictures decoded as when it paints directly.
+class PaintingFor {
+public:
+    explicit PaintingFor(const QObject* widget);
+    ~PaintingFor();
+    PaintingFor(const PaintingFor&) = delete;
+    PaintingFor& operator=(const PaintingFor&) = delete;
+
+private:
+    const QObject* m_previous;
+};
 // For a widget that shows a picture at a fixed logical size (labels, buttons).
 QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize);
 

@@ -15,11 +15,33 @@ namespace vg {
 // Repaints `widget` on `model`'s change only when what the widget shows has changed: `shown`
 // returns the values it paints (any type with ==, e.g. a tuple), compared with those of the
 // last change. A model changes every second on a game page; most widgets show none of it.
-template <class Model, class Shown>
-void repaintWhenShownChanges(QWidget* widget, Model* model, Shown shown) {
+template <class Model, class Shown> void repaintWhenShownChanges(QWidget* widget, Model* model, Shown shown) {
     using Values = decltype(shown());
     QObject::connect(model, &Model::changed, widget,
                      [widget, shown = std::move(shown), last = std::optional<Values>()]() mutable {
+                         Values now = shown();
+                         if (last && *last == now)
+                             return;
+                         last = std::move(now);
+                         widget->update();
+                     });
+}
+
+// The same for a widget whose shown values are dear to work out (a grid of a hundred cells):
+// `inputs` returns what they are made from, cheap to copy and compare (numbers, implicitly
+// shared lists), and `shown` runs only when the inputs changed. A tick that changes none of
+// them costs one comparison; a change of inputs repaints only when what is shown changed too.
+template <class Model, class Inputs, class Shown>
+void repaintWhenShownChanges(QWidget* widget, Model* model, Inputs inputs, Shown shown) {
+    using In = decltype(inputs());
+    using Values = decltype(shown());
+    QObject::connect(model, &Model::changed, widget,
+                     [widget, inputs = std::move(inputs), shown = std::move(shown),
+                      lastIn = std::optional<In>(), last = std::optional<Values>()]() mutable {
+                         In in = inputs();
+                         if (lastIn && *lastIn == in)
+                             return;
+                         lastIn = std::move(in);
                          Values now = shown();
                          if (last && *last == now)
                              return;

@@ -1,5 +1,6 @@
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
+#include "framework/kept_picture.h"
 #include "framework/observable.h"
 #include "framework/picture_animation.h"
 #include "framework/picture_store.h"
@@ -208,7 +209,8 @@ private slots:
         }
         for (int y = 0; y < part.height(); ++y)
             for (int x = 0; x < part.width(); ++x)
-                QCOMPARE(part.pixelColor(x, y), inside.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
+                QCOMPARE(part.pixelColor(x, y),
+                         inside.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
     }
 
     void animationFrames_data() {
@@ -303,6 +305,212 @@ private slots:
         QVERIFY(!clock.isRunning());
     }
 
+    // A subscriber asleep is passed by until its time, and a clock with only sleepers wakes
+    // only when one is due: on the first frame boundary at or after it.
+    void sleepersWakeOnlyWhenDue() {
+        FrameClock clock;
+        const Millis frame = clock.interval();
+        scheduler.advance(frame - Millis(scheduler.now().count() % frame.count())); // on a boundary
+        const Millis start = scheduler.now();
+        QList<Millis> calls;
+        FrameClock::Subscription s;
+        s = clock.subscribe([&] {
+            calls << clock.now() - start;
+            s.sleepUntil(clock.now() + Millis(200));
+        });
+        const quint64 frames0 = clock.frameCount();
+        scheduler.advance(Millis(1000));
+        // 17, then every 200 ms rounded up to a frame: 221, 425, 629, 833 (ms after the start).
+        QCOMPARE(calls, (QList<Millis>{Millis(17), Millis(221), Millis(425), Millis(629), Millis(833)}));
+        QCOMPARE(clock.frameCount() - frames0, quint64(calls.size()));
+        // Another subscriber on every frame does not wake the sleeper early.
+        int every = 0;
+        calls.clear();
+        auto each = clock.subscribe([&] { ++every; });
+        scheduler.advance(Millis(400));
+        QCOMPARE(calls.size(), 2); // at 1037 and 1241
+        QVERIFY(every >= 23);
+        each.stop();
+        // Told to wake sooner, a sleeper wakes then.
+        s.sleepUntil(scheduler.now() + Millis(5000));
+        calls.clear();
+        s.sleepUntil(scheduler.now() + Millis(30));
+        scheduler.advance(Millis(60));
+        QCOMPARE(calls.size(), 1);
+        s.stop();
+        QVERIFY(!clock.isRunning());
+        // subscribeAt: first called on the boundary at or after its time.
+        bool called = false;
+        const Millis at = scheduler.now() + Millis(100);
+        auto later = clock.subscribeAt(at, [&] {
+            called = true;
+            QVERIFY(clock.now() >= at);
+            QVERIFY(clock.now() < at + frame);
+        });
+        scheduler.advance(Millis(99));
+        QVERIFY(!called);
+        scheduler.advance(frame);
+        QVERIFY(called);
+    }
+
+    void nextFrameChange_data() {
+        QTest::addColumn<int>("loops");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qint64>("next");
+        // Three frames of 100, 200 and 300 ms: changes at 100, 300, 600 (then 700, 900, ...).
+        QTest::newRow("start") << -1 << qint64(0) << qint64(100);
+        QTest::newRow("inside the first") << -1 << qint64(99) << qint64(100);
+        QTest::newRow("at a change") << -1 << qint64(100) << qint64(300);
+        QTest::newRow("last frame") << -1 << qint64(450) << qint64(600);
+        QTest::newRow("second pass") << -1 << qint64(650) << qint64(700);
+        QTest::newRow("before start") << -1 << qint64(-20) << qint64(100);
+        QTest::newRow("one loop, last change") << 0 << qint64(450) << qint64(600);
+        QTest::newRow("one loop done") << 0 << qint64(600) << qint64(-1);
+        QTest::newRow("two passes, in the second") << 1 << qint64(1000) << qint64(1200);
+    }
+    // When a GIF's shown frame changes next: the time its clock sleeps until.
+    void nextFrameChange() {
+        QFETCH(int, loops);
+        QFETCH(qint64, elapsed);
+        QFETCH(qint64, next);
+        PictureFrames f;
+        for (int delay : {100, 200, 300}) {
+            f.frames.append(QPixmap(2, 2));
+            f.delaysMs.append(delay);
+            f.totalMs += delay;
+        }
+        f.loopCount = loops;
+        QCOMPARE(f.nextChangeAfter(elapsed), next);
+        // Consistent with the frame shown: it changes there and not before.
+        if (next > 0) {
+            QCOMPARE(&f.frameAt(next - 1), &f.frameAt(std::max<qint64>(0, elapsed)));
+            QVERIFY(&f.frameAt(next) != &f.frameAt(next - 1));
+        }
+        PictureFrames still;
+        still.frames.append(QPixmap(2, 2));
+        still.delaysMs.append(100);
+        still.totalMs = 100;
+        QCOMPARE(still.nextChangeAfter(elapsed), qint64(-1));
+    }
+
+    // A GIF wakes its clock only at its changes of frame, not on every display frame.
+    void animationWakesOnlyAtItsFrameChanges() {
+        QWidget w;
+        w.resize(100, 100);
+        FrameClock* clock = FrameClock::install(&w);
+        PictureAnimation gif(&w, QStringLiteral("assets/lucky_new/blinking_light.gif"));
+        QVERIFY(gif.isValid());
+        gif.showIn({QRectF(0, 0, 40, 40)});
+        const quint64 frames0 = clock->frameCount();
+        int changes = 0;
+        int shown = gif.currentFrameNumber();
+        for (int i = 0; i < 2000 / 17; ++i) {
+            scheduler.advance(Millis(17));
+            if (gif.currentFrameNumber() != shown) {
+                shown = gif.currentFrameNumber();
+                ++changes;
+            }
+        }
+        QVERIFY(changes >= 8); // 200 ms a frame
+        // One wake per change (the latest change may be just ahead of its frame).
+        const auto wakes = int(clock->frameCount() - frames0);
+        QVERIFY2(wakes <= changes && wakes >= changes - 1, qPrintable(QString::number(wakes)));
+        gif.stop();
+        QVERIFY(!clock->isRunning());
+    }
+
+    // A kept picture is drawn once per key and size; repaints in between copy it, with the very
+    // pixels of drawing directly, and its pictures stay decoded for the widget.
+    void keptPictureDrawsOncePerKey() {
+        struct Panel : QWidget {
+            KeptPicture<int> kept;
+            int key = 0;
+            QString picture;
+            void drawDirect(QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                pictures::draw(p, QRectF(10, 10, 60, 30), picture);
+                p.setBrush(QColor(0, 200, 0, 128));
+                p.drawEllipse(QRectF(5.5, 5.5, 50, 40));
+            }
+            void paintEvent(QPaintEvent* e) override {
+                QPainter p(this);
+                kept.paint(this, p, e->region(), key, [this](QPainter& k) { drawDirect(k); });
+            }
+        };
+        Panel panel;
+        panel.picture = blue;
+        panel.resize(80, 50);
+        PictureStore& store = PictureStore::instance();
+        auto render = [&](const QRegion& region) {
+            QImage out(panel.size(), QImage::Format_ARGB32_Premultiplied);
+            out.fill(QColor(90, 20, 20));
+            panel.render(&out, QPoint(), region, QWidget::DrawChildren);
+            return out;
+        };
+        const QImage first = render(QRegion(panel.rect()));
+        const int decodes = store.decodeCount();
+        QCOMPARE(render(QRegion(20, 10, 30, 20)).copy(20, 10, 30, 20), first.copy(20, 10, 30, 20));
+        render(QRegion(panel.rect()));
+        QCOMPARE(panel.kept.drawCount(), 1);
+        QCOMPARE(store.decodeCount(), decodes); // held for the panel while it lives
+        QVERIFY(store.holds(blue, {60, 30}));
+        // The same pixels as drawing straight onto the background.
+        QImage direct(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(QColor(90, 20, 20));
+        {
+            QPainter p(&direct);
+            panel.drawDirect(p);
+        }
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QColor a = first.pixelColor(x, y), b = direct.pixelColor(x, y);
+                QVERIFY2(std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+                             std::abs(a.blue() - b.blue()) <= 2,
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        panel.key = 1;
+        render(QRegion(0, 0, 5, 5));
+        QCOMPARE(panel.kept.drawCount(), 2);
+        panel.resize(90, 50);
+        render(QRegion(0, 0, 5, 5));
+        QCOMPARE(panel.kept.drawCount(), 3);
+    }
+
+    // With a key of its inputs, a widget's shown values are worked out only when the inputs
+    // changed, and it repaints only when the shown values changed too.
+    void shownValuesWorkedOutOnlyForNewInputs() {
+        PaintProbe w;
+        w.resize(50, 50);
+        Model model;
+        int input = 0, workedOut = 0;
+        repaintWhenShownChanges(
+            &w, &model, [&] { return input; },
+            [&] {
+                ++workedOut;
+                return input / 10;
+            });
+        settle(w);
+        model.set(0);
+        QCoreApplication::processEvents();
+        const int paints = w.paints;
+        QCOMPARE(workedOut, 1);
+        for (int i = 0; i < 5; ++i)
+            model.set(i); // ticks: the inputs stay
+        QCoreApplication::processEvents();
+        QCOMPARE(workedOut, 1);
+        QCOMPARE(w.paints, paints);
+        input = 3; // new inputs, the same shown value
+        model.set(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(workedOut, 2);
+        QCOMPARE(w.paints, paints);
+        input = 42;
+        model.set(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(workedOut, 3);
+        QCOMPARE(w.paints, paints + 1);
+    }
+
     // A page's own clock serves every widget inside it; a subscription outliving its clock is
     // harmless.
     void pageClocks() {
@@ -347,8 +555,8 @@ private slots:
             auto draw = [&] {
                 p.translate(where.center());
                 p.rotate(degrees);
-                p.drawPixmap(QRectF(-where.width() / 2, -where.height() / 2, where.width(), where.height()), pm,
-                             QRectF(pm.rect()));
+                p.drawPixmap(QRectF(-where.width() / 2, -where.height() / 2, where.width(), where.height()),
+                             pm, QRectF(pm.rect()));
             };
             if (banded) {
                 pictures::inRowBands(p, where.adjusted(-40, -40, 40, 40), draw);
