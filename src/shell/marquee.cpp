@@ -11,7 +11,14 @@ namespace vg {
 
 Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
     : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color),
-      m_origin(FrameClock::of(this)->now()) {}
+      m_origin(FrameClock::of(this)->now()) {
+    const QFontMetricsF fm(m_font);
+    m_passDistance = fm.horizontalAdvance(m_text) + blankSpace;
+    m_line.setText(m_text);
+    m_line.setTextFormat(Qt::PlainText);
+    m_line.setPerformanceHint(QStaticText::AggressiveCaching);
+    m_line.prepare(QTransform(), m_font);
+}
 
 double Marquee::elapsedSeconds() const {
     return double((FrameClock::of(this)->now() - m_origin).count()) / 1000.0;
@@ -28,7 +35,7 @@ bool Marquee::resting(double seconds) const {
 }
 
 double Marquee::passDistance() const {
-    return QFontMetricsF(m_font).horizontalAdvance(m_text) + blankSpace;
+    return m_passDistance;
 }
 
 double Marquee::passDuration() const {
@@ -56,27 +63,57 @@ double Marquee::offsetAt(double seconds) const {
     return std::min(offset, d);
 }
 
+double Marquee::shownOffsetAt(double seconds) const {
+    const double dpr = devicePixelRatioF();
+    return std::round(offsetAt(seconds) * dpr) / dpr;
+}
+
+Millis Marquee::nextMoveAfter(Millis now, double shown) const {
+    const Millis step = FrameClock::of(this)->interval();
+    const double t0 = double((now - m_origin).count()) / 1000.0;
+    const double cycle = passDuration() + pauseS;
+    const double passEnd = t0 - std::fmod(std::max(0.0, t0), cycle) + passDuration();
+    Millis at = now + step;
+    // Frame by frame: a pass is a few hundred frames at most, and this looks ahead only while
+    // the text creeps.
+    while (double((at - m_origin).count()) / 1000.0 < passEnd) {
+        if (shownOffsetAt(double((at - m_origin).count()) / 1000.0) != shown)
+            return at;
+        at += step;
+    }
+    return at;
+}
+
 void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(m_font);
     p.setPen(m_color);
     const double d = passDistance();
-    const double offset = offsetAt(elapsedSeconds());
-    const QFontMetricsF fm(m_font);
-    const double baseline = fm.ascent();
+    // Where the latest frame put it: a repaint for another reason shows what is on screen.
+    const double offset = m_frames.isActive() ? m_shownOffset : shownOffsetAt(elapsedSeconds());
+    // The line's top at the strip's: its baseline one ascent down, as the text sits.
     for (double x = startPadding - offset; x < width(); x += d)
-        p.drawText(QPointF(x, baseline), m_text);
+        p.drawStaticText(QPointF(x, 0), m_line);
 }
 
 void Marquee::follow() {
     const double t = elapsedSeconds();
     if (!resting(t)) {
-        if (!m_frames.isActive())
+        if (!m_frames.isActive()) {
+            m_shownOffset = shownOffsetAt(t);
             m_frames = FrameClock::of(this)->subscribe([this] {
-                update(textBand());
-                if (resting(elapsedSeconds()))
+                const Millis now = FrameClock::of(this)->now();
+                const double t = double((now - m_origin).count()) / 1000.0;
+                if (const double shown = shownOffsetAt(t); shown != m_shownOffset) {
+                    m_shownOffset = shown;
+                    update(textBand());
+                }
+                if (resting(t))
                     follow(); // this frame drew the text at rest: off the clock until the next pass
+                else
+                    m_frames.sleepUntil(nextMoveAfter(now, m_shownOffset));
             });
+        }
         return;
     }
     m_frames.stop();

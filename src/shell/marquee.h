@@ -3,13 +3,17 @@
 #include "framework/frame_clock.h"
 
 #include <QFont>
+#include <QStaticText>
 #include <QWidget>
 
 namespace vg {
 
 // A one-line text scrolling leftwards without end: each pass speeds up over its first second,
 // runs at the set speed, slows down over its last 300 ms, then rests for a second. It takes the
-// page's frames only during a pass; the rest costs nothing (one delayed start of the next pass).
+// page's frames only during a pass, and of those only the ones that move the text by a whole
+// device pixel (it is drawn on whole pixels): while it creeps at the ends of a pass the clock
+// wakes it at the next pixel's time, and the rest costs nothing (one delayed start of the next
+// pass).
 class Marquee : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +28,8 @@ public:
 
     // Offset of the text (pixels moved left within the current pass) at `seconds` from start.
     double offsetAt(double seconds) const;
+    // The same on whole device pixels, as it is drawn.
+    double shownOffsetAt(double seconds) const;
     double passDistance() const;
     double passDuration() const;
     // Seconds since the marquee began, on the scheduler's clock.
@@ -43,12 +49,18 @@ private:
     void follow();
     void stop();
     bool resting(double seconds) const;
+    // The clock's time at which the drawn offset next differs from `shown`, or the pass ends.
+    Millis nextMoveAfter(Millis now, double shown) const;
 
     QString m_text;
     QFont m_font;
     QColor m_color;
+    // Laid out once: a frame only places the copies.
+    QStaticText m_line;
+    double m_passDistance = 0;
     Millis m_origin{0};
     FrameClock::Subscription m_frames;
+    double m_shownOffset = 0; // as the latest frame placed it
     // Bumped on every stop, so a start scheduled before does nothing.
     quint64 m_generation = 0;
 };

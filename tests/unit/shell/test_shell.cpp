@@ -639,9 +639,20 @@ private slots:
             counter.reset();
             runUntil(cycle - 0.02);
             QCOMPARE(counter.paints, 0);
-            runUntil(cycle + 0.2);
+            // Drawn on whole pixels, the text speeding up from rest (35 t² px) reaches its first
+            // pixel 0.12 s into the pass: until then no frame repaints it, and the clock wakes
+            // it at that pixel's time, not on every display frame.
+            const quint64 frames0 = clock->frameCount();
+            runUntil(cycle + 0.1);
             QVERIFY(marquee->isMoving());
-            QVERIFY(counter.paints > 5);
+            QCOMPARE(counter.paints, 0);
+            QVERIFY(clock->frameCount() - frames0 <= 1);
+            runUntil(cycle + 0.6);
+            QVERIFY(marquee->isMoving());
+            // Each frame that moved it a pixel (13 by 0.6 s), and no other, repainted it.
+            QVERIFY2(counter.paints >= 10 && counter.paints <= 13,
+                     qPrintable(QString::number(counter.paints)));
+            QVERIFY(clock->frameCount() - frames0 <= quint64(counter.paints) + 1);
             // Hidden, it neither moves nor wakes for a later pass.
             marquee->hide();
             QVERIFY(!clock->isRunning());
