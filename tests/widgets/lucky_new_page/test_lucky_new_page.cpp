@@ -14,6 +14,7 @@
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
+#include "games/lucky_card_new/widgets/lucky_new_random_picks.h"
 #include "games/lucky_card_new/widgets/lucky_new_timer.h"
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "shell/view_model/profile_view_model.h"
@@ -24,8 +25,7 @@ using namespace vg;
 using namespace std::chrono_literals;
 
 // The page against the stand-in server, its round clock running.
-class LuckyNewPageTest : public QObject,
-                         public test::CardPageStage<LuckyCardNew, LuckyCardNewController> {
+class LuckyNewPageTest : public QObject, public test::CardPageStage<LuckyCardNew, LuckyCardNewController> {
     Q_OBJECT
 
 public:
@@ -190,7 +190,8 @@ private slots:
         advance(1);
         QVERIFY(!page->isSubmitting());
         QTest::mouseClick(page->betButton(), Qt::LeftButton);
-        QVERIFY(until([&] { return requestsTo("/api/luckycard/bet").size() == 2 && c()->cardBets().isEmpty(); }));
+        QVERIFY(
+            until([&] { return requestsTo("/api/luckycard/bet").size() == 2 && c()->cardBets().isEmpty(); }));
     }
 
     // Enter while a submission from "Bet" is waiting for its answer sends nothing; nor does a
@@ -356,6 +357,35 @@ private slots:
         QCOMPARE(page->stand(), winAmount ? LuckyCardNew::Stand::Animated : LuckyCardNew::Stand::Still);
         QCOMPARE(clock->subscriberCount(), animations);
         QVERIFY(clock->isRunning());
+        // They wake the clock only at their changes of frame: the light five times a second,
+        // the stand some eight more, not on each of the display's sixty frames.
+        const quint64 frames0 = clock->frameCount();
+        advance(1000);
+        const auto wakes = clock->frameCount() - frames0;
+        QVERIFY2(wakes >= 4 && wakes <= (winAmount ? 16u : 6u), qPrintable(QString::number(wakes)));
+    }
+
+    // The chosen chip turns over the edges of the result strip and of the RANDOM PICKS box: its
+    // frames repaint those edges from pictures the two keep, without drawing them anew (the
+    // strip draws anew only for its light's changes).
+    void theTurningChipRedrawsNothingBeside() {
+        const ManualRound round(server);
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QVERIFY(tick(60, 1));
+        advance(0);
+        Lucky12NewResult* results = page->resultStrip();
+        LuckyNewRandomPicks* picks = page->randomPicks();
+        QVERIFY(page->chipRow()->spinningIndex());
+        const int resultsDrawn = results->timesDrawn(), picksDrawn = picks->timesDrawn();
+        test::PagePaints paints(page);
+        advance(1000);
+        QVERIFY2(paints.count(picks) >= 5, qPrintable(QString::number(paints.count(picks))));
+        QCOMPARE(picks->timesDrawn(), picksDrawn);
+        const int redrawn = results->timesDrawn() - resultsDrawn;
+        QVERIFY2(redrawn <= 6, qPrintable(QString::number(redrawn)));
+        QVERIFY(paints.count(results) > redrawn);
     }
 
     void screenshots_data() {

@@ -21,8 +21,8 @@ namespace luck_12_new_exit_pop_up {
 
 // A start-aligned text in `color` at `size` px with no extra line height. The caller takes
 // ownership (a layout or a parent).
-QLabel* textWidget(QColor color, const QString& text, double size, const QString& fontFamily = QStringLiteral("roboto"),
-                   int fontWeight = 400);
+QLabel* textWidget(QColor color, const QString& text, double size,
+                   const QString& fontFamily = QStringLiteral("roboto"), int fontWeight = 400);
 
 } // namespace luck_12_new_exit_pop_up
 

@@ -23,7 +23,11 @@ Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12Ne
     : QWidget(parent), m_controller(controller), m_results(results),
       m_light(this, QStringLiteral("assets/lucky_new/blinking_light.gif")) {
     if (results)
-        connect(results, &Observable::changed, this, &Lucky12NewResult::placeLight);
+        connect(results, &Observable::changed, this, [this] {
+            m_cells = shownCells();
+            placeLight();
+        });
+    m_cells = shownCells();
     // The controller's ticks show nowhere here: the cells follow the results alone.
     repaintWhenShownChanges(this, {results}, [this] { return shownCells(); });
     relayout();
@@ -72,17 +76,21 @@ QRectF Lucky12NewResult::cellRect(int position) const {
 
 void Lucky12NewResult::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    m_kept.paint(this, p, e->region(), std::tuple(m_cells, m_light.currentFrameNumber()),
+                 [this](QPainter& k) { draw(k, QRegion(rect())); });
+}
+
+void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // A frame of the light repaints the newest cell alone.
-    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"), e->rect());
+    pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"), region.boundingRect());
     if (!m_results || !m_controller)
         return;
     const auto& rows = m_results->results();
     const double sw = screenWidth;
     for (int i = 0; i < rows.size(); ++i) {
         const QRectF cell = cellRect(i);
-        if (!e->region().intersects(cell.toAlignedRect().adjusted(-1, -1, 1, 1))) // with its frame
+        if (!region.intersects(cell.toAlignedRect().adjusted(-1, -1, 1, 1))) // with its frame
             continue;
         const lucky_new::ResultPictures pics = lucky_new::picturesOf(*m_controller, rows[i]);
         QLinearGradient g(cell.topLeft(), cell.bottomLeft());

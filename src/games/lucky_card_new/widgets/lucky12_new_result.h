@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kept_picture.h"
 #include "framework/picture_animation.h"
 
 #include <QPointer>
@@ -24,6 +25,8 @@ public:
     QRectF cellRect(int position) const;
     void relayout();
     bool isLightBlinking() const { return m_light.isRunning(); }
+    // How often its picture was drawn (a repaint otherwise copies the kept one).
+    int timesDrawn() const { return m_kept.drawCount(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -35,10 +38,15 @@ private:
     QList<ShownCell> shownCells() const;
     // The light blinks behind the newest cell, wherever that stands now.
     void placeLight();
+    void draw(QPainter& p, const QRegion& region);
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
     PictureAnimation m_light;
+    // What the cells show, as of the results' latest change; with the light's frame, the key of
+    // the kept picture (the turning chip below repaints the strip's edge on every frame).
+    QList<ShownCell> m_cells;
+    KeptPicture<std::tuple<QList<ShownCell>, int>> m_kept;
 };
 
 } // namespace vg

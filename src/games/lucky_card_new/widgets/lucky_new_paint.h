@@ -17,8 +17,8 @@ namespace lucky_new {
 
 using card_paint::drawAsset;
 using card_paint::drawAssetFitted;
-using card_paint::fittedRect;
 using card_paint::drawStakeChip;
+using card_paint::fittedRect;
 
 using ResultPictures = CardResultPictures;
 ResultPictures picturesOf(const LuckyCardNewController& controller, const Result16& result);

@@ -39,8 +39,12 @@ QRectF LuckyNewRandomPicks::buttonRect(int index) const {
     return QRectF(padX + (index % 2) * (w + gap), titleH + (index / 2) * (h + gap), w, h);
 }
 
-void LuckyNewRandomPicks::paintEvent(QPaintEvent*) {
+void LuckyNewRandomPicks::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    m_kept.paint(this, p, e->region(), true, [this](QPainter& k) { draw(k); });
+}
+
+void LuckyNewRandomPicks::draw(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     lucky_new::drawAsset(p, rect(), QStringLiteral("assets/lucky_new/random_box.png"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/kept_picture.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,13 +19,19 @@ public:
     static const QList<int>& counts();
     QRectF buttonRect(int index) const;
     void relayout();
+    // How often its picture was drawn (a repaint otherwise copies the kept one).
+    int timesDrawn() const { return m_kept.drawCount(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void draw(QPainter& p) const;
+
     QPointer<LuckyCardNewController> m_controller;
+    // It never changes; the turning chip beside it repaints its edge on every frame.
+    KeptPicture<bool> m_kept;
 };
 
 } // namespace vg

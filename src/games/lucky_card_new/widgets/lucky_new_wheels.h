@@ -23,7 +23,8 @@ protected:
 class LuckyCardWheelFirst final : public LuckyNewWheel {
     Q_OBJECT
 public:
-    LuckyCardWheelFirst(LuckyCardNewController* controller, double size, int index, QWidget* parent = nullptr);
+    LuckyCardWheelFirst(LuckyCardNewController* controller, double size, int index,
+                        QWidget* parent = nullptr);
 };
 
 // The second wheel: the suit, resting on the controller's colour index; a start while it spins
@@ -31,7 +32,8 @@ public:
 class LuckyNewSecondWheel final : public LuckyNewWheel {
     Q_OBJECT
 public:
-    LuckyNewSecondWheel(LuckyCardNewController* controller, double size, int index, QWidget* parent = nullptr);
+    LuckyNewSecondWheel(LuckyCardNewController* controller, double size, int index,
+                        QWidget* parent = nullptr);
 };
 
 } // namespace vg

@@ -3,6 +3,7 @@
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
+#include "framework/kept_picture.h"
 #include "framework/picture_animation.h"
 #include "framework/picture_store.h"
 #include "framework/repaint.h"
@@ -115,28 +116,19 @@ public:
         : PaintedPanel({}, parent), m_draw(std::move(painter)), m_key(std::move(key)) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const qreal dpr = devicePixelRatioF();
-        const QString key = m_key ? m_key() : QString();
-        if (m_kept.isNull() || key != m_keptKey || m_kept.size() != size() * dpr) {
-            m_kept = QPixmap(size() * dpr);
-            m_kept.setDevicePixelRatio(dpr);
-            m_kept.fill(Qt::transparent);
-            QPainter k(&m_kept);
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        m_kept.paint(this, p, e->region(), m_key ? m_key() : QString(), [this](QPainter& k) {
             k.setRenderHint(QPainter::Antialiasing);
             k.setRenderHint(QPainter::SmoothPixmapTransform);
             m_draw(k, rect());
-            m_keptKey = key;
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, m_kept);
+        });
     }
 
 private:
     Painter m_draw;
     std::function<QString()> m_key;
-    QPixmap m_kept;
-    QString m_keptKey;
+    KeptPicture<QString> m_kept;
 };
 
 } // namespace triple_chance

@@ -47,13 +47,30 @@ struct BetGrid::Shown {
     bool operator==(const Shown&) const = default;
 };
 
+struct BetGrid::Inputs {
+    QList<JsonMap> betList;
+    QString win1st, win2nd, win3rd;
+    bool resultShowTime = false;
+    QList<QColor> cellColors;
+    int blockStart = 0;
+    QList<int> blockCells;
+    QList<int> randomCounts;
+    int renD = -1, renT = -1, blockIndex = -1;
+    QStringList blockLabels;
+    QList<JsonMap> randomDoublePicks, randomTriplePicks;
+    bool operator==(const Inputs&) const = default;
+};
+
 BetGrid::BetGrid(Kind kind, TripleChanceController* controller, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_controller(controller) {
     setObjectName(kind == Kind::Single   ? QStringLiteral("singleBetGrid")
                   : kind == Kind::Double ? QStringLiteral("doubleBetGrid")
                                          : QStringLiteral("tripleBetGrid"));
     if (controller) {
-        repaintWhenShownChanges(this, controller, [this] { return shown(); });
+        // Every tick notifies; a hundred cells are worked out only when what they are made of
+        // changed.
+        repaintWhenShownChanges(
+            this, controller, [this] { return inputs(); }, [this] { return shown(); });
         if (kind == Kind::Triple) {
             connect(controller, &Observable::changed, this, &BetGrid::followWinningBlock);
             followWinningBlock();
@@ -142,6 +159,15 @@ CellLook BetGrid::lookOf(int k, const QHash<QString, QString>& amounts) const {
         look.colour = colours.at(index);
     }
     return look;
+}
+
+BetGrid::Inputs BetGrid::inputs() const {
+    if (!m_controller)
+        return {};
+    const TripleChanceController& c = *m_controller;
+    return {c.betList(),    c.win1stNumber(), c.win2ndNumber(), c.win3rdNumber(),      c.resultShowTime(),
+            c.cellColors(), c.blockStart(),   c.blockCells(),   c.randomCounts(),      c.renD(),
+            c.renT(),       c.blockIndex(),   c.blockLabels(),  c.randomDoublePicks(), c.randomTriplePicks()};
 }
 
 BetGrid::Shown BetGrid::shown() const {

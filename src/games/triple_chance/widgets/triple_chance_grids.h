@@ -57,6 +57,9 @@ protected:
 private:
     struct Shown;
     Shown shown() const;
+    // What shown() is made of, cheap to compare.
+    struct Inputs;
+    Inputs inputs() const;
     QString labelOf(int k) const;
     // The stake on each number held, by its form in the book.
     QHash<QString, QString> bookAmounts() const;
