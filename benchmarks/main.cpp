@@ -5,7 +5,9 @@
 //
 //   vg_bench [--smoke] [--runs N]     every figure; --smoke: few iterations, short waits, and a
 //                                     failure status unless every row got its figures
-//   vg_bench --scene ...              one in-process run of the app (started by the above)
+//   vg_bench --scene ...              one in-process run of the app (started by the above);
+//                                     --idle-ms N holds each idle window N ms (for profiling);
+//                                     --census: paints per widget in each idle window
 #include "pages.h"
 #include "probes.h"
 #include "scene.h"
@@ -437,6 +439,9 @@ int main(int argc, char** argv) {
         o.lobby = !args.contains(QStringLiteral("--no-lobby"));
         o.out = value(QStringLiteral("--out"));
         o.referenceClient = QStringLiteral(VG_SOURCE_DIR "/benchmarks/reference_client.js");
+        // A longer idle window, for profiling a screen at rest.
+        o.idleMs = value(QStringLiteral("--idle-ms"), QString::number(o.idleMs)).toInt();
+        o.census = args.contains(QStringLiteral("--census"));
         if (smoke) {
             o.settleMs = 1500;
             o.idleMs = 500;

@@ -7,9 +7,12 @@
 
 #include "games/common/wheel/wheel_widget.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <memory>
 
 namespace vg::bench {
@@ -91,6 +95,41 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Paint events by widget (class and object name) and the pixels they covered: where an idle
+// window's CPU goes.
+class PaintCensus final : public QObject {
+public:
+    PaintCensus() { qApp->installEventFilter(this); }
+    ~PaintCensus() override { qApp->removeEventFilter(this); }
+    struct Tally {
+        int paints = 0;
+        qint64 pixels = 0;
+        QRect last; // the latest paint's bounds, in the window
+    };
+    QMap<QString, Tally> tallies;
+
+    void print(const QString& key) const {
+        for (auto it = tallies.cbegin(); it != tallies.cend(); ++it)
+            std::fprintf(stderr, "census %s %s: %d paints, %lld px, last %d,%d %dx%d\n", qPrintable(key),
+                         qPrintable(it.key()), it->paints, it->pixels, it->last.x(), it->last.y(),
+                         it->last.width(), it->last.height());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Tally& t = tallies[QString::fromLatin1(watched->metaObject()->className()) + '/' +
+                               watched->objectName()];
+            ++t.paints;
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : region)
+                t.pixels += qint64(r.width()) * r.height();
+            auto* w = static_cast<QWidget*>(watched);
+            t.last = region.boundingRect().translated(w->mapTo(w->window(), QPoint(0, 0)));
+        }
+        return false;
+    }
+};
+
 // One pixmap of the wheel's size turned by an angle, smoothly: the least a turning wheel costs.
 class TurnedPixmapWidget final : public QWidget {
 public:
@@ -150,9 +189,14 @@ private:
     // watchdog wakes every 15 ms; it rests meanwhile.
     void measureIdle(const QString& key) {
         watchdog.stop();
+        // Marks the window's start, for a profiler attached from outside (not a figure).
+        put(key + QStringLiteral(".idle_begins"), 1);
         const int r0 = frames->updateRequests;
+        std::unique_ptr<PaintCensus> census(o.census ? new PaintCensus : nullptr);
         const qint64 cpu0 = processCpuNs(), wall0 = monotonicNs();
         wait(o.idleMs);
+        if (census)
+            census->print(key);
         const double cpu = double(processCpuNs() - cpu0), wall = double(monotonicNs() - wall0);
         const int repaints = frames->updateRequests - r0;
         watchdog.start();
@@ -301,6 +345,7 @@ private:
         };
         frames->frameMs.clear();
         frames->timing = spinning;
+        std::unique_ptr<PaintCensus> census(o.census ? new PaintCensus : nullptr);
         // The check goes with this function's wheels, also when a step below fails.
         const auto stopTiming = qScopeGuard([&] { frames->timing = {}; });
         QVERIFY(tick(page, 10, 2));
@@ -311,6 +356,8 @@ private:
             QVERIFY(tick(page, s, 2));
         }
         wait(1000);
+        if (census)
+            census->print(page.key + QStringLiteral(".draw"));
         QVERIFY2(!frames->frameMs.isEmpty(), "no frame was painted while the wheels turned");
         put(page.key + QStringLiteral(".frame_median_ms"), median(frames->frameMs));
         put(page.key + QStringLiteral(".frame_p99_ms"), percentile(frames->frameMs, 99));

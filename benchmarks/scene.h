@@ -18,6 +18,7 @@ struct SceneOptions {
     int drawSeconds = 10;    // ticks of the draw, one a second, from (2, 10)
     int wheelFrames = 60;    // frames in one batch of the wheel figure
     int wheelRounds = 5;     // the wheel and its floor alternate this many times
+    bool census = false;     // also which widgets painted how much during each idle window
 };
 
 // Runs the scene as a Qt Test run (the stage's checks report through it); 0 when it passed.
