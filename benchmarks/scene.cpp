@@ -77,6 +77,8 @@ public:
     // Frames are timed while this holds.
     std::function<bool()> timing;
     QList<double> frameMs;
+    // Told of each timed frame before it is handled (true) and after (false), with its time.
+    std::function<void(bool before, double ms)> onFrame;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::UpdateRequest || watched != m_window)
@@ -84,10 +86,14 @@ public:
         ++updateRequests;
         if (!timing || !timing())
             return false;
+        if (onFrame)
+            onFrame(true, 0);
         const qint64 start = monotonicNs();
         // Handled here so that the whole of it, paint and flush, falls inside the timing.
         static_cast<QObject*>(m_window.data())->event(event);
         frameMs.append(double(monotonicNs() - start) / 1e6);
+        if (onFrame)
+            onFrame(false, frameMs.last());
         return true;
     }
 
@@ -346,8 +352,24 @@ private:
         frames->frameMs.clear();
         frames->timing = spinning;
         std::unique_ptr<PaintCensus> census(o.census ? new PaintCensus : nullptr);
+        // With the census, what each slow frame painted.
+        std::unique_ptr<PaintCensus> frameCensus;
+        if (census)
+            frames->onFrame = [&](bool before, double ms) {
+                if (before) {
+                    frameCensus = std::make_unique<PaintCensus>();
+                    return;
+                }
+                if (ms > 8 && frameCensus)
+                    frameCensus->print(page.key + QStringLiteral(".slow-frame-") +
+                                       QString::number(ms, 'f', 1));
+                frameCensus.reset();
+            };
         // The check goes with this function's wheels, also when a step below fails.
-        const auto stopTiming = qScopeGuard([&] { frames->timing = {}; });
+        const auto stopTiming = qScopeGuard([&] {
+            frames->timing = {};
+            frames->onFrame = {};
+        });
         QVERIFY(tick(page, 10, 2));
         for (int s = 9; s > 10 - o.drawSeconds && s >= 1; --s) {
             wait(1000);

@@ -61,6 +61,14 @@ private:
                        QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}});
         return until([&] { return c()->timerBetTime() == seconds && c()->timerStatus() == status; });
     }
+    // The page at 1920x1080 on three results, settled, in a betting tick.
+    bool bettingOnThreeResults() {
+        openPage(1920, 1080, resultBody(3));
+        if (!waitForBoard() || !settled() || !tick(60, 1))
+            return false;
+        advance(0);
+        return true;
+    }
     // The board with the first load's rows, 4 s after its answer, and the balance read.
     bool settled() {
         advance(4000);
@@ -310,11 +318,7 @@ private slots:
         QFETCH(bool, topBar);
         QFETCH(bool, results);
         const ManualRound round(server);
-        openPage(1920, 1080, resultBody(3));
-        QVERIFY(waitForBoard());
-        QVERIFY(settled());
-        QVERIFY(tick(60, 1));
-        advance(0);
+        QVERIFY(bettingOnThreeResults());
         test::PagePaints paints(page);
         if (change == "tick")
             QVERIFY(tick(59, 1));
@@ -370,11 +374,7 @@ private slots:
     // strip draws anew only for its light's changes).
     void theTurningChipRedrawsNothingBeside() {
         const ManualRound round(server);
-        openPage(1920, 1080, resultBody(3));
-        QVERIFY(waitForBoard());
-        QVERIFY(settled());
-        QVERIFY(tick(60, 1));
-        advance(0);
+        QVERIFY(bettingOnThreeResults());
         Lucky12NewResult* results = page->resultStrip();
         LuckyNewRandomPicks* picks = page->randomPicks();
         QVERIFY(page->chipRow()->spinningIndex());
