@@ -52,12 +52,14 @@ qint64 PictureFrames::nextChangeAfter(qint64 elapsedMs) const {
         return -1;
     const qint64 passStart = t - t % totalMs;
     qint64 end = passStart;
-    for (int i = 0; i < frames.size(); ++i) {
+    for (int i = 0; i < frames.size() - 1; ++i) {
         end += delaysMs.at(i);
         if (t < end)
             return end;
     }
-    return passStart + totalMs;
+    // The last frame gives way to the first of the next pass, unless this pass was the last.
+    const qint64 next = passStart + totalMs;
+    return loopCount >= 0 && next >= qint64(totalMs) * (loopCount + 1) ? -1 : next;
 }
 
 PictureStore& PictureStore::instance() {

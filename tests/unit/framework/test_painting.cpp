@@ -364,9 +364,11 @@ private slots:
         QTest::newRow("last frame") << -1 << qint64(450) << qint64(600);
         QTest::newRow("second pass") << -1 << qint64(650) << qint64(700);
         QTest::newRow("before start") << -1 << qint64(-20) << qint64(100);
-        QTest::newRow("one loop, last change") << 0 << qint64(450) << qint64(600);
+        QTest::newRow("one loop, last frame stays") << 0 << qint64(450) << qint64(-1);
+        QTest::newRow("one loop, before the last") << 0 << qint64(150) << qint64(300);
         QTest::newRow("one loop done") << 0 << qint64(600) << qint64(-1);
-        QTest::newRow("two passes, in the second") << 1 << qint64(1000) << qint64(1200);
+        QTest::newRow("two passes, in the second") << 1 << qint64(650) << qint64(700);
+        QTest::newRow("two passes, the last frame") << 1 << qint64(1000) << qint64(-1);
     }
     // When a GIF's shown frame changes next: the time its clock sleeps until.
     void nextFrameChange() {
@@ -449,7 +451,8 @@ private slots:
         };
         const QImage first = render(QRegion(panel.rect()));
         const int decodes = store.decodeCount();
-        QCOMPARE(render(QRegion(20, 10, 30, 20)).copy(20, 10, 30, 20), first.copy(20, 10, 30, 20));
+        // A part, rendered at the image's origin: copied from the kept picture.
+        QCOMPARE(render(QRegion(20, 10, 30, 20)).copy(0, 0, 30, 20), first.copy(20, 10, 30, 20));
         render(QRegion(panel.rect()));
         QCOMPARE(panel.kept.drawCount(), 1);
         QCOMPARE(store.decodeCount(), decodes); // held for the panel while it lives
