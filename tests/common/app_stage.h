@@ -80,12 +80,15 @@ protected:
     }
 
     // The game fonts (screenshots draw with them, as the terminal does), a CUPS queue named
-    // `queue` and the environment on the running server's addresses; then the watchdog starts.
+    // `queue` (none for a game that prints nothing) and the environment on the running server's
+    // addresses; then the watchdog starts.
     void prepare(const QString& queue) {
         QVERIFY(registerFonts());
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-        QVERIFY(cups.addQueue(queue));
-        printers = std::make_unique<CupsPrinterPort>();
+        if (!queue.isEmpty()) {
+            QVERIFY2(cups.start(), qPrintable(cups.error()));
+            QVERIFY(cups.addQueue(queue));
+            printers = std::make_unique<CupsPrinterPort>();
+        }
         Environment e;
         e.scheduler = &scheduler;
         e.clock = &clock;
