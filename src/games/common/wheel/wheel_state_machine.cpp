@@ -131,9 +131,17 @@ double WheelStateMachine::rotationDegrees() const {
 }
 
 void WheelStateMachine::restAtAfterDelay(int index) {
-    runLater(&m_context, m_config.restDelay, [this, index] {
-        if (m_isDisposed || m_isSpinning || !isWheelIndex(index, segmentCount()))
+    restAtAfterDelay([index]() -> std::optional<int> { return index; });
+}
+
+void WheelStateMachine::restAtAfterDelay(std::function<std::optional<int>()> indexNow) {
+    runLater(&m_context, m_config.restDelay, [this, indexNow = std::move(indexNow)] {
+        if (m_isDisposed || m_isSpinning)
             return;
+        const std::optional<int> read = indexNow ? indexNow() : std::nullopt;
+        if (!read || !isWheelIndex(*read, segmentCount()))
+            return;
+        const int index = *read;
         m_targetIndex = index;
         m_baseAngle = wheelRestAngleRadians(index, segmentCount());
         notify(m_listener.changed);

@@ -93,6 +93,8 @@ public:
     // At creation: after the rest delay the wheel shows `index` without turning. Skipped when a
     // spin has begun meanwhile (its own stop decides where it rests) or the index is no segment.
     void restAtAfterDelay(int index);
+    // The same with the index read when the delay has passed (none: the wheel stays as it is).
+    void restAtAfterDelay(std::function<std::optional<int>()> index);
     void startWheel();
     // Asks the wheel to stop at `index`; an index outside the segments is refused.
     void stopWheel(int index);
