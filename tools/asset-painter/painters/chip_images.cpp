@@ -66,9 +66,10 @@ void addChipImages(Catalog &c)
     for (int value : {1, 2, 5, 10, 50, 100, 500})
         c.image(QStringLiteral("assets/lucky_new/chip_%1.png").arg(value), {160, 160},
                 [value](QPainter &p, const QRectF &r) { chip(p, r, chipColour(value), QString::number(value)); });
+    // Spin to Win writes each chip's value over its picture: the pictures carry only the colour.
     for (int value : {5, 10, 50, 100, 500})
         c.image(QStringLiteral("assets/spin/s_c_%1.png").arg(value), {160, 160},
-                [value](QPainter &p, const QRectF &r) { chip(p, r, chipColour(value), QString::number(value)); });
+                [value](QPainter &p, const QRectF &r) { chip(p, r, chipColour(value)); });
 
     const struct {
         int value;
