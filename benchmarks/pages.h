@@ -8,6 +8,8 @@
 #include "games/lucky_card_16/widgets/lucky_card_16.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/widgets/lucky_card_new.h"
+#include "games/spin_to_win/controller/spin_controller.h"
+#include "games/spin_to_win/widgets/spin_to_win.h"
 #include "games/timer_36/controller/timer36_controller.h"
 #include "games/timer_36/widgets/timer36_view.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
@@ -88,7 +90,8 @@ BenchPage roundGamePage(QString key, QString title, int tile, QString control, Q
                 if (!c)
                     return {};
                 const QPointer model(c);
-                return {c, [model] { return model ? model->socket() : nullptr; },
+                return {c,
+                        [model] { return model ? qobject_cast<SocketIoClient*>(model->socket()) : nullptr; },
                         [model] { return model ? model->timerBetTime() : 0; }};
             }};
 }
@@ -113,6 +116,17 @@ inline const QList<BenchPage>& benchPages() {
                 [](const StandInServer& s) { return s.realtimeSpinUrl(); });
             p.printsTickets = false;
             p.beforeDraw = {{1, 1}}; // the wheel and the ball start a second after it
+            return p;
+        }(),
+        [] {
+            BenchPage p = roundGamePage<SpinToWin>(
+                QStringLiteral("spin"), QStringLiteral("Spin to Win"), -1, QStringLiteral("/control/spin"),
+                SpinController::tickEvent, QStringLiteral("/zivu2Dod"),
+                [](const StandInServer& s) { return s.realtimeSpinUrl(); });
+            p.printsTickets = false;
+            // The wheel starts at (2, 15); without the (2, 13) tick no result stops it, so it
+            // turns through the timed draw ticks.
+            p.beforeDraw = {{15, 2}};
             return p;
         }(),
     };
