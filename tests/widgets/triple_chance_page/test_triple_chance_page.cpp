@@ -194,6 +194,9 @@ private slots:
         QTest::mouseClick(page->doubleUpButton(), Qt::LeftButton);
         QCOMPARE(c()->doubleTotal(), bets ? 4 : 0);
         QTest::mouseClick(page->betButton(), Qt::LeftButton);
+        // The request reaches the server in its own time on a loaded machine; none must follow.
+        if (bets)
+            QVERIFY(until([&] { return requestsTo("/api/triple_chance/bet").size() == 1; }));
         QTest::qWait(300);
         QCOMPARE(requestsTo("/api/triple_chance/bet").size(), bets ? 1 : 0);
         if (bets)
