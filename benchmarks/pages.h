@@ -53,6 +53,8 @@ struct BenchPage {
     // Ticks sent before the draw's (2, 10), a second apart: for a page whose wheels start in
     // the betting phase.
     QList<std::pair<int, int>> beforeDraw = {};
+    // A betting tick with no action of its own on this page, for the tick burst.
+    int quietTick = 60;
 };
 
 // The real app against the stand-in server, as the end-to-end tests run it; the scene that
@@ -116,6 +118,7 @@ inline const QList<BenchPage>& benchPages() {
                 [](const StandInServer& s) { return s.realtimeSpinUrl(); });
             p.printsTickets = false;
             p.beforeDraw = {{1, 1}}; // the wheel and the ball start a second after it
+            p.quietTick = 59;        // betting opens at 60 with a banner
             return p;
         }(),
         [] {

@@ -270,7 +270,7 @@ private:
         wait(o.idleMs);
         const double idleRate = double(processCpuNs() - idleCpu0) / double(monotonicNs() - idleWall0);
         watchdog.start();
-        constexpr int kBurstSeconds = 60; // a betting tick with no action of its own
+        const int kBurstSeconds = page.quietTick; // a betting tick with no action of its own
         for (int round = 0; round < o.tickRounds; ++round) {
             const int marker = kBurstSeconds - 1 - round;
             // Ours.
