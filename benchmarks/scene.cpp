@@ -231,10 +231,13 @@ private:
             QImage target(wheel.size(), QImage::Format_ARGB32_Premultiplied);
             target.fill(Qt::transparent);
             QList<double> wheelUs, floorUs;
+            // A large wheel's rounds hold the event loop for seconds by design.
+            watchdog.stop();
             for (int r = 0; r < o.wheelRounds; ++r) {
                 wheelUs.append(renderUs(wheel, target, o.wheelFrames));
                 floorUs.append(renderUs(still, target, o.wheelFrames));
             }
+            watchdog.start();
             ours += median(wheelUs);
             floor += median(floorUs);
             wheel.dispose();
