@@ -1,5 +1,6 @@
 // Embeds the painted asset bundle (a binary resource file made by rcc) and registers it with
-// the resource system before main(), so ":/assets/…" resolves in every program linking vg_assets.
+// the resource system when the library loads, so ":/assets/…" resolves in every program that
+// links vg_assets.
 // The assembler copies the file in directly, so a large bundle costs no C++ compile time.
 
 #include <QResource>
@@ -16,7 +17,7 @@ __asm__(".section .rodata.vg_assets,\"a\",@progbits\n"
         ".byte 0\n"
         ".previous\n");
 
-extern "C" const uchar vg_assets_rcc[];
+extern "C" __attribute__((visibility("hidden"))) const uchar vg_assets_rcc[];
 
 namespace {
 
