@@ -212,7 +212,8 @@ private slots:
     // dialog's list, and after it closes the game's draws are shown again.
     void resultTabShowsTheGamesDrawsUntilItsOwnAnswer() {
         loadRoundDraws(draws(3, 1234));
-        answerWith(kResultPath, resultAnswer(draws(2, 999)), 1, 400);
+        // Held long enough that the dialog opens before it, on a loaded machine too.
+        answerWith(kResultPath, resultAnswer(draws(2, 999)), 1, 3000);
         openDialog();
         auto* tab = qobject_cast<ResultTripleC*>(dialog->currentTab());
         QVERIFY(tab);
