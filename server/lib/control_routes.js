@@ -21,6 +21,7 @@ function register(ctx) {
 
   control.post('/control/reset', () => {
     state.reset();
+    for (const name of REALTIME_SERVERS) ctx.realtime[name].resetHeartbeat();
     faults.clear();
     log.clear();
     return ok();
@@ -69,11 +70,36 @@ function register(ctx) {
     return ok({ clients: server.clientCount() });
   });
 
+  // {"interval", "timeout"} in ms: the Socket.IO heartbeat of all three servers, for a test whose
+  // clock runs faster than ours (its client would take our pings for late).
+  control.post('/control/heartbeat', (req) => {
+    const body = req.object();
+    for (const key of ['interval', 'timeout']) {
+      if (!Number.isInteger(body[key]) || body[key] < 100 || body[key] > 600000) {
+        throw new HttpError(400, { success: false, message: `"${key}" must be an integer from 100 to 600000` });
+      }
+    }
+    for (const name of REALTIME_SERVERS) ctx.realtime[name].setHeartbeat(body);
+    return ok();
+  });
+
   // {"server"?}: drops every real-time connection of that server.
   control.post('/control/drop-sockets', (req) => {
     const server = realtimeServer(ctx, req.object({ allowEmpty: true }).server);
     server.dropAll();
     return ok();
+  });
+
+  // {"server"?, "down"}: true closes that server's real-time connections and refuses new ones
+  // until it is called again with false.
+  control.post('/control/realtime-outage', async (req) => {
+    const body = req.object();
+    const server = realtimeServer(ctx, body.server);
+    if (typeof body.down !== 'boolean') {
+      throw new HttpError(400, { success: false, message: '"down" must be true or false' });
+    }
+    await server.setDown(body.down);
+    return ok({ clients: server.clientCount() });
   });
 }
 

@@ -17,6 +17,18 @@ class RealtimeServer {
     };
     this.httpServer = tls ? https.createServer(tls, notFound) : http.createServer(notFound);
     this.io = new Server(this.httpServer, { serveClient: false });
+    this.defaultHeartbeat = { interval: this.io.engine.opts.pingInterval, timeout: this.io.engine.opts.pingTimeout };
+  }
+
+  // The ping interval and the time a client has to answer, in ms. Connections opened from now on
+  // are told them in their handshake; open ones get their next ping at the new interval.
+  setHeartbeat({ interval, timeout }) {
+    this.io.engine.opts.pingInterval = interval;
+    this.io.engine.opts.pingTimeout = timeout;
+  }
+
+  resetHeartbeat() {
+    this.setHeartbeat(this.defaultHeartbeat);
   }
 
   // payload: an object (sent as its JSON text) or a text sent as is.
@@ -34,7 +46,34 @@ class RealtimeServer {
     this.io.disconnectSockets(true);
   }
 
+  // An outage, as a network drop or a restart of the server would make one: down closes every
+  // connection and refuses new ones (the port stops listening); up listens again on the same
+  // port. Ticks emitted meanwhile reach nobody.
+  setDown(down) {
+    if (down === this.isDown()) return Promise.resolve();
+    if (down) {
+      this.downAddress = this.httpServer.address();
+      this.httpServer.close();
+      this.dropAll();
+      return Promise.resolve();
+    }
+    const { address, port } = this.downAddress;
+    this.downAddress = null;
+    return new Promise((resolve, reject) => {
+      this.httpServer.once('error', reject);
+      this.httpServer.listen(port, address, () => {
+        this.httpServer.off('error', reject);
+        resolve();
+      });
+    });
+  }
+
+  isDown() {
+    return Boolean(this.downAddress);
+  }
+
   close() {
+    if (this.isDown()) return Promise.resolve();
     return new Promise((resolve) => this.io.close(() => resolve()));
   }
 }

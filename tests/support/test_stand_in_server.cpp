@@ -1,3 +1,4 @@
+#include "http_answer.h"
 #include "stand_in_server.h"
 #include "test_certificates.h"
 
@@ -391,6 +392,85 @@ private slots:
         const QByteArray gamePacket =
             "42[\"mirunjockertriplechance\",\"{\\\"timerBetTime\\\":10,\\\"timerStatus\\\":2}\"]";
         QVERIFY2(gameTick.body.contains(gamePacket), gameTick.body.constData());
+    }
+
+    // The heartbeat route: every real-time server tells new clients the interval and time-out
+    // in its handshake and pings at that interval; a reset brings the defaults back; values out
+    // of range are refused.
+    void heartbeatIsSetForEveryRealtimeServer()
+    {
+        const auto handshake = [&](const QString& realtimeUrl) {
+            const Answer open = send("GET", realtimeUrl + "/socket.io/?EIO=4&transport=polling");
+            return open.body.startsWith("0{") ? QJsonDocument::fromJson(open.body.mid(1)).object() : QJsonObject();
+        };
+        const QStringList urls{server.realtimeLobbyUrl(), server.realtimeLucky16Url(), server.realtimeSpinUrl()};
+        const QJsonObject defaults = handshake(urls[0]);
+        QCOMPARE(defaults.value("pingInterval"), QJsonValue(25000));
+        QCOMPARE(defaults.value("pingTimeout"), QJsonValue(20000));
+
+        QCOMPARE(server.control("POST", "/control/heartbeat", QJsonObject{{"interval", 200}, {"timeout", 5000}})
+                     .toObject()
+                     .value("success"),
+                 QJsonValue(true));
+        for (const QString& url : urls) {
+            const QJsonObject open = handshake(url);
+            QCOMPARE(open.value("pingInterval"), QJsonValue(200));
+            QCOMPARE(open.value("pingTimeout"), QJsonValue(5000));
+        }
+        // The first ping comes within the request's 10 s limit (the default interval is 25 s).
+        const Answer open = send("GET", urls[2] + "/socket.io/?EIO=4&transport=polling");
+        const QString sid = QJsonDocument::fromJson(open.body.mid(1)).object().value("sid").toString();
+        QVERIFY(!sid.isEmpty());
+        const Answer ping = send("GET", urls[2] + "/socket.io/?EIO=4&transport=polling&sid=" + sid);
+        QCOMPARE(ping.status, 200);
+        QCOMPARE(ping.body, QByteArray("2"));
+
+        for (const QJsonObject& bad : {QJsonObject{{"interval", 50}, {"timeout", 5000}},
+                                       QJsonObject{{"interval", 200}}, QJsonObject{{"interval", "200"}, {"timeout", 5000}}}) {
+            server.control("POST", "/control/heartbeat", bad);
+            QCOMPARE(server.lastControlStatus(), 400);
+        }
+        server.reset();
+        QCOMPARE(handshake(urls[1]).value("pingInterval"), QJsonValue(25000));
+        QCOMPARE(handshake(urls[1]).value("pingTimeout"), QJsonValue(20000));
+    }
+
+    // An outage closes the real-time connections and refuses new ones until it ends; ticks sent
+    // meanwhile reach nobody, and a client that connects afterwards gets the next ones.
+    void realtimeOutageRefusesUntilItEnds()
+    {
+        const QString base = server.realtimeLobbyUrl() + "/socket.io/?EIO=4&transport=polling";
+        const Answer open = send("GET", base);
+        QCOMPARE(open.status, 200);
+        const QString session =
+            base + "&sid=" + QJsonDocument::fromJson(open.body.mid(1)).object().value("sid").toString();
+
+        QJsonObject answer = server.control("POST", "/control/realtime-outage", QJsonObject{{"down", true}}).toObject();
+        QCOMPARE(answer.value("success"), QJsonValue(true));
+        QCOMPARE(send("GET", session, {}, 3000).status, 0);
+        QCOMPARE(send("GET", base, {}, 3000).error, QNetworkReply::ConnectionRefusedError);
+        const QJsonObject tick =
+            server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", 60}, {"timerStatus", 1}})
+                .toObject();
+        QCOMPARE(tick.value("clients"), QJsonValue(0));
+        // Asking twice changes nothing.
+        server.control("POST", "/control/realtime-outage", QJsonObject{{"down", true}});
+        QCOMPARE(server.lastControlStatus(), 200);
+
+        server.control("POST", "/control/realtime-outage", QJsonObject{{"down", false}});
+        QCOMPARE(server.lastControlStatus(), 200);
+        const QString joined = vg::openPollingSession(manager, server.realtimeLobbyUrl());
+        QVERIFY(!joined.isEmpty());
+        server.control("POST", "/control/lucky12/tick", QJsonObject{{"timerBetTime", 59}, {"timerStatus", 1}});
+        const Answer next = send("GET", joined);
+        QVERIFY2(next.body.contains("\\\"timerBetTime\\\":59"), next.body.constData());
+        // The other servers were never down.
+        QCOMPARE(send("GET", server.realtimeLucky16Url() + "/socket.io/?EIO=4&transport=polling").status, 200);
+
+        server.control("POST", "/control/realtime-outage", QJsonObject{{"down", "yes"}});
+        QCOMPARE(server.lastControlStatus(), 400);
+        server.control("POST", "/control/realtime-outage", QJsonObject{{"server", "moon"}, {"down", true}});
+        QCOMPARE(server.lastControlStatus(), 400);
     }
 
     // A certificate with someone else's key stops the start with a clear reason.
