@@ -134,10 +134,12 @@ private slots:
         QTest::newRow("success false") << refusal(false) << "Betting is closed";
         QTest::newRow("success as text") << refusal("true") << "Betting is closed";
         QTest::newRow("success as number") << refusal(1) << "Betting is closed";
-        QTest::newRow("server error") << CannedHttpServer::answer(500, "{}") << "";
+        // Without a readable answer the ticket may have been sold: the operator is told so.
+        const QString lost = Lucky16BetViewModel::answerLostNotice();
+        QTest::newRow("server error") << CannedHttpServer::answer(500, "{}") << lost;
         QTest::newRow("bad request") << CannedHttpServer::answer(400, "{\"message\":\"no\"}") << "";
-        QTest::newRow("unreadable") << CannedHttpServer::answer(200, "<html>") << "";
-        QTest::newRow("not an object") << CannedHttpServer::answer(200, "[1]") << "";
+        QTest::newRow("unreadable") << CannedHttpServer::answer(200, "<html>") << lost;
+        QTest::newRow("not an object") << CannedHttpServer::answer(200, "[1]") << lost;
     }
     void refusedOrFailed() {
         QFETCH(QByteArray, answer);
@@ -154,8 +156,10 @@ private slots:
         QCOMPARE(s.toastText(), toast);
         QCOMPARE(s.controller().betList(), board);
         QVERIFY(s.controller().printedBets().isEmpty());
-        QCOMPARE(s.profile().balance(), balance);
-        QVERIFY(api.to(kProfilePath).isEmpty());
+        // The notice re-reads the balance, which shows whether the stake was taken.
+        const bool unanswered = toast == Lucky16BetViewModel::answerLostNotice();
+        QCOMPARE(s.profile().balance(), unanswered ? Points::integer(990) : balance);
+        QCOMPARE(api.to(kProfilePath).size(), unanswered ? 1 : 0);
         s.settle();
         QCOMPARE(s.printers.jobCount(), 0);
     }

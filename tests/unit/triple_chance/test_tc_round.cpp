@@ -337,8 +337,9 @@ private slots:
                  (QJsonObject{{"game_id", "740"}, {"amount", 2}, {"wheel_no", 3}, {"cat_id", "700"}}));
     }
 
-    // Only a numeric "status" of 200 accepts; every answer shows its message, a request without
-    // a readable answer shows nothing. A refusal keeps the book and the deducted stakes.
+    // Only a numeric "status" of 200 accepts; every answer shows its message. A request without
+    // a readable answer may have sold the ticket: the operator is told so and the balance re-read.
+    // A refusal (a 400 too) keeps the book and the deducted stakes.
     void betAnswer_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("accepted");
@@ -350,11 +351,12 @@ private slots:
         QTest::newRow("success without status")
             << ok("{\"success\":true,\"message\":\"Hm\"}") << false << "Hm";
         QTest::newRow("no message") << ok("{\"status\":400}") << false << "null";
-        QTest::newRow("HTTP 500") << CannedHttpServer::answer(500, "{\"status\":200}") << false << "";
+        const QString lost = TripleChanceBetViewModel::answerLostNotice();
+        QTest::newRow("HTTP 500") << CannedHttpServer::answer(500, "{\"status\":200}") << false << lost;
         QTest::newRow("HTTP 400") << CannedHttpServer::answer(400, "{\"status\":200,\"message\":\"x\"}")
                                   << false << "";
-        QTest::newRow("not JSON") << ok("<html>") << false << "";
-        QTest::newRow("a list") << ok("[200]") << false << "";
+        QTest::newRow("not JSON") << ok("<html>") << false << lost;
+        QTest::newRow("a list") << ok("[200]") << false << lost;
     }
 
     void betAnswer() {
@@ -365,12 +367,14 @@ private slots:
         api->answers[kBetPath] = answer;
         test::runTask(c().betViewModel()->tripleChanceBetApiTask(c().betList(), s->context()));
 
-        QTEST(Stage::toastText(), "toast");
+        QFETCH(QString, toast);
+        QCOMPARE(Stage::toastText(), toast);
         QCOMPARE(c().betList().isEmpty(), accepted);
         QCOMPARE(c().printBets(), accepted ? sent : QList<JsonMap>());
-        QCOMPARE(api->count(kProfilePath), accepted ? 1 : 0);
-        // Accepted: the server's balance; refused: the stake stays deducted locally.
-        QCOMPARE(s->profile().balance().toDouble(), accepted ? 900.0 : 990.0);
+        const bool unanswered = toast == TripleChanceBetViewModel::answerLostNotice();
+        QCOMPARE(api->count(kProfilePath), accepted || unanswered ? 1 : 0);
+        // Accepted or unanswered: the server's balance; refused: the stake stays deducted locally.
+        QCOMPARE(s->profile().balance().toDouble(), accepted || unanswered ? 900.0 : 990.0);
         QVERIFY(!c().betViewModel()->requestInFlight());
     }
 

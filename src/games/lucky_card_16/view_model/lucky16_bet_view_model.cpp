@@ -10,7 +10,6 @@ Lucky16BetViewModel::Lucky16BetViewModel(QObject* parent)
     : CardBetViewModel({.toastOnRefusal = true,
                         .profileReadAfterEveryAcceptance = true,
                         .ticketForEveryAcceptance = false,
-                        .tellsAnswerLost = false,
                         .accepts = nullptr,
                         // The server reads the key with its trailing blank.
                         .drawTimeKey = QStringLiteral("draw_time "),

@@ -9,7 +9,8 @@ namespace vg {
 // Only a boolean "success" true accepts; an accepted bet shows no toast, re-reads the profile
 // (also when the board was emptied meanwhile) and hands the bets that were sent to the printing
 // when the board still holds bets. A refusal shows the server's "message"; a request that got no
-// readable answer shows nothing. One request at a time.
+// readable answer may have sold the ticket all the same: the operator is told so and the balance
+// re-read, the bets kept. One request at a time.
 class Lucky16BetViewModel : public CardBetViewModel {
     Q_OBJECT
 public:

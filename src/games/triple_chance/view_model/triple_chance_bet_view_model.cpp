@@ -9,7 +9,6 @@ TripleChanceBetViewModel::TripleChanceBetViewModel(QObject* parent)
     : BetSubmitter({.toastOnRefusal = true,
                     .profileReadAfterEveryAcceptance = true,
                     .ticketForEveryAcceptance = true,
-                    .tellsAnswerLost = false,
                     .accepts = &TripleChanceBetViewModel::isAccepted},
                    parent) {}
 

@@ -7,7 +7,8 @@ namespace vg {
 
 // Sends a round's bet book. Each TripleChanceController sends through its own; the
 // registry's instance never sends. Only a numeric "status" of 200 accepts; every answer shows
-// its "message"; a request without a readable answer shows nothing and keeps the book.
+// its "message". A request without a readable answer may have sold the ticket all the same: the
+// operator is told so, the balance is re-read and the book is kept; a 400 or 404 shows nothing.
 class TripleChanceBetViewModel : public BetSubmitter {
     Q_OBJECT
 public:
