@@ -179,6 +179,17 @@ bool Navigator::pop() {
     return true;
 }
 
+bool Navigator::remove(Route* route) {
+    const qsizetype at = route ? m_stack.indexOf(QPointer<Route>(route)) : -1;
+    if (at < 0)
+        return false;
+    m_stack.removeAt(at);
+    takeDown(route);
+    updateVisibility();
+    emit stackChanged();
+    return true;
+}
+
 bool Navigator::popIfTop(Route* route) {
     if (!route || top() != route)
         return false;

@@ -103,6 +103,9 @@ public:
     Route* removeAllAndPushNamed(const QString& name);
     // Takes the top route down, then runs its page's back handler. False when empty.
     bool pop();
+    // Takes `route` down wherever it lies in the stack; no back handler runs. False when it is
+    // not in the stack.
+    bool remove(Route* route);
     // Pops `route` if it is on top (a dialog closing itself); false otherwise.
     bool popIfTop(Route* route);
     // The system back action: the top page may refuse it; with one route left the app ends.

@@ -9,6 +9,7 @@
 #include "framework/screen_metrics.h"
 #include "platform/audio/audio_controller.h"
 #include "shell/marquee.h"
+#include "shell/splash_screen.h"
 #include "shell/utils.h"
 #include "shell/view_model/logout_view_model.h"
 #include "shell/view_model/profile_view_model.h"
@@ -175,6 +176,15 @@ QCoro::Task<> DashBoardScreen::openTile(int index) {
     Navigator* nav = Navigator::of(this);
     if (!nav)
         co_return;
+    // The pages of earlier visits lie beneath this lobby, left with their connections closed and
+    // never shown again (the lobby's back action quits). They go as the next visit starts, so a
+    // day of visits does not keep every page and the pictures it shows; the splash stays.
+    for (Route* r : nav->routes()) {
+        if (r == nav->top())
+            break;
+        if (!qobject_cast<SplashScreen*>(r->content()))
+            nav->remove(r);
+    }
     QWidget* visit = g_tiles[index].makeVisitPage();
     auto& logout = appInstance<LogoutViewModel>();
     nav->replaceTop(new Route(Route::Kind::Page, visit));

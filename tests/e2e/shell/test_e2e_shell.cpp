@@ -12,6 +12,7 @@
 #include "shell/auth/login_screen.h"
 #include "shell/dash_board_screen.h"
 #include "shell/session_dialog.h"
+#include "shell/splash_screen.h"
 #include "shell/utils.h"
 #include "shell/view_model/auth_view_model.h"
 #include "shell/view_model/profile_view_model.h"
@@ -22,6 +23,7 @@
 #include "support/stand_in_server.h"
 
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
+#include "games/lucky_card_new/widgets/lucky_card_new.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -108,6 +110,16 @@ class E2EShellTest : public QObject {
     void storeSessionOnThisTerminal() {
         settings.setValue("token", "1");
         server.loginElsewhere("demo", deviceId);
+    }
+
+    // Signed in on this terminal, the lobby's first tile tapped: the Lucky 12 page on top.
+    void openFirstTile() {
+        storeSessionOnThisTerminal();
+        startApp();
+        DashBoardScreen* lobby = waitForLobbyWithBalance();
+        QVERIFY(lobby);
+        QTest::mouseClick(lobby->tileWidget(0), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return topContent<LuckyCard12>() != nullptr; }));
     }
 
 private slots:
@@ -209,12 +221,9 @@ private slots:
     }
 
     void tileOpensTheGameAndPostsStatusOne() {
-        storeSessionOnThisTerminal();
-        startApp();
-        DashBoardScreen* lobby = waitForLobbyWithBalance();
-        QVERIFY(lobby);
-        QTest::mouseClick(lobby->tileWidget(0), Qt::LeftButton);
-        QVERIFY(runUntil([&] { return topContent<LuckyCard12>() != nullptr; }));
+        openFirstTile();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 1; }));
         QCOMPARE(requestsTo("/api/logout")[0].toObject().value("body").toString(),
                  QString("{\"user_id\":\"1\",\"status\":\"1\"}"));
@@ -245,6 +254,34 @@ private slots:
         QVERIFY(runUntil([&] { return requestsTo("/api/profile/").size() > profileReads; }));
         QCOMPARE(nav()->routes().at(nav()->depth() - 2)->content()->metaObject()->className(),
                  LuckyCard12::staticMetaObject.className());
+    }
+
+    // The page a visit left beneath the lobby goes when the next visit starts: the stack holds
+    // the splash and the new game page again, and the left page's teardown posts nothing.
+    void theNextVisitTakesTheLeftPageDown() {
+        openFirstTile();
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<LuckyCard12> left(topContent<LuckyCard12>());
+        QTest::keyClick(left, Qt::Key_Escape);
+        QVERIFY(topContent<ConfirmationPopUp>());
+        QTest::mouseClick(topContent<ConfirmationPopUp>()->yesButton(), Qt::LeftButton);
+        QVERIFY(waitForLobbyWithBalance());
+        QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 2; }));
+        QVERIFY(left);
+        QCOMPARE(nav()->depth(), 3);
+
+        QTest::mouseClick(topContent<DashBoardScreen>()->tileWidget(1), Qt::LeftButton);
+        QVERIFY(runUntil([&] { return topContent<LuckyCardNew>() != nullptr; }));
+        QVERIFY(runUntil([&] { return !left; }));
+        QCOMPARE(nav()->depth(), 2);
+        QVERIFY(qobject_cast<SplashScreen*>(nav()->routes().first()->content()));
+        QVERIFY(runUntil([&] { return requestsTo("/api/logout").size() == 3; }));
+        QTest::qWait(200);
+        QStringList statuses;
+        for (const QJsonValue& r : requestsTo("/api/logout"))
+            statuses << test::bodyOf(r).value("status").toString();
+        QCOMPARE(statuses, QStringList({"1", "0", "1"}));
     }
 
     void logoutReturnsToLoginAndReleasesTheAudio() {
