@@ -1,5 +1,5 @@
 // The JSON answer decoders: an HTTP answer's Content-Type and body through the status mapping,
-// then every model that reads one of the terminal's answers.
+// then every model that reads one of the terminal's answers, of the shell and all six games.
 //
 // Input: the Content-Type header on the first line (an empty line: no header), the body after it.
 
@@ -7,6 +7,7 @@
 
 #include "games/common/round/draw_result_view_model.h"
 #include "games/common/round/result_loader.h"
+#include "games/common/wheel_layouts.h"
 #include "games/lucky_card_12/model/lucky12_board_models.h"
 #include "games/lucky_card_12/model/lucky12_history_model.h"
 #include "games/lucky_card_12/model/result16.h"
@@ -17,6 +18,10 @@
 #include "games/lucky_card_16/model/result16.h"
 #include "games/lucky_card_16/model/today_result_model.h"
 #include "games/lucky_card_new/model/lucky12_new_result_model.h"
+#include "games/spin_to_win/controller/spin_controller.h"
+#include "games/spin_to_win/model/spin_history_model.h"
+#include "games/spin_to_win/model/spin_result_model.h"
+#include "games/spin_to_win/view_model/spin_result_view_model.h"
 #include "games/timer_36/controller/timer36_controller.h"
 #include "games/timer_36/model/timer36_history_model.h"
 #include "games/timer_36/model/timer_data.h"
@@ -104,6 +109,25 @@ void checkDraws(const timer36::Timer36LastResultModel& m) {
             VG_FUZZ_CHECK(*d.index >= 0 && *d.index <= 36);
     }
 }
+// Spin to Win stops its wheel at the first draw's "win_index" only where the wheel has a
+// segment; a number shown takes its colour and a multiplier its badge only from their tables.
+void checkDraws(const spin::SpinResultModel& m) {
+    if (!m.data)
+        return;
+    if (const std::optional<int> i = SpinResultViewModel::stopIndex(*m.data))
+        VG_FUZZ_CHECK(*i >= 0 && *i < wheels::spinToWinWheel.segmentCount);
+    static const SpinController controller;
+    for (const spin::SpinResultModel::Data& d : *m.data) {
+        if (d.winIndex) {
+            if (const std::optional<int> n = SpinController::numberAtIndex(*d.winIndex))
+                VG_FUZZ_CHECK(*d.winIndex >= 0 && *d.winIndex <= 9 && *n >= 0 && *n <= 9);
+        }
+        if (d.winNumber && controller.getColorForNumber(*d.winNumber).alpha() != 0)
+            VG_FUZZ_CHECK(*d.winNumber >= 0 && *d.winNumber <= 9);
+        if (d.jackpot && controller.getJackpotForIndex(*d.jackpot))
+            VG_FUZZ_CHECK(*d.jackpot >= 2 && *d.jackpot <= 10);
+    }
+}
 template <class Model> void checkDraws(const Model&) {}
 
 // A model reads the answer or refuses it with AnswerFormatError; what it writes back it reads
@@ -143,6 +167,8 @@ void decodeAll(const QJsonValue& answer) {
     decode<lucky16::TodayResultDataModel>(answer);
     decode<timer36::Timer36LastResultModel>(answer);
     decode<timer36::Timer36GHModel>(answer);
+    decode<spin::SpinResultModel>(answer);
+    decode<spin::SpinHistoryModel>(answer);
 
     // A ticket-detail answer the preview shows has bets and the ticket's keys.
     if (const std::optional<lucky16::PreviewTicket> t = lucky16::previewTicketFrom(answer))

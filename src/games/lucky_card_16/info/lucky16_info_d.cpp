@@ -36,7 +36,7 @@ int px(double v) {
 class TabButton : public QAbstractButton {
 public:
     TabButton(const QString& label, double widthFraction, QColor labelColor)
-        : m_widthFraction(widthFraction), m_labelColor(labelColor) {
+        : m_labelColor(labelColor) {
         setObjectName(QStringLiteral("tabButton"));
         setText(label);
         setCursor(Qt::PointingHandCursor);
@@ -62,7 +62,6 @@ protected:
     }
 
 private:
-    double m_widthFraction;
     QColor m_labelColor;
     bool m_selected = false;
 };

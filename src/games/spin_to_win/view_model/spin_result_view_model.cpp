@@ -40,6 +40,12 @@ std::optional<SpinResultModel::Data> SpinResultViewModel::hubResult(const SpinCo
     return m_results.first();
 }
 
+std::optional<int> SpinResultViewModel::stopIndex(const QList<SpinResultModel::Data>& items) {
+    if (items.isEmpty() || !items.first().winIndex || !SpinController::numberAtIndex(*items.first().winIndex))
+        return std::nullopt;
+    return items.first().winIndex;
+}
+
 QCoro::Task<> SpinResultViewModel::spinResultApi(PageContext page, int mode) {
     QPointer<SpinResultViewModel> self(this);
     QPointer<SpinController> controller;
@@ -78,16 +84,15 @@ QCoro::Task<> SpinResultViewModel::spinResultApi(PageContext page, int mode) {
 
     // The draw: a first item the wheel can stop at, for the draw still running on a page that
     // still stands.
-    const bool stoppable = !items.isEmpty() && items.first().winIndex &&
-                           SpinController::numberAtIndex(*items.first().winIndex).has_value();
+    const std::optional<int> stop = stopIndex(items);
     const bool current =
         controller && page.alive() && controller->drawEpoch() == epoch && controller->timerStatus() == 2;
-    if (!stoppable || !current) {
+    if (!stop || !current) {
         notifyListeners();
         co_return;
     }
-    if (const SpinController::StopHook& stop = controller->spinStopWheel())
-        stop(*items.first().winIndex);
+    if (const SpinController::StopHook& hook = controller->spinStopWheel())
+        hook(*stop);
 
     const std::optional<int> won = answer->winAmount;
     Scheduler* s = env().scheduler;

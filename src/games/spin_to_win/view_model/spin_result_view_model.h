@@ -40,6 +40,9 @@ public:
     // What the wheel's hub shows: the first result while the draw phase has 8 s or less left,
     // once this draw's result list has been stored (never the draw before's); none otherwise.
     std::optional<spin::SpinResultModel::Data> hubResult(const SpinController& controller) const;
+    // The "win_index" a draw's result list stops the wheel at: its first item's, when the wheel
+    // has a segment there; none otherwise.
+    static std::optional<int> stopIndex(const QList<spin::SpinResultModel::Data>& items);
     // The draw (SpinController::drawEpoch) whose result list is stored; -1 for none known.
     int listDrawEpoch() const { return m_listDrawEpoch; }
 

@@ -27,7 +27,6 @@ namespace {
 
 const QString kCancel = QStringLiteral("assets/timer_36/cancel.png");
 const QColor kTitleBar(0xAB, 0xC4, 0xE0);
-const QColor kTitle(0x58, 0x20, 0x6F);
 constexpr int kHeaviest = 900;
 
 int px(double v) {
