@@ -81,16 +81,17 @@ protected:
 
     // The game fonts (screenshots draw with them, as the terminal does), a CUPS queue named
     // `queue` (none for a game that prints nothing) and the environment on the running server's
-    // addresses; then the watchdog starts.
-    void prepare(const QString& queue) {
+    // addresses; then the watchdog starts. The terminal's delays run on `timers` when given (the
+    // stage's real timers otherwise), its print jobs are followed with `printing`.
+    void prepare(const QString& queue, Scheduler* timers = nullptr, CupsPrinterPort::Options printing = {}) {
         QVERIFY(registerFonts());
         if (!queue.isEmpty()) {
             QVERIFY2(cups.start(), qPrintable(cups.error()));
             QVERIFY(cups.addQueue(queue));
-            printers = std::make_unique<CupsPrinterPort>();
+            printers = std::make_unique<CupsPrinterPort>(printing);
         }
         Environment e;
-        e.scheduler = &scheduler;
+        e.scheduler = timers ? timers : &scheduler;
         e.clock = &clock;
         e.settings = &settings;
         e.audio = &audio;

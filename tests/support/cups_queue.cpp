@@ -104,15 +104,19 @@ bool CupsQueue::start() {
     return true;
 }
 
-bool CupsQueue::lpadmin(const QStringList& args) {
+bool CupsQueue::run(const QString& program, const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("/usr/sbin/lpadmin"), QStringList{QStringLiteral("-h"), socketPath()} + args);
+    p.start(QStringLiteral("/usr/sbin/") + program, QStringList{QStringLiteral("-h"), socketPath()} + args);
     if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("lpadmin failed: ") + QString::fromLocal8Bit(p.readAll());
+        m_error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
         return false;
     }
     return true;
+}
+
+bool CupsQueue::lpadmin(const QStringList& args) {
+    return run(QStringLiteral("lpadmin"), args);
 }
 
 bool CupsQueue::addQueue(const QString& name) {
@@ -134,7 +138,7 @@ bool CupsQueue::addQueue(const QString& name) {
     return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri});
 }
 
-bool CupsQueue::addRefusingQueue(const QString& name) {
+bool CupsQueue::refusingDevice(QString* uri) {
     // A port that was just free: nothing listens there, so connecting is refused. The device
     // gives up after its first retry instead of retrying for days.
     QTcpServer probe;
@@ -142,11 +146,39 @@ bool CupsQueue::addRefusingQueue(const QString& name) {
         m_error = QStringLiteral("no loopback port for the device");
         return false;
     }
-    const quint16 port = probe.serverPort();
-    probe.close();
-    const QString uri = QStringLiteral("socket://127.0.0.1:%1/?contimeout=1").arg(port);
-    return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+    *uri = QStringLiteral("socket://127.0.0.1:%1/?contimeout=1").arg(probe.serverPort());
+    return true;
+}
+
+bool CupsQueue::addRefusingQueue(const QString& name) {
+    QString uri;
+    return refusingDevice(&uri) &&
+           lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri,
                     QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
+}
+
+bool CupsQueue::removeQueue(const QString& name) {
+    delete m_listeners.take(name);
+    return lpadmin({QStringLiteral("-x"), name});
+}
+
+bool CupsQueue::setStopped(const QString& name, bool stopped) {
+    return run(stopped ? QStringLiteral("cupsdisable") : QStringLiteral("cupsenable"), {name});
+}
+
+bool CupsQueue::setFailing(const QString& name, bool failing) {
+    const QTcpServer* listener = m_listeners.value(name);
+    if (!listener) {
+        m_error = QStringLiteral("no queue \"%1\" of this fixture").arg(name);
+        return false;
+    }
+    QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(listener->serverPort());
+    if (failing && !refusingDevice(&uri))
+        return false;
+    const QString policy = failing ? QStringLiteral("abort-job") : QStringLiteral("stop-printer");
+    return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-v"), uri, QStringLiteral("-o"),
+                    QStringLiteral("printer-error-policy=") + policy}) &&
+           (failing || setStopped(name, false));
 }
 
 void CupsQueue::stop() {

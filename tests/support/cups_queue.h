@@ -33,6 +33,15 @@ public:
     // A raw queue whose device refuses every connection; its jobs are aborted.
     bool addRefusingQueue(const QString& name);
 
+    // Takes a queue away (the printer unplugged); addQueue brings it back, received bytes kept.
+    bool removeQueue(const QString& name);
+    // Stops or restarts a queue, as an operator's cupsdisable and cupsenable do: a stopped queue
+    // keeps its jobs.
+    bool setStopped(const QString& name, bool stopped);
+    // Points a queue of addQueue at a device that refuses every connection, its jobs aborted, or
+    // back at its listener (the queue running again).
+    bool setFailing(const QString& name, bool failing);
+
     // Everything the queue's device has received so far.
     QByteArray received(const QString& name) const { return m_received.value(name); }
     // Connections the queue's device has had.
@@ -42,6 +51,9 @@ public:
 
 private:
     bool lpadmin(const QStringList& args);
+    bool run(const QString& program, const QStringList& args);
+    // The device of a port that was just free, so nothing listens there; false when none is.
+    bool refusingDevice(QString* uri);
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;

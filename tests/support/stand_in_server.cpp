@@ -85,13 +85,18 @@ bool StandInServer::startWithTls(const TlsFiles& tls)
     return startOnFreePorts(tls);
 }
 
-bool StandInServer::startOnFreePorts(const TlsFiles& tls)
+bool StandInServer::startWithSeed(const QString& seedFile)
+{
+    return startOnFreePorts({}, seedFile);
+}
+
+bool StandInServer::startOnFreePorts(const TlsFiles& tls, const QString& seedFile)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int offset = freePortOffset();
         if (offset < 0)
             return false;
-        if (start(offset, {}, tls))
+        if (start(offset, seedFile, tls))
             return true;
     }
     return false;

@@ -42,6 +42,7 @@ public:
     // Picks the offset with freePortOffset(), trying another one if the ports were taken meanwhile.
     bool start();
     bool startWithTls(const TlsFiles& tls);
+    bool startWithSeed(const QString& seedFile);
     void stop();
     bool isRunning() const;
     bool usesTls() const { return m_tls; }
@@ -86,7 +87,7 @@ public:
     void emitEvent(const QString& server, const QString& event, const QJsonValue& payload);
 
 private:
-    bool startOnFreePorts(const TlsFiles& tls);
+    bool startOnFreePorts(const TlsFiles& tls, const QString& seedFile = {});
     QString url(const char* scheme, int basePort) const;
 
     std::unique_ptr<QProcess> m_process;

@@ -1,4 +1,5 @@
 #include "common/app_stage.h"
+#include "common/resident_memory.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
 #include "games/lucky_card_12/view_model/lucky12_result_view_model.h"
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
@@ -8,7 +9,6 @@
 #include "helper/network/network_api_services.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,16 +38,7 @@ struct LuckyNewVisit {
     static constexpr const char* resultPath = "/api/luckycard/result";
 };
 
-// The process's resident memory in kB, as the kernel counts it.
-qint64 residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
+using test::residentKb;
 
 // The UI event loop's longest gap while it is watched: a 10 ms timer notes the time between its
 // firings, and samples whatever the test wants to follow on each.
