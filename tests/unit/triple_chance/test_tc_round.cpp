@@ -176,7 +176,8 @@ class TcRoundTest : public QObject {
     }
 
     // Runs the round's result load until it has been handled, moving virtual time only where
-    // it waits.
+    // it waits on its own timers: while a request is out the clock stands still, or a slow
+    // answer on a loaded machine would use up the virtual budget before the steps after it.
     void runRoundLoad(bool shouldInitialLoading = false) {
         bool done = false;
         auto loader = [&]() -> QCoro::Task<> {
@@ -184,8 +185,19 @@ class TcRoundTest : public QObject {
             done = true;
         };
         auto load = loader();
-        QVERIFY(test::runUntil(
-            s->manual, [&] { return done; }, 5s, 100ms));
+        std::chrono::milliseconds spent{0};
+        const bool finished = test::spinUntil(
+            [&] {
+                if (!done && spent < 5s && NetworkApiServices::requestsInFlight() == 0) {
+                    s->manual.advance(100ms);
+                    spent += 100ms;
+                }
+                return done;
+            },
+            30000);
+        // A load still suspended would resume into this frame once it has gone.
+        if (!finished)
+            qFatal("the result load did not finish");
     }
 
     WinNoticeEntry* notice() const {

@@ -26,6 +26,7 @@
 #include "games/timer_36/widgets/timer36_view_layout.h"
 #include "games/timer_36/widgets/timer_thirteen_history.h"
 #include "games/timer_36/widgets/wheel_spin.h"
+#include "helper/network/network_api_services.h"
 #include "platform/fonts.h"
 #include "platform/realtime/socket_io_client.h"
 #include "platform/settings_store.h"
@@ -602,6 +603,8 @@ private slots:
         server.control("POST", "/control/timer36/next-result", QJsonObject{{"index", 24}});
         QVERIFY(tick(8, 2));
         QVERIFY(until([&] { return requestsTo("/api/timer_36_last_result").size() >= 2; }));
+        // The follow-up is timed from the answer's arrival, not from the server's receipt.
+        QVERIFY(until([] { return NetworkApiServices::requestsInFlight() == 0; }));
         advance(5000);
         QVERIFY(until([&] { return c()->showWinMarker() && !winA().winAmount().isNull(); }));
         QVERIFY(until([&] { return profile().balance().toDouble() == server.wallet("demo").toDouble(); }));
