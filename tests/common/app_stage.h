@@ -62,13 +62,7 @@ protected:
     void closeApp() {
         // A request still unanswered or a ticket still being followed at the printer would
         // leave its task suspended for good.
-        const bool settled = test::spinUntil(
-            [&] {
-                return NetworkApiServices::requestsInFlight() == 0 &&
-                       (!printers || printers->jobsInProgress() == 0);
-            },
-            40000);
-        if (!settled)
+        if (!test::spinUntil([&] { return nothingUnderWay(); }, 40000))
             qWarning("a request or a print job was still under way when the app closed");
         if (watchdog.isRunning())
             qInfo("longest gap of the UI event loop: %lld ms",
@@ -101,6 +95,11 @@ protected:
         installEnvironment(e);
         AudioController::resetForTesting();
         watchdog.start();
+    }
+
+    // Every request and print job the terminal has started has ended.
+    bool nothingUnderWay() const {
+        return NetworkApiServices::requestsInFlight() == 0 && (!printers || printers->jobsInProgress() == 0);
     }
 
     Navigator* nav() const { return app->navigator(); }

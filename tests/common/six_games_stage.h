@@ -46,7 +46,9 @@
 #include "games/triple_chance/widgets/triple_chance_grids.h"
 #include "games/triple_chance/widgets/triple_chance_panels.h"
 #include "platform/realtime/socket_io_client.h"
+#include "shell/auth/login_screen.h"
 #include "shell/utils.h"
+#include "shell/widgets/app_btn.h"
 #include "shell/widgets/confirmation_pop_up.h"
 #include "shell/widgets/exit_pop_up.h"
 
@@ -111,7 +113,8 @@ struct GameTally {
 // through its betting phase and its draw, with bets sent (and printed where the game prints),
 // wins claimed or credited, and, when asked, the game's info dialog opened, paged and closed and
 // (Lucky 16) a ticket checked and printed again. A test class derives from QObject and from
-// this, calls startSixGames() in initTestCase() and openLobby() before its first visit.
+// this, calls startSixGames() in initTestCase() and openLobby() or loginThroughTheScreen()
+// before its first visit.
 class SixGamesStage : public AppRunStage {
 protected:
     QTemporaryDir home;
@@ -122,10 +125,11 @@ protected:
 
     GameTally& tallyOf(Game g) { return tallies[size_t(g)]; }
 
-    // Starts the server and the environment, the terminal's clock `speed` times the wall clock.
-    void startSixGames(double speed) {
+    // Starts the server (its accounts from `seedFile` when given) and the environment, the
+    // terminal's clock `speed` times the wall clock.
+    void startSixGames(double speed, const QString& seedFile = {}) {
         QVERIFY(home.isValid());
-        QVERIFY(server.start());
+        QVERIFY(seedFile.isEmpty() ? server.start() : server.startWithSeed(seedFile));
         for (Game g : kAllGames)
             server.control("POST", QStringLiteral("/control/%1/manual").arg(namesOf(g).control),
                            QJsonObject{{"manual", true}});
@@ -164,6 +168,22 @@ protected:
     double wallet() {
         const QJsonValue w = server.wallet("demo");
         return w.isString() ? w.toString().toDouble() : w.toDouble();
+    }
+
+    // Starts the app with nothing stored, waits through the splash for the login page, types
+    // `user` and `password`, taps LOGIN and waits for the lobby with the profile read.
+    void loginThroughTheScreen(const QString& user, const QString& password) {
+        app = new MyApp;
+        app->resize(1920, 1080);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QVERIFY(spinUntil([&] { return topContent<LoginScreen>() != nullptr; }, 15000));
+        auto* login = topContent<LoginScreen>();
+        QVERIFY(spinUntil([&] { return login->deviceId().has_value(); }));
+        QTest::keyClicks(login->userNameController(), user);
+        QTest::keyClicks(login->passwordController(), password);
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return lobbyReady(nav(), user) != nullptr; }, 15000));
     }
 
     // ---- visits ---------------------------------------------------------------------------
@@ -304,11 +324,18 @@ protected:
         settle();
     }
 
+    // The next round's opening ticks, with which a lobby game claims the last round's win, until
+    // the claim has reached the stand-in. Lucky 16 claims with the ticket check of a round
+    // played with extras; Timer 36 and Spin to Win credit wins at the draw.
+    void claimWin(Game g);
+
     // The bet and claim requests the stand-in has logged since the last call, added to each game's tally;
-    // the log is emptied (nothing is under way when the stage calls this).
+    // the log is emptied (nothing is under way when the stage calls this) and handed to
+    // requestsTallied() first.
     void tallyRequests() {
         const QJsonArray log = server.requests();
         server.clearRequests();
+        requestsTallied(log);
         for (Game g : kAllGames)
             for (const QJsonValue& r : log) {
                 const QString path = r.toObject().value("path").toString();
@@ -318,6 +345,9 @@ protected:
                     ++tallyOf(g).claims;
             }
     }
+
+    // A deriving test that reads the request log itself sees here what tallyRequests() took off it.
+    virtual void requestsTallied(const QJsonArray& log) { Q_UNUSED(log); }
 
 private:
     QPointer<QWidget> m_page;
@@ -350,14 +380,8 @@ private:
 
     SpinController& spin() { return appInstance<SpinController>(); }
 
-    // Every request and print job the terminal has started has ended.
     void settle() {
-        QVERIFY(spinUntil(
-            [&] {
-                return NetworkApiServices::requestsInFlight() == 0 &&
-                       (!printers || printers->jobsInProgress() == 0);
-            },
-            20000));
+        QVERIFY(spinUntil([&] { return nothingUnderWay(); }, 20000));
     }
 
     QWidget* shownChild(const char* name) const {
@@ -395,6 +419,13 @@ private:
             return c->timerBetTime() == seconds && c->timerStatus() == status;
         };
     }
+    // A lobby game's round opens at (1, 120), Triple Chance's betting at (1, 110); the game
+    // claims the last round's win at the one or the other.
+    template <class C> void openRound(Game g, C* c) {
+        tick(g, 120, 1, seenBy(c));
+        if (g == Game::TripleChance)
+            tick(g, 110, 1, seenBy(c));
+    }
     void nextResult(Game g, const QJsonObject& draw) {
         server.control("POST", QStringLiteral("/control/%1/next-result").arg(namesOf(g).control), draw);
     }
@@ -428,7 +459,7 @@ private:
         auto* page = pageAs<Page>();
         QVERIFY(page);
         auto* c = page->controller();
-        tick(g, 120, 1, seenBy(c));
+        openRound(g, c);
         tick(g, 60, 1, seenBy(c));
         if (extras) {
             if constexpr (std::is_same_v<Page, LuckyCard12>)
@@ -488,8 +519,7 @@ private:
         auto* page = pageAs<TripleChance>();
         QVERIFY(page);
         TripleChanceController* c = page->controller();
-        tick(g, 120, 1, seenBy(c));
-        tick(g, 110, 1, seenBy(c));
+        openRound(g, c);
         tick(g, 60, 1, seenBy(c));
         if (extras) {
             QTest::mouseClick(page->infoButton(), Qt::LeftButton);
@@ -568,6 +598,8 @@ private:
         QTest::keyClicks(page->ticketField(), ticketId);
         QTest::mouseClick(page->checkButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return topContent<WinnerClaimPopup>() != nullptr; }, 10000));
+        if (round % 2)
+            QCOMPARE(topContent<WinnerClaimPopup>()->kind(), WinnerClaimPopup::Kind::Won);
         nav()->pop();
         QVERIFY(spinUntil([&] { return topContent<QWidget>() == page; }));
         ++tallyOf(g).checks;
@@ -701,5 +733,25 @@ private:
         tick(g, 1, 2, seenBy(c));
     }
 };
+
+inline void SixGamesStage::claimWin(Game g) {
+    if (g == Game::Lucky16 || !namesOf(g).claimPath)
+        return;
+    const QString path = QString::fromLatin1(namesOf(g).claimPath);
+    const qsizetype claims = test::requestsTo(server, path).size();
+    if (g == Game::Lucky12 && pageAs<LuckyCard12>())
+        openRound(g, pageAs<LuckyCard12>()->controller());
+    else if (g == Game::LuckyNew && pageAs<LuckyCardNew>())
+        openRound(g, pageAs<LuckyCardNew>()->controller());
+    else if (g == Game::TripleChance && pageAs<TripleChance>())
+        openRound(g, pageAs<TripleChance>()->controller());
+    else
+        QFAIL(qPrintable(QStringLiteral("%1 is not on its page").arg(namesOf(g).title)));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(spinUntil([&] { return test::requestsTo(server, path).size() == claims + 1; }, 10000),
+             namesOf(g).title);
+    settle();
+}
 
 } // namespace vg::test

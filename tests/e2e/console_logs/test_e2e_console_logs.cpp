@@ -1,4 +1,4 @@
-#include "common/game_round_stage.h"
+#include "common/six_games_stage.h"
 #include "support/console_capture.h"
 
 #include <QFile>
@@ -10,22 +10,31 @@
 #include <cstdio>
 
 using namespace vg;
+using test::Game;
 
 // Everything the terminal puts on the console while an operator signs in and plays a round of
 // each of the six games: no line holds the password, the session token or a request's body.
 // The account has a password and an id (the session token) found nowhere else.
-class E2EConsoleLogsTest : public QObject, test::GameRoundStage {
+class E2EConsoleLogsTest : public QObject, test::SixGamesStage {
     Q_OBJECT
 
 public:
-    E2EConsoleLogsTest() : GameRoundStage(QStringLiteral("console_logs")) {}
+    E2EConsoleLogsTest() : SixGamesStage(QStringLiteral("console_logs")) {}
 
 private:
     static constexpr int kToken = 73194628;
+    // The terminal's clock as fast as the soak runs it: the same lines, written sooner.
+    static constexpr double kSpeed = 8;
     const QString m_password = QStringLiteral("Qx7-vault-5821");
     QTemporaryDir m_seed;
     ConsoleCapture m_capture;
     QStringList m_seen; // every line the steps captured
+    QJsonArray m_taken; // the step's requests the stage took off the stand-in's log
+
+    void requestsTallied(const QJsonArray& log) override {
+        for (const QJsonValue& r : log)
+            m_taken.append(r);
+    }
 
     // The seed's accounts with the first one's id and password replaced.
     QString writeSeed() {
@@ -47,8 +56,11 @@ private:
 
     // The bodies the stand-in received since the step began, as sent and as Qt writes them.
     QStringList requestBodies() {
+        QJsonArray requests = m_taken;
+        for (const QJsonValue& r : server.requests())
+            requests.append(r);
         QStringList out;
-        for (const QJsonValue& r : server.requests()) {
+        for (const QJsonValue& r : requests) {
             const QString body = test::rawBody(r);
             if (body.size() < 8)
                 continue;
@@ -74,6 +86,28 @@ private:
 
     QString joined() const { return m_seen.join(u'\n'); }
 
+    // A visit to `g` from the lobby: a won round with the info dialog paged (Lucky 16 also checks
+    // the ticket and prints it again), the win claimed where the game claims it, and back to the
+    // lobby; one bet request and one ticket on the stand-in, the ticket printed.
+    void playAVisit(Game g) {
+        visit(g);
+        if (QTest::currentTestFailed())
+            return;
+        playRound(g, 1, true);
+        if (QTest::currentTestFailed())
+            return;
+        claimWin(g);
+        if (QTest::currentTestFailed())
+            return;
+        leave(g);
+        if (QTest::currentTestFailed())
+            return;
+        const test::GameTally& t = tallyOf(g);
+        QCOMPARE(t.betRequests, 1);
+        QCOMPARE(server.tickets(test::namesOf(g).tickets).size(), 1);
+        QCOMPARE(ticketsPrinted(g), test::namesOf(g).queue ? 1 + t.reprints : 0);
+    }
+
 private slots:
     void initTestCase() {
         // Every category of the terminal's own writes, debug lines included.
@@ -91,13 +125,13 @@ private slots:
         QVERIFY(m_seed.isValid());
         const QString seed = writeSeed();
         QVERIFY(!seed.isEmpty());
-        QVERIFY(server.startWithSeed(seed));
-        prepareAllGames(QStringLiteral("LOGS"));
+        startSixGames(kSpeed, seed);
     }
 
     // The app's teardown writes its lines too.
     void cleanupTestCase() {
         server.clearRequests();
+        m_taken = {};
         const bool capturing = m_capture.start();
         closeApp();
         const QStringList lines = m_capture.stop();
@@ -107,6 +141,7 @@ private slots:
 
     void init() {
         server.clearRequests();
+        m_taken = {};
         QVERIFY(m_capture.start());
     }
 
@@ -122,12 +157,12 @@ private slots:
         QCOMPARE(test::bodyOf(requestsTo("/api/login").at(0)).value("password").toString(), m_password);
         QCOMPARE(settings.value("token").value_or(QString()), QString::number(kToken));
     }
-    void lucky12() { playLucky12Round(); }
-    void luckyCardNew() { playLuckyNewRound(); }
-    void tripleChance() { playTripleChanceRound(); }
-    void lucky16() { playLucky16Round(); }
-    void timer36() { playTimer36Round(); }
-    void spinToWin() { playSpinRound(); }
+    void lucky12() { playAVisit(Game::Lucky12); }
+    void luckyCardNew() { playAVisit(Game::LuckyNew); }
+    void tripleChance() { playAVisit(Game::TripleChance); }
+    void lucky16() { playAVisit(Game::Lucky16); }
+    void timer36() { playAVisit(Game::Timer36); }
+    void spinToWin() { playAVisit(Game::Spin); }
 
     // The game pages' own lines reached the capture: it saw the terminal's console. A page left
     // beneath the lobby goes, with its lines, when the next visit starts.
