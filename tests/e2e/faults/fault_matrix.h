@@ -51,8 +51,8 @@ class LimitSkippingScheduler final : public Scheduler {
 public:
     void after(Millis delay, QObject* context, std::function<void()> action) override {
         const quint64 id = m_next++;
-        m_pending.emplace(id, Pending{context, context != nullptr, qobject_cast<QNetworkReply*>(context) != nullptr,
-                                      std::move(action)});
+        m_pending.emplace(id, Pending{context, context != nullptr,
+                                      qobject_cast<QNetworkReply*>(context) != nullptr, std::move(action)});
         QTimer::singleShot(std::max(delay, Millis(0)), Qt::PreciseTimer, &m_owner, [this, id] { fire(id); });
     }
     Millis now() const override { return Millis(m_clock.elapsed()); }
@@ -226,7 +226,8 @@ template <class Game> class FaultMatrix : public FaultMatrixTest, protected AppR
 protected:
     using Page = typename Game::Page;
 
-    FaultMatrix() : AppRunStage(QString::fromLatin1(Game::folder)), m_screen(QString::fromLatin1(Game::winNotice)) {}
+    FaultMatrix()
+        : AppRunStage(QString::fromLatin1(Game::folder)), m_screen(QString::fromLatin1(Game::winNotice)) {}
 
     static constexpr bool prints() { return Game::queue != nullptr; }
     static QString queue() { return QString::fromLatin1(Game::queue); }
@@ -255,7 +256,9 @@ protected:
         QTest::addColumn<bool>("printed");
         const QStringList accepted{"{accepted}"};
         const QStringList lost{"{lost}"};
-        const auto notPrinted = [](const QString& why) { return QStringList{"{accepted}", "Ticket not printed: " + why}; };
+        const auto notPrinted = [](const QString& why) {
+            return QStringList{"{accepted}", "Ticket not printed: " + why};
+        };
         const QString q = prints() ? queue() : QString();
         QTest::newRow("bet answer 500") << Fault::Status500 << lost << false << false;
         // A 400 or 404 is the server's refusal: nothing is shown and the bets stay.
@@ -263,21 +266,26 @@ protected:
         QTest::newRow("bet answer 404") << Fault::Status404 << QStringList() << false << false;
         QTest::newRow("bet answer redirect") << Fault::Redirect << lost << false << false;
         QTest::newRow("bet answer hangs past the limit") << Fault::HangPastLimit << lost << false << false;
-        QTest::newRow("connection dropped before the answer") << Fault::DroppedBeforeAnswer << lost << false << false;
-        QTest::newRow("answer lost after the bet was recorded") << Fault::LostAfterRecording << lost << true << false;
+        QTest::newRow("connection dropped before the answer")
+            << Fault::DroppedBeforeAnswer << lost << false << false;
+        QTest::newRow("answer lost after the bet was recorded")
+            << Fault::LostAfterRecording << lost << true << false;
         QTest::newRow("malformed bet answer") << Fault::Malformed << lost << false << false;
         // An acceptance whose ticket fields have the wrong types: the ticket cannot be made.
         QTest::newRow("mistyped bet answer") << Fault::Mistyped << notPrinted("*") << false << false;
         QTest::newRow("printer queue stopped")
             << Fault::QueueStopped << notPrinted(QString("printer \"%1\" stopped*").arg(q)) << true << false;
         QTest::newRow("print job failing")
-            << Fault::JobFailing << notPrinted(QString("printer \"%1\" aborted the job*").arg(q)) << true << false;
+            << Fault::JobFailing << notPrinted(QString("printer \"%1\" aborted the job*").arg(q)) << true
+            << false;
         QTest::newRow("no printer chosen")
             << Fault::NoPrinterChosen << notPrinted("no printer has been chosen") << true << false;
-        QTest::newRow("socket server restarted mid-round") << Fault::SocketServerRestart << accepted << true << true;
+        QTest::newRow("socket server restarted mid-round")
+            << Fault::SocketServerRestart << accepted << true << true;
         QTest::newRow("network drop of a minute") << Fault::NetworkDropOfAMinute << accepted << true << true;
         QTest::newRow("burst of duplicate ticks") << Fault::DuplicateTickBurst << accepted << true << true;
-        QTest::newRow("game server down at start") << Fault::ServerDownAtStart << QStringList() << false << false;
+        QTest::newRow("game server down at start")
+            << Fault::ServerDownAtStart << QStringList() << false << false;
     }
 
     void runRow() override {
@@ -285,7 +293,8 @@ protected:
         QFETCH(QStringList, toasts);
         QFETCH(bool, sold);
         QFETCH(bool, printed);
-        const bool printerRow = fault == Fault::QueueStopped || fault == Fault::JobFailing || fault == Fault::NoPrinterChosen;
+        const bool printerRow =
+            fault == Fault::QueueStopped || fault == Fault::JobFailing || fault == Fault::NoPrinterChosen;
         if (printerRow && !prints())
             QSKIP("this game prints nothing");
 
@@ -316,7 +325,9 @@ protected:
             break;
         case Fault::Redirect:
             // To the same endpoint: followed, it would sell the ticket.
-            addFault({{"status", 302}, {"body", ""}, {"headers", QJsonObject{{"Location", server.mainUrl() + Game::betPath}}}});
+            addFault({{"status", 302},
+                      {"body", ""},
+                      {"headers", QJsonObject{{"Location", server.mainUrl() + Game::betPath}}}});
             break;
         case Fault::HangPastLimit:
             addFault({{"hang", true}});
@@ -479,7 +490,8 @@ private:
         } else {
             // The load's 4 s follow-up reads the balance.
             const qsizetype reads = requestsUnder(server, "/api/profile").size();
-            QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); }, 20000));
+            QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); },
+                              20000));
         }
         const qsizetype loaded = requestsTo(Game::resultPath).size() - loads;
         QVERIFY2(loaded >= 1 && loaded <= 3, qPrintable(QString::number(loaded)));
@@ -544,7 +556,8 @@ private:
         nextResult({{"jackpot", 1}}); // no multiplier's dialog over the page
         tick(10, 2);
         tick(8, 2);
-        QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); }, 20000));
+        QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); },
+                          20000));
         QVERIFY(spinUntil([&] { return !m_screen.noticeShowing(); }, 20000));
         openBetting();
         settle();
@@ -552,8 +565,9 @@ private:
 
     // Sends a tick; `seen`: waits until the page has it.
     void tick(int seconds, int status, bool seen = true) {
-        const QJsonObject a = server.control("POST", QString("/control/%1/tick").arg(Game::game),
-                                             QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}})
+        const QJsonObject a = server
+                                  .control("POST", QString("/control/%1/tick").arg(Game::game),
+                                           QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}})
                                   .toObject();
         QVERIFY2(a.value("success").toBool(), qPrintable(server.errorOutput()));
         if (!seen) {
@@ -564,15 +578,17 @@ private:
                  qPrintable(QString("tick (%1, %2) not seen").arg(status).arg(seconds)));
     }
     void burst(int seconds, int status, int count) {
-        const QJsonValue a = server.control("POST", QString("/control/%1/burst").arg(Game::game),
-                                            QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}, {"count", count}});
+        const QJsonValue a =
+            server.control("POST", QString("/control/%1/burst").arg(Game::game),
+                           QJsonObject{{"timerBetTime", seconds}, {"timerStatus", status}, {"count", count}});
         QVERIFY(a.toObject().value("success").toBool());
     }
 
     // The real-time server away while `meanwhile` runs, then back; the page has noticed both.
     void outage(const std::function<void()>& meanwhile) {
         const auto down = [&](bool d) {
-            server.control("POST", "/control/realtime-outage", QJsonObject{{"server", Game::realtime}, {"down", d}});
+            server.control("POST", "/control/realtime-outage",
+                           QJsonObject{{"server", Game::realtime}, {"down", d}});
             QCOMPARE(server.lastControlStatus(), 200);
         };
         down(true);
@@ -590,7 +606,8 @@ private:
         closeApp();
         m_page = nullptr;
         if (prints() && withPrinter != m_withPrinter) {
-            QVERIFY2(withPrinter ? cups.addQueue(queue()) : cups.removeQueue(queue()), qPrintable(cups.error()));
+            QVERIFY2(withPrinter ? cups.addQueue(queue()) : cups.removeQueue(queue()),
+                     qPrintable(cups.error()));
             m_withPrinter = withPrinter;
         }
         QVERIFY(openLobby());
@@ -600,7 +617,8 @@ private:
         if (prints() && withPrinter)
             QVERIFY(pickPrinter(queue(), m_page));
         // The first load's 4 s follow-up and its balance read have ended.
-        QVERIFY(spinUntil([&] { return NetworkApiServices::requestsInFlight() == 0 && balance() == wallet(); }));
+        QVERIFY(
+            spinUntil([&] { return NetworkApiServices::requestsInFlight() == 0 && balance() == wallet(); }));
     }
 
     Page* openPage() {
@@ -633,7 +651,8 @@ private:
 
     // No request, print job or bet handling under way.
     bool quiet() const {
-        return NetworkApiServices::requestsInFlight() == 0 && (!printers || printers->jobsInProgress() == 0) &&
+        return NetworkApiServices::requestsInFlight() == 0 &&
+               (!printers || printers->jobsInProgress() == 0) &&
                (!m_page || !Game::submitter(m_page)->requestInFlight());
     }
     bool settled() {
@@ -664,8 +683,9 @@ private:
         };
         spinUntil([&] { return shownNow().size() >= wanted.size() && quiet(); },
                   int(NotPrintedNotice::kBetToastTime.count()) + 15000);
-        QVERIFY2(matches(),
-                 qPrintable(QString("shown: [%1]\nwanted: [%2]").arg(shownNow().join(" | "), wanted.join(" | "))));
+        QVERIFY2(
+            matches(),
+            qPrintable(QString("shown: [%1]\nwanted: [%2]").arg(shownNow().join(" | "), wanted.join(" | "))));
     }
 
     // Clears whatever the row left on the board, sends one fresh bet (its balance read is the
@@ -702,10 +722,12 @@ private:
                 ++unprinted;
         int announced = 0;
         for (const QString& t : m_screen.toasts())
-            if (t == BetSubmitter::answerLostNotice() || t.startsWith(PrinterChoiceViewModel::notPrintedMessage({})))
+            if (t == BetSubmitter::answerLostNotice() ||
+                t.startsWith(PrinterChoiceViewModel::notPrintedMessage({})))
                 ++announced;
-        QVERIFY2(unprinted <= announced,
-                 qPrintable(QString("%1 sold tickets neither printed nor announced").arg(unprinted - announced)));
+        QVERIFY2(
+            unprinted <= announced,
+            qPrintable(QString("%1 sold tickets neither printed nor announced").arg(unprinted - announced)));
     }
 
     static QString ticketId(const QJsonValue& ticket) {
