@@ -83,14 +83,15 @@ QCoro::Task<> SpinResultViewModel::spinResultApi(PageContext page, int mode) {
     }
 
     // The draw: a first item the wheel can stop at, for the draw still running on a page that
-    // still stands.
+    // still stands, once per draw.
     const std::optional<int> stop = stopIndex(items);
-    const bool current =
-        controller && page.alive() && controller->drawEpoch() == epoch && controller->timerStatus() == 2;
+    const bool current = controller && page.alive() && controller->drawEpoch() == epoch &&
+                         controller->timerStatus() == 2 && epoch != m_drawActedOn;
     if (!stop || !current) {
         notifyListeners();
         co_return;
     }
+    m_drawActedOn = epoch;
     if (const SpinController::StopHook& hook = controller->spinStopWheel())
         hook(*stop);
 

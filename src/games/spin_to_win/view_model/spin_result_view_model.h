@@ -31,7 +31,9 @@ public:
     // A failed request, an unreadable answer, "success" not true, no list (or, in mode 0, no
     // first item with a "win_index" of the wheel's 0..9) changes nothing. An answer that comes
     // after its draw has ended, or after `page` has been taken down, moves no wheel and runs no
-    // follow-up. Completes once the answer has been handled (before the follow-ups).
+    // follow-up; nor does one for a draw whose answer has been acted on already (the result's
+    // tick repeated), so a win is shown once. Completes once the answer has been handled
+    // (before the follow-ups).
     QCoro::Task<> spinResultApi(PageContext page, int mode);
 
     void setListData(QList<spin::SpinResultModel::Data> list);
@@ -52,6 +54,7 @@ private:
     QList<spin::SpinResultModel::Data> m_results;
     int m_winAmount = 0;
     int m_listDrawEpoch = -1;
+    int m_drawActedOn = 0; // the draw (SpinController::drawEpoch) whose answer moved the wheel
 };
 
 } // namespace vg
