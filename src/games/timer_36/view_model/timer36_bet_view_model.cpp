@@ -17,8 +17,9 @@ QString Timer36BetViewModel::refusedText() {
 }
 
 QString Timer36BetViewModel::failedText() {
+    // The server may have taken them all the same: the balance read tells.
     return QStringLiteral(
-        "The bets could not be confirmed; the chips are given back and the balance read again.");
+        "The bets could not be confirmed and may have been placed; the balance is read again.");
 }
 
 QCoro::Task<bool> Timer36BetViewModel::timer36BetApi(QList<JsonMap> bets, int gameNo, PageContext page) {
