@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -24,7 +25,7 @@
 // read again, that the terminal's balance is the server's wallet and that every ticket the server
 // sold was printed or announced as not printed.
 //
-// A game comes as an adapter `Game`:
+// A game comes as an adapter `Game` (RoundPageFaults gives the common defaults):
 //   using Page;                                  the game page
 //   static constexpr const char* folder;         screenshots under screenshots/<folder>
 //   game, realtime                               the stand-in's control prefix ("lucky12") and
@@ -33,14 +34,26 @@
 //   betPath, resultPath, claimPath (nullptr: no claim)   the API paths
 //   queue (nullptr: prints nothing)              the CUPS queue the operator picks
 //   winNotice                                    object name of the win notice (nullptr: none)
-//   int roundStart, claimTick                    the betting seconds that open a round, and that claim
+//   int roundStart, claimTick, bettingTick       the betting seconds that open a round, that claim,
+//                                                and at which the rows place their bets
 //   int tile, route                              the lobby tile that opens it (tile -1: the route)
-//   static bool loading(Page*), connected(Page*), holdsBets(Page*)
+//   static bool loading(Page*), connected(Page*), holdsBets(Page*), betInFlight(Page*)
 //   static QPair<int, int> timer(Page*)          the last tick: seconds, status
-//   static BetSubmitter* submitter(Page*)
-//   static void placeBet(Page*), send(Page*), clear(Page*)   one chip on the board; the bet control
+//   static void placeBet(Page*), clear(Page*)    one chip on the board; the board emptied
+//   static void send(Page*)                      the bet control; a game without one sends by itself
+//   static QList<Tick> sendTicks()               at these ticks (a game without send())
+//   static QList<Tick> drawTicks()               the draw after the bets, its result load among them
+//   static constexpr bool acceptanceReadsBalance an accepted bet re-reads the balance (else the
+//                                                next draw's follow-up does)
 //   static QJsonObject winFor(Page*)             the next-result body that makes the board's bets win
-//   static QStringList accepted()                the toasts of an accepted bet
+//   static QStringList accepted(), lost(), refusal(), mistyped()   what the operator is shown for
+//                                                an accepted bet, for one without a readable
+//                                                answer, for a 400 or 404, for mistypedAnswer()
+//   static QString mistypedAnswer()              a 200 answer whose fields have the wrong types
+//   static bool keepsBets(Answer)                whether the board still holds the bets after it
+//   static QStringList betBanners()              the image banners that are a bet's messages
+//   static void watch(Page*, ScreenLog&)         notes what a game shows of a bet other than by
+//                                                a toast or banner
 //   static void prepare(Environment&, StandInServer&)  addresses beyond the main API's
 namespace vg::test {
 
@@ -101,17 +114,20 @@ private:
     std::map<quint64, Pending> m_pending;
 };
 
-// What the operator has been shown since the last clear: every toast's text in order, and how
-// often a widget of a given name (a win notice) has appeared.
+// What the operator has been shown of the bets since the last clear: every toast's text, the
+// asset of every image banner named in `banners` and every note a game's adapter makes, in
+// order; and how often a widget of a given name (a win notice) has appeared.
 class ScreenLog : public QObject {
 public:
     // An empty `noticeName` counts no notice.
-    explicit ScreenLog(QString noticeName) : m_noticeName(std::move(noticeName)) {
+    explicit ScreenLog(QString noticeName, QStringList banners = {})
+        : m_noticeName(std::move(noticeName)), m_banners(std::move(banners)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~ScreenLog() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    const QStringList& toasts() const { return m_toasts; }
+    const QStringList& messages() const { return m_messages; }
+    void note(const QString& text) { m_messages.append(text); }
     int notices() const { return m_notices; }
     // Whether a notice is on screen now.
     bool noticeShowing() const {
@@ -121,7 +137,7 @@ public:
         return false;
     }
     void clear() {
-        m_toasts.clear();
+        m_messages.clear();
         m_notices = 0;
     }
 
@@ -131,22 +147,31 @@ protected:
             return false;
         if (o == Utils::toastEntry.data()) {
             if (auto* label = qobject_cast<QLabel*>(o)) {
-                m_seen.insert(o);
-                m_toasts.append(label->text());
-                connect(o, &QObject::destroyed, this, [this, o] { m_seen.remove(o); });
+                seen(o);
+                m_messages.append(label->text());
+            }
+        } else if (o == Utils::imageEntry.data()) {
+            if (const QString asset = o->property("asset").toString(); m_banners.contains(asset)) {
+                seen(o);
+                m_messages.append(asset);
             }
         } else if (!m_noticeName.isEmpty() && o->objectName() == m_noticeName) {
-            m_seen.insert(o);
+            seen(o);
             ++m_notices;
-            connect(o, &QObject::destroyed, this, [this, o] { m_seen.remove(o); });
         }
         return false;
     }
 
 private:
+    void seen(QObject* o) {
+        m_seen.insert(o);
+        connect(o, &QObject::destroyed, this, [this, o] { m_seen.remove(o); });
+    }
+
     QString m_noticeName;
+    QStringList m_banners;
     QSet<QObject*> m_seen;
-    QStringList m_toasts;
+    QStringList m_messages;
     int m_notices = 0;
 };
 
@@ -170,14 +195,29 @@ enum class Fault {
     ServerDownAtStart,
 };
 
+// How a row's bet was answered, as the terminal could read it.
+enum class Answer {
+    Accepted,
+    Refused, // a 400 or 404
+    Lost,    // no readable answer: the server may have sold the bet
+    Mistyped,
+};
+
+// A tick of the round: seconds, status.
+struct Tick {
+    int seconds;
+    int status;
+};
+
 } // namespace vg::test
 
 Q_DECLARE_METATYPE(vg::test::Fault)
 
 namespace vg::test {
 
-// A toast that a row expects: "{accepted}" stands for the game's toasts of an accepted bet,
-// "{lost}" for the notice that a bet may have been placed; a trailing "*" matches any ending.
+// A message that a row expects: "{accepted}", "{lost}", "{refused}" and "{mistyped}" stand for
+// the game's messages of an accepted bet, of one without a readable answer, of a 400 or 404 and
+// of a mistyped answer; a trailing "*" matches any ending.
 inline bool toastMatches(const QString& pattern, const QString& text) {
     return pattern.endsWith('*') ? text.startsWith(pattern.chopped(1)) : text == pattern;
 }
@@ -207,6 +247,8 @@ template <class P> struct RoundPageFaults {
     static constexpr const char* route = nullptr;
     static constexpr int roundStart = 120;
     static constexpr int claimTick = 120;
+    static constexpr int bettingTick = 60;
+    static constexpr bool acceptanceReadsBalance = true;
 
     static bool loading(Page* p) { return !p->controller() || p->showsLoadingView(); }
     static bool connected(Page* p) {
@@ -217,9 +259,32 @@ template <class P> struct RoundPageFaults {
         auto* c = p->controller();
         return c ? qMakePair(c->timerBetTime(), c->timerStatus()) : qMakePair(-1, -1);
     }
-    static BetSubmitter* submitter(Page* p) { return p->controller()->betViewModel(); }
+    static bool betInFlight(Page* p) { return p->controller()->betViewModel()->requestInFlight(); }
+    // A game that sends its bets by itself does so at these.
+    static QList<Tick> sendTicks() { return {}; }
+    // Betting closes, the draw begins, the result is loaded.
+    static QList<Tick> drawTicks() { return {{10, 1}, {10, 2}, {8, 2}}; }
     static QStringList accepted() { return {"Bet placed successfully"}; }
+    static QStringList lost() { return {BetSubmitter::answerLostNotice()}; }
+    // A 400 or 404 is the server's refusal: nothing is shown.
+    static QStringList refusal() { return {}; }
+    // An acceptance whose ticket fields have the wrong types: the ticket cannot be made.
+    static QString mistypedAnswer() {
+        return R"({"success":true,"status":200,"message":"Bet placed successfully","period_no":[1],)"
+               R"("ticket_id":{"id":1},"ticket_time":20240501})";
+    }
+    static QStringList mistyped() { return {"{accepted}", "Ticket not printed: *"}; }
+    // A bet without a readable answer, or refused, stays on the board for the operator.
+    static bool keepsBets(Answer a) { return a == Answer::Refused || a == Answer::Lost; }
+    static QStringList betBanners() { return {}; }
+    static void watch(Page*, ScreenLog&) {}
     static void prepare(Environment&, StandInServer&) {}
+};
+
+// An adapter whose game has a bet control: send(Page*).
+template <class Game>
+concept HasBetControl = requires(typename Game::Page* p) {
+    Game::send(p);
 };
 
 template <class Game> class FaultMatrix : public FaultMatrixTest, protected AppRunStage {
@@ -227,9 +292,12 @@ protected:
     using Page = typename Game::Page;
 
     FaultMatrix()
-        : AppRunStage(QString::fromLatin1(Game::folder)), m_screen(QString::fromLatin1(Game::winNotice)) {}
+        : AppRunStage(QString::fromLatin1(Game::folder)),
+          m_screen(QString::fromLatin1(Game::winNotice), Game::betBanners()) {}
 
     static constexpr bool prints() { return Game::queue != nullptr; }
+    // The game sends the round's bets by itself at its send ticks; there is no bet control.
+    static constexpr bool sendsItself() { return !HasBetControl<Game>; }
     static QString queue() { return QString::fromLatin1(Game::queue); }
 
     void startMatrix() override {
@@ -249,7 +317,7 @@ protected:
 
     void addRows() override {
         QTest::addColumn<Fault>("fault");
-        // The toasts of the row's bet, in order.
+        // The messages of the row's bet, in order.
         QTest::addColumn<QStringList>("toasts");
         // Whether the server has sold that bet's ticket, and whether it printed.
         QTest::addColumn<bool>("sold");
@@ -260,10 +328,10 @@ protected:
             return QStringList{"{accepted}", "Ticket not printed: " + why};
         };
         const QString q = prints() ? queue() : QString();
+        const QStringList refused{"{refused}"};
         QTest::newRow("bet answer 500") << Fault::Status500 << lost << false << false;
-        // A 400 or 404 is the server's refusal: nothing is shown and the bets stay.
-        QTest::newRow("bet answer 400") << Fault::Status400 << QStringList() << false << false;
-        QTest::newRow("bet answer 404") << Fault::Status404 << QStringList() << false << false;
+        QTest::newRow("bet answer 400") << Fault::Status400 << refused << false << false;
+        QTest::newRow("bet answer 404") << Fault::Status404 << refused << false << false;
         QTest::newRow("bet answer redirect") << Fault::Redirect << lost << false << false;
         QTest::newRow("bet answer hangs past the limit") << Fault::HangPastLimit << lost << false << false;
         QTest::newRow("connection dropped before the answer")
@@ -271,8 +339,8 @@ protected:
         QTest::newRow("answer lost after the bet was recorded")
             << Fault::LostAfterRecording << lost << true << false;
         QTest::newRow("malformed bet answer") << Fault::Malformed << lost << false << false;
-        // An acceptance whose ticket fields have the wrong types: the ticket cannot be made.
-        QTest::newRow("mistyped bet answer") << Fault::Mistyped << notPrinted("*") << false << false;
+        QTest::newRow("mistyped bet answer")
+            << Fault::Mistyped << QStringList{"{mistyped}"} << false << false;
         QTest::newRow("printer queue stopped")
             << Fault::QueueStopped << notPrinted(QString("printer \"%1\" stopped*").arg(q)) << true << false;
         QTest::newRow("print job failing")
@@ -327,7 +395,7 @@ protected:
             // To the same endpoint: followed, it would sell the ticket.
             addFault({{"status", 302},
                       {"body", ""},
-                      {"headers", QJsonObject{{"Location", server.mainUrl() + Game::betPath}}}});
+                      {"headers", QJsonObject{{"Location", apiUrl() + Game::betPath}}}});
             break;
         case Fault::HangPastLimit:
             addFault({{"hang", true}});
@@ -342,8 +410,7 @@ protected:
             answer(200, R"({"success":true,"status":200,"message":"Bet placed successfully","ticket_id":)");
             break;
         case Fault::Mistyped:
-            answer(200, R"({"success":true,"status":200,"message":"Bet placed successfully","period_no":[1],)"
-                        R"("ticket_id":{"id":1},"ticket_time":20240501})");
+            answer(200, Game::mistypedAnswer());
             break;
         case Fault::QueueStopped:
             QVERIFY2(cups.setStopped(queue(), true), qPrintable(cups.error()));
@@ -365,8 +432,21 @@ protected:
         if (QTest::currentTestFailed())
             return;
 
-        Game::send(m_page);
+        const bool burstSend = fault == Fault::DuplicateTickBurst && sendsItself();
+        if (burstSend) {
+            // The ticks that send the bets, repeated: they go out once.
+            for (const Tick& t : Game::sendTicks())
+                burst(t.seconds, t.status, 200);
+        } else {
+            sendBets();
+        }
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(spinUntil([&] { return requestsTo(Game::betPath).size() > requestsBefore; }));
+        if (burstSend) {
+            const Tick last = Game::sendTicks().last();
+            tick(last.seconds - 1, last.status); // once the page has had every repeat
+        }
         if (fault == Fault::HangPastLimit) {
             QVERIFY(spinUntil([&] { return m_limits.expireRequestLimits() > 0; }));
         }
@@ -381,10 +461,11 @@ protected:
             const QString id = ticketId(server.tickets(Game::game).last());
             QCOMPARE(cups.received(queue()).mid(m_printedBefore).contains(id.toLatin1()), printed);
         }
-        const bool refused = fault == Fault::Status400 || fault == Fault::Status404;
-        const bool unanswered = toasts == QStringList{"{lost}"};
-        // A bet without a readable answer, or refused, stays on the board for the operator.
-        QCOMPARE(Game::holdsBets(m_page), refused || unanswered);
+        const Answer kind = fault == Fault::Status400 || fault == Fault::Status404 ? Answer::Refused
+                            : fault == Fault::Mistyped                             ? Answer::Mistyped
+                            : toasts == QStringList{"{lost}"}                      ? Answer::Lost
+                                                                                   : Answer::Accepted;
+        QCOMPARE(Game::holdsBets(m_page), Game::keepsBets(kind));
 
         switch (fault) {
         case Fault::QueueStopped:
@@ -424,6 +505,10 @@ private:
         addFault({{"status", status}, {"body", body}, {"contentType", "application/json"}});
     }
     static QString serverOf(const char*) { return QString::fromLatin1(Game::apiServer); }
+    QString apiUrl() const {
+        const QString api = QString::fromLatin1(Game::apiServer);
+        return api == "spin" ? server.spinUrl() : api == "lucky16" ? server.lucky16Url() : server.mainUrl();
+    }
 
     void nextResult(const QJsonObject& win) {
         server.control("POST", QString("/control/%1/next-result").arg(Game::game), win);
@@ -445,16 +530,15 @@ private:
         const qsizetype loads = requestsTo(Game::resultPath).size();
         const auto last = Game::timer(m_page);
         outage([&] {
-            tick(10, 1, false);
-            tick(10, 2, false);
-            tick(8, 2, false);
+            for (const Tick& t : Game::drawTicks())
+                tick(t.seconds, t.status, false);
             tick(Game::roundStart, 1, false);
-            tick(60, 1, false);
+            tick(Game::bettingTick, 1, false);
         });
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(Game::timer(m_page), last);
-        tick(59, 1);
+        tick(Game::bettingTick - 1, 1);
         QVERIFY(settled());
         QCOMPARE(requestsTo(Game::resultPath).size(), loads);
         QCOMPARE(claims(), claimsBefore);
@@ -466,7 +550,7 @@ private:
             tick(Game::claimTick, 1);
         QVERIFY(spinUntil([&] { return claims() == claimsBefore + 1 && quiet(); }));
         QVERIFY2(wallet() > before, "the win of the round missed was not claimed");
-        tick(60, 1);
+        tick(Game::bettingTick, 1);
         QVERIFY(settled());
         QCOMPARE(claims(), claimsBefore + 1);
     }
@@ -479,10 +563,13 @@ private:
         const qsizetype claimsBefore = claims();
         const qsizetype loads = requestsTo(Game::resultPath).size();
         const double before = wallet();
-        burst(10, 1, 200);
-        burst(10, 2, 200);
-        burst(8, 2, 200);
-        tick(7, 2);
+        const QList<Tick> draw = Game::drawTicks();
+        for (const Tick& t : draw)
+            burst(t.seconds, t.status, 200);
+        // The result's tick still repeats once its answer has come.
+        QVERIFY(spinUntil([&] { return requestsTo(Game::resultPath).size() > loads && quiet(); }));
+        burst(draw.last().seconds, draw.last().status, 200);
+        tick(draw.last().seconds - 1, draw.last().status);
         if constexpr (Game::winNotice != nullptr) {
             QVERIFY(spinUntil([&] { return m_screen.notices() > 0; }, 20000));
             QVERIFY(spinUntil([&] { return !m_screen.noticeShowing() && quiet(); }, 20000));
@@ -507,7 +594,7 @@ private:
         } else {
             tick(Game::roundStart, 1);
         }
-        tick(60, 1);
+        tick(Game::bettingTick, 1);
         QVERIFY(settled());
     }
 
@@ -547,17 +634,14 @@ private:
         m_page = openPage();
         QVERIFY(m_page);
         QVERIFY(spinUntil([&] { return !Game::loading(m_page) && Game::connected(m_page); }, 20000));
+        Game::watch(m_page, m_screen);
         if (prints())
             QVERIFY(pickPrinter(queue(), m_page));
         QVERIFY(settled());
         // Lucky 16 opens without a balance read and refuses every bet on the balance the lobby
         // could not read: the next draw's follow-up reads it.
-        const qsizetype reads = requestsUnder(server, "/api/profile").size();
         nextResult({{"jackpot", 1}}); // no multiplier's dialog over the page
-        tick(10, 2);
-        tick(8, 2);
-        QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); },
-                          20000));
+        drawAndReadBalance();
         QVERIFY(spinUntil([&] { return !m_screen.noticeShowing(); }, 20000));
         openBetting();
         settle();
@@ -576,6 +660,29 @@ private:
         }
         QVERIFY2(spinUntil([&] { return Game::timer(m_page) == qMakePair(seconds, status); }),
                  qPrintable(QString("tick (%1, %2) not seen").arg(status).arg(seconds)));
+    }
+    // The draw's ticks, until its follow-up has read the balance.
+    void drawAndReadBalance() {
+        const qsizetype reads = requestsUnder(server, "/api/profile").size();
+        for (const Tick& t : Game::drawTicks()) {
+            tick(t.seconds, t.status);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(spinUntil([&] { return requestsUnder(server, "/api/profile").size() > reads && quiet(); },
+                          20000));
+    }
+    // The bet control, or the ticks at which the game sends by itself.
+    void sendBets() {
+        if constexpr (sendsItself()) {
+            for (const Tick& t : Game::sendTicks()) {
+                tick(t.seconds, t.status);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        } else {
+            Game::send(m_page);
+        }
     }
     void burst(int seconds, int status, int count) {
         const QJsonValue a =
@@ -614,6 +721,7 @@ private:
         m_page = openPage();
         QVERIFY(m_page);
         QVERIFY(spinUntil([&] { return !Game::loading(m_page) && Game::connected(m_page); }));
+        Game::watch(m_page, m_screen);
         if (prints() && withPrinter)
             QVERIFY(pickPrinter(queue(), m_page));
         // The first load's 4 s follow-up and its balance read have ended.
@@ -635,7 +743,7 @@ private:
     // A fresh round open for bets, with nothing on the board.
     void openBetting() {
         tick(Game::roundStart, 1);
-        tick(60, 1);
+        tick(Game::bettingTick, 1);
         if (Game::holdsBets(m_page))
             Game::clear(m_page);
         QVERIFY(settled());
@@ -652,8 +760,7 @@ private:
     // No request, print job or bet handling under way.
     bool quiet() const {
         return NetworkApiServices::requestsInFlight() == 0 &&
-               (!printers || printers->jobsInProgress() == 0) &&
-               (!m_page || !Game::submitter(m_page)->requestInFlight());
+               (!printers || printers->jobsInProgress() == 0) && (!m_page || !Game::betInFlight(m_page));
     }
     bool settled() {
         return spinUntil([&] { return quiet(); }, 20000);
@@ -667,11 +774,16 @@ private:
             if (p == "{accepted}")
                 wanted << Game::accepted();
             else if (p == "{lost}")
-                wanted << BetSubmitter::answerLostNotice();
+                wanted << Game::lost();
+            else if (p == "{refused}")
+                wanted << Game::refusal();
+            else if (p == "{mistyped}")
+                for (const QString& m : Game::mistyped())
+                    wanted << (m == "{accepted}" ? Game::accepted() : QStringList{m});
             else
                 wanted << p;
         }
-        const auto shownNow = [&] { return m_screen.toasts().mid(m_mark); };
+        const auto shownNow = [&] { return m_screen.messages().mid(m_mark); };
         const auto matches = [&] {
             const QStringList shown = shownNow();
             if (shown.size() != wanted.size())
@@ -688,42 +800,69 @@ private:
             qPrintable(QString("shown: [%1]\nwanted: [%2]").arg(shownNow().join(" | "), wanted.join(" | "))));
     }
 
-    // Clears whatever the row left on the board, sends one fresh bet (its balance read is the
-    // next one) and checks the terminal against the server.
+    // Clears whatever the row left on the board (in a fresh betting phase when the game sent the
+    // row's bets by itself), sends one fresh bet and checks the terminal against the server once
+    // the balance has been read again.
     void settle() {
         server.clearFaults();
-        if (Game::holdsBets(m_page))
+        if constexpr (sendsItself()) {
+            openBetting();
+            if (QTest::currentTestFailed())
+                return;
+        } else if (Game::holdsBets(m_page)) {
             Game::clear(m_page);
+        }
         QVERIFY(!Game::holdsBets(m_page));
-        m_mark = m_screen.toasts().size();
+        m_mark = m_screen.messages().size();
         const qsizetype requests = requestsTo(Game::betPath).size();
+        const qsizetype tickets = server.tickets(Game::game).size();
         Game::placeBet(m_page);
-        Game::send(m_page);
+        sendBets();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(spinUntil([&] { return requestsTo(Game::betPath).size() == requests + 1; }));
         QStringList accepted{"{accepted}"};
         if (prints() && !m_withPrinter)
             accepted << "Ticket not printed: no printer has been chosen";
         expectToasts(accepted);
+        if (QTest::currentTestFailed())
+            return;
+        if constexpr (!Game::acceptanceReadsBalance)
+            drawAndReadBalance();
         QVERIFY2(spinUntil([&] { return balance() == wallet(); }),
                  qPrintable(QString("balance %1, wallet %2").arg(balance()).arg(wallet())));
+        QCOMPARE(requestsTo(Game::betPath).size(), requests + 1);
+        QCOMPARE(server.tickets(Game::game).size(), tickets + 1);
         checkTickets();
         QCOMPARE(topContent<Page>(), m_page); // no dialog left over the page
     }
 
-    // Every ticket sold since the row began was printed, or the operator was told it may not be.
+    // Every bet sold since the row began was printed, or the operator was told it may not be; a
+    // game that prints nothing showed each as accepted or as possibly placed.
     void checkTickets() {
-        if (!prints())
-            return;
-        const QByteArray printed = cups.received(queue()).mid(m_printedBefore);
         const QJsonArray sold = server.tickets(Game::game);
+        const auto shownAsOneOf = [](const QStringList& patterns, const QString& message) {
+            return std::any_of(patterns.begin(), patterns.end(),
+                               [&](const QString& p) { return toastMatches(p, message); });
+        };
+        int announced = 0;
+        if (!prints()) {
+            for (const QString& m : m_screen.messages())
+                if (shownAsOneOf(Game::accepted(), m) || shownAsOneOf(Game::lost(), m))
+                    ++announced;
+            const qsizetype bets = sold.size() - m_ticketsAtRowStart;
+            QVERIFY2(
+                bets <= announced,
+                qPrintable(QString("%1 sold bets neither accepted nor announced").arg(bets - announced)));
+            return;
+        }
+        const QByteArray printed = cups.received(queue()).mid(m_printedBefore);
         int unprinted = 0;
         for (qsizetype i = m_ticketsAtRowStart; i < sold.size(); ++i)
             if (!printed.contains(ticketId(sold[i]).toLatin1()))
                 ++unprinted;
-        int announced = 0;
-        for (const QString& t : m_screen.toasts())
-            if (t == BetSubmitter::answerLostNotice() ||
-                t.startsWith(PrinterChoiceViewModel::notPrintedMessage({})))
+        for (const QString& t : m_screen.messages())
+            if (shownAsOneOf(Game::lost(), t) || t.startsWith(PrinterChoiceViewModel::notPrintedMessage({})))
                 ++announced;
         QVERIFY2(
             unprinted <= announced,
@@ -746,7 +885,7 @@ private:
     bool m_withPrinter = true;
     qsizetype m_printedBefore = 0;
     qsizetype m_ticketsAtRowStart = 0;
-    qsizetype m_mark = 0; // the toasts before it belong to an earlier step of the row
+    qsizetype m_mark = 0; // the messages before it belong to an earlier step of the row
 };
 
 } // namespace vg::test
