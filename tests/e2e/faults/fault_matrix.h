@@ -758,10 +758,7 @@ private:
     }
 
     // No request, print job or bet handling under way.
-    bool quiet() const {
-        return NetworkApiServices::requestsInFlight() == 0 &&
-               (!printers || printers->jobsInProgress() == 0) && (!m_page || !Game::betInFlight(m_page));
-    }
+    bool quiet() const { return nothingUnderWay() && (!m_page || !Game::betInFlight(m_page)); }
     bool settled() {
         return spinUntil([&] { return quiet(); }, 20000);
     }
