@@ -289,6 +289,22 @@ private slots:
         QVERIFY(!c().bettingTime());
     }
 
+    // The result's tick sent again after its answer has come: the wheel is stopped, the win
+    // shown and the balance read for that draw once.
+    void resultTickRepeatedAfterItsAnswer() {
+        api->answer(kResultPath, json(resultAnswer(7, 90)));
+        draw();
+        s->tick(2, 13);
+        settle();
+        QCOMPARE(s->wheel, QStringList({"start", "stop 7"}));
+        test::advance(s->manual, 4100ms, 10ms);
+        QVERIFY(test::spinUntil([&] { return api->count(kProfilePath) >= 1; }));
+        test::advance(s->manual, 500ms, 10ms);
+        settle();
+        QCOMPARE(api->count(kProfilePath), 1);
+        QCOMPARE(s->wheel, QStringList({"start", "stop 7"}));
+    }
+
     void winAmountCases_data() {
         QTest::addColumn<QJsonValue>("winAmount");
         QTest::addColumn<int>("shown");
