@@ -7,6 +7,11 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vg {
 
@@ -24,6 +29,16 @@ QImage scaledTo(QImage image, QSize size) {
     if (image.isNull() || image.size() == size)
         return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool everyPixelOpaque(const QImage& premultiplied) {
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(premultiplied.constScanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -69,7 +84,25 @@ PictureStore& PictureStore::instance() {
     return *store;
 }
 
-PictureStore::PictureStore(QObject* parent) : QObject(parent) {}
+PictureStore::PictureStore(QObject* parent) : QObject(parent) {
+    m_workers.setMaxThreadCount(workerThreads);
+}
+
+void PictureStore::workDelivered() {
+    if (--m_working > 0)
+        return;
+    // All that was asked for is in, and what the worker made it with has been freed: a worker
+    // thread has a heap of its own, which keeps what is freed into it (a full-screen picture
+    // before it was scaled) unless it is handed back.
+#if defined(__GLIBC__)
+    m_workers.start([] { malloc_trim(0); });
+#endif
+}
+
+PictureStore::~PictureStore() {
+    // What a worker delivers meanwhile is dropped with this object's posted events.
+    m_workers.waitForDone();
+}
 
 QString PictureStore::resourcePath(const QString& path) {
     return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/'))
@@ -103,7 +136,6 @@ PictureStore::Entry* PictureStore::acquire(const Key& key, QObject* user, Decode
     if (it == m_entries.end()) {
         it = m_entries.insert(key, {});
         decode(*it);
-        ++m_decodes;
     }
     if (!held)
         return &*it;
@@ -123,13 +155,101 @@ QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user) {
         if (auto it = m_entries.constFind(key); it != m_entries.constEnd())
             return it->pixmap;
         ++m_decodes;
-        return QPixmap::fromImage(scaledTo(QImageReader(resource).read(), size));
+        return QPixmap::fromImage(decode(resource, size));
     }
     return acquire(key, user,
                    [&](Entry& e) {
-                       e.pixmap = QPixmap::fromImage(scaledTo(QImageReader(resource).read(), size));
+                       e.pixmap = QPixmap::fromImage(decode(resource, size));
+                       ++m_decodes;
                    })
         ->pixmap;
+}
+
+QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
+    if (path.isEmpty() || !isReasonable(size))
+        return {};
+    QImage image = scaledTo(QImageReader(resourcePath(path)).read(), size);
+    if (image.isNull())
+        return {};
+    // What QPixmap::fromImage would make of it, so that it takes the image as it is: opaque
+    // pictures without an alpha channel, the others premultiplied.
+    if (!image.hasAlphaChannel()) {
+        if (image.format() != QImage::Format_RGB32)
+            image = std::move(image).convertToFormat(QImage::Format_RGB32);
+    } else {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (everyPixelOpaque(image))
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    if (into.size() != image.size() || into.depth() != 32 || image.depth() != 32)
+        return image;
+    const qsizetype row = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(into.scanLine(y), image.constScanLine(y), size_t(row));
+    into.reinterpretAsFormat(image.format());
+    return into;
+}
+
+struct PictureStore::Batch {
+    int remaining = 0;
+    QPointer<QObject> user;
+    std::function<void()> done;
+};
+
+void PictureStore::finished(const std::shared_ptr<Batch>& batch) {
+    if (--batch->remaining == 0 && batch->user && batch->done)
+        batch->done();
+}
+
+void PictureStore::prepare(const QList<PictureRequest>& wanted, QObject* user, std::function<void()> done) {
+    auto batch = std::make_shared<Batch>();
+    batch->user = user;
+    batch->done = std::move(done);
+    // One more for this call's own turn: `done` runs from the event loop, never in here.
+    batch->remaining = 1;
+    for (const PictureRequest& r : wanted) {
+        if (!user || r.path.isEmpty() || !isReasonable(r.size))
+            continue;
+        const Key key = keyOf(resourcePath(r.path), r.size, false);
+        if (m_entries.contains(key)) {
+            acquire(key, user, [](Entry&) {});
+            continue;
+        }
+        ++batch->remaining;
+        if (auto it = m_decoding.find(key); it != m_decoding.end()) {
+            it->append({user, batch});
+            continue;
+        }
+        m_decoding.insert(key, {{user, batch}});
+        offUiThread(
+            this,
+            // Made here, so that what the store keeps comes from the UI thread's heap.
+            [r, into = QImage(r.size, QImage::Format_ARGB32_Premultiplied)]() mutable {
+                return decode(r.path, r.size, std::move(into));
+            },
+            [this, key](QImage image) {
+                for (const Waiting& w : m_decoding.take(key)) {
+                    if (w.user)
+                        acquire(key, w.user, [&](Entry& e) {
+                            e.pixmap = QPixmap::fromImage(std::move(image));
+                            ++m_prepared;
+                        });
+                    finished(w.batch);
+                }
+            });
+    }
+    QMetaObject::invokeMethod(
+        this, [batch] { finished(batch); }, Qt::QueuedConnection);
+}
+
+std::optional<QPixmap> PictureStore::prepared(const QString& path, QSize size, QObject* user) {
+    if (path.isEmpty() || !isReasonable(size))
+        return QPixmap();
+    const Key key = keyOf(resourcePath(path), size, false);
+    if (!m_entries.contains(key))
+        return std::nullopt;
+    return acquire(key, user, [](Entry&) {})->pixmap;
 }
 
 std::shared_ptr<const PictureFrames> PictureStore::frames(const QString& path, QSize size, QObject* user) {
@@ -152,6 +272,7 @@ std::shared_ptr<const PictureFrames> PictureStore::frames(const QString& path, Q
         }
         out->loopCount = reader.loopCount();
         e.frames = std::move(out);
+        ++m_decodes;
     };
     const Key key = keyOf(resource, size, true);
     if (!user) {
@@ -159,7 +280,6 @@ std::shared_ptr<const PictureFrames> PictureStore::frames(const QString& path, Q
         if (auto it = m_entries.constFind(key); it != m_entries.constEnd())
             return it->frames;
         decode(scratch);
-        ++m_decodes;
         return scratch.frames;
     }
     return acquire(key, user, decode)->frames;
@@ -211,14 +331,37 @@ qint64 PictureStore::heldBytes() const {
 namespace pictures {
 
 namespace {
+qreal ratioOf(const QPaintDevice* device) {
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
+void place(QPainter& p, const QRectF& target, const QPixmap& picture) {
+    p.drawPixmap(target, picture, QRectF(picture.rect()));
+}
+void place(QPainter& p, const QRectF& target, const QImage& picture) {
+    p.drawImage(target, picture, QRectF(picture.rect()));
+}
+
+// A picture decoded for `where` put there at its decoded size on whole device pixels: copied,
+// not resampled (unless the painter turns or tilts it).
+template <class Picture> void drawWhole(QPainter& p, const QRectF& where, const Picture& picture) {
+    if (picture.isNull())
+        return;
+    const qreal dpr = ratioOf(p.device());
+    place(p,
+          QRectF(QPointF(std::round(where.x() * dpr) / dpr, std::round(where.y() * dpr) / dpr),
+                 QSizeF(picture.size()) / dpr),
+          picture);
+}
+} // namespace
+
 QSize deviceSize(QSizeF logical, qreal dpr) {
     return QSize(int(std::lround(logical.width() * dpr)), int(std::lround(logical.height() * dpr)));
 }
 
-qreal ratioOf(const QPaintDevice* device) {
-    return device ? device->devicePixelRatioF() : 1.0;
+PictureRequest requestFor(const QWidget* w, const QString& path) {
+    return {path, deviceSize(QSizeF(w->size()), w->devicePixelRatioF())};
 }
-} // namespace
 
 // The widget a picture of itself is being painted for (UI thread only).
 static const QObject* g_paintingFor = nullptr;
@@ -231,12 +374,14 @@ PaintingFor::~PaintingFor() {
     g_paintingFor = m_previous;
 }
 
+// Who holds what a painter draws: the widget it paints, or the one a PaintingFor names.
+static QObject* userOf(const QPainter& p) {
+    QObject* user = dynamic_cast<QWidget*>(p.device());
+    return user ? user : const_cast<QObject*>(g_paintingFor);
+}
+
 QPixmap forPainter(QPainter& p, const QRectF& where, const QString& path) {
-    QPaintDevice* device = p.device();
-    QObject* user = dynamic_cast<QWidget*>(device);
-    if (!user)
-        user = const_cast<QObject*>(g_paintingFor);
-    return PictureStore::instance().picture(path, deviceSize(where.size(), ratioOf(device)), user);
+    return PictureStore::instance().picture(path, deviceSize(where.size(), ratioOf(p.device())), userOf(p));
 }
 
 QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize) {
@@ -247,14 +392,25 @@ QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize) {
 }
 
 void draw(QPainter& p, const QRectF& where, const QString& path) {
-    const QPixmap pm = forPainter(p, where, path);
-    if (pm.isNull())
-        return;
-    // At its decoded size on whole pixels the picture is copied, not resampled.
-    const qreal dpr = ratioOf(p.device());
-    p.drawPixmap(QRectF(QPointF(std::round(where.x() * dpr) / dpr, std::round(where.y() * dpr) / dpr),
-                        QSizeF(pm.size()) / dpr),
-                 pm, QRectF(pm.rect()));
+    drawWhole(p, where, forPainter(p, where, path));
+}
+
+bool drawWhenPrepared(QPainter& p, const QRectF& where, const QString& path) {
+    QObject* user = userOf(p);
+    PictureStore& store = PictureStore::instance();
+    const QSize size = deviceSize(where.size(), ratioOf(p.device()));
+    // A picture that is not bundled is held as a null one: nothing to draw, nothing to ask for.
+    if (const std::optional<QPixmap> held = store.prepared(path, size, user)) {
+        drawWhole(p, where, *held);
+        return true;
+    }
+    QPointer<QWidget> widget(qobject_cast<QWidget*>(user));
+    if (widget)
+        store.prepare({{path, size}}, widget, [widget] {
+            if (widget)
+                widget->update();
+        });
+    return false;
 }
 
 void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRectF& part) {
@@ -294,5 +450,35 @@ void drawFitted(QPainter& p, const QRectF& where, const QString& path) {
 }
 
 } // namespace pictures
+
+QImage DecodedPictures::image(const QString& path, QSize size) {
+    const auto key = qMakePair(path, qMakePair(size.width(), size.height()));
+    auto it = m_images.constFind(key);
+    if (it == m_images.constEnd())
+        it = m_images.insert(key, PictureStore::decode(path, size));
+    return *it;
+}
+
+void DecodedPictures::draw(QPainter& p, const QRectF& where, const QString& path) {
+    pictures::drawWhole(p, where,
+                        image(path, pictures::deviceSize(where.size(), pictures::ratioOf(p.device()))));
+}
+
+PagePictures::PagePictures(QObject* page) : QObject(page) {}
+
+void PagePictures::want(const QList<PictureRequest>& wanted) {
+    if (m_generation > 0 && wanted == m_wanted)
+        return;
+    m_wanted = wanted;
+    m_ready = false;
+    const int generation = ++m_generation;
+    QPointer<PagePictures> self(this);
+    PictureStore::instance().prepare(wanted, parent(), [self, generation] {
+        if (!self || generation != self->m_generation)
+            return;
+        self->m_ready = true;
+        emit self->ready();
+    });
+}
 
 } // namespace vg

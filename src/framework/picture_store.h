@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -30,6 +35,13 @@ struct PictureFrames {
     qint64 nextChangeAfter(qint64 elapsedMs) const;
 };
 
+// A picture as a screen will show it: its path and the device size it covers.
+struct PictureRequest {
+    QString path;
+    QSize size;
+    bool operator==(const PictureRequest&) const = default;
+};
+
 // Every bundled picture the screens paint, decoded once at the size it is shown and kept for as
 // long as a widget that shows it lives. Decoding a 1920x1080 PNG costs tens of milliseconds, far
 // more than a frame, so no paint path reads a file: it asks the store, which decodes on the
@@ -38,14 +50,23 @@ struct PictureFrames {
 // A user (the widget painting) holds the few sizes of a picture it shows most recently: past
 // `sizesPerUser`, a new size (after a resize) lets go of the one least recently asked for. When
 // the last user of a picture at a size lets go or is destroyed, the store drops it.
+//
+// A page opening with large pictures (a full-screen table) has them decoded on the store's
+// worker thread while it shows its loading view (prepare()), so that opening holds the UI for no
+// decode; what it draws from them once (a board, a wheel's tables) is made there too
+// (offUiThread()).
 class PictureStore : public QObject {
     Q_OBJECT
 public:
     // The application's store (a child of the application object).
     static PictureStore& instance();
     static constexpr int sizesPerUser = 4;
+    // One: a second thread opens a page little sooner, and its heap and font caches stay
+    // resident for the run.
+    static constexpr int workerThreads = 1;
 
     explicit PictureStore(QObject* parent = nullptr);
+    ~PictureStore() override;
 
     // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the
     // screens name it; `size` is in device pixels. Null when the picture is not bundled, cannot be read, or
@@ -59,8 +80,31 @@ public:
     // Lets go of everything `user` holds.
     void release(QObject* user);
 
-    // What the store holds, for tests and measurements.
+    // A picture decoded and scaled to `size` as the store decodes it, in the form a pixmap takes
+    // without converting it again; null as picture() would be. Any thread: it touches nothing
+    // but the file. Written into `into` when that is an image of the size with 4-byte pixels.
+    static QImage decode(const QString& path, QSize size, QImage into = {});
+    // Decodes `wanted` on the worker thread, hands the pictures to the store held for `user`,
+    // then runs `done` on the UI thread, unless `user` has gone by then. What the store holds
+    // already is held for `user` at once, and what is being decoded is not decoded twice;
+    // `done` never runs before prepare() has returned.
+    void prepare(const QList<PictureRequest>& wanted, QObject* user, std::function<void()> done);
+    // The picture when the store holds it (null when it is not bundled), held for `user` from now
+    // on as picture() would; none, and nothing decoded, when the store does not hold it.
+    std::optional<QPixmap> prepared(const QString& path, QSize size, QObject* user);
+    // Runs `work` on a worker thread, then `done` with its result on the UI thread unless
+    // `context` has gone by then. `work` may decode (decode(), DecodedPictures) and paint on
+    // images; it touches no widget and not the store. Both must be copyable. What the result
+    // keeps for long is best allocated on the UI thread and handed in (an image to paint on): a
+    // worker's own heap keeps what is freed into it.
+    template <class Work, class Done> void offUiThread(QObject* context, Work work, Done done);
+
+    // What the store holds, for tests and measurements. Decodes: on the UI thread (a paint
+    // that asked for a picture no one had prepared); prepared: decoded off it and handed over.
     int decodeCount() const { return m_decodes; }
+    int preparedCount() const { return m_prepared; }
+    // Workers decoding or drawing now; what they deliver comes through the event loop after.
+    int busyWorkers() const { return m_workers.activeThreadCount(); }
     int heldCount() const { return int(m_entries.size()); }
     bool holds(const QString& path, QSize size) const;
     qint64 heldBytes() const;
@@ -80,19 +124,93 @@ private:
     // The entry for `key`, decoded by `decode` when absent, held for `user` (if any).
     template <class Decode> Entry* acquire(const Key& key, QObject* user, Decode&& decode);
     void drop(const Key& key);
+    struct Batch;
+    struct Waiting {
+        QPointer<QObject> user;
+        std::shared_ptr<Batch> batch;
+    };
+    static void finished(const std::shared_ptr<Batch>& batch);
 
     QHash<Key, Entry> m_entries;
     // Per user and picture: the keys it holds, most recently asked for first.
     QHash<QObject*, QHash<QString, QList<Key>>> m_held;
     QHash<QString, QSize> m_naturalSizes;
+    // Pictures being decoded, and who waits for each.
+    QHash<Key, QList<Waiting>> m_decoding;
     int m_decodes = 0;
+    int m_prepared = 0;
+    // Waited for when the store goes, so no worker outlives it.
+    QThreadPool m_workers;
+    int m_working = 0; // work started and not yet delivered
+    void workDelivered();
+};
+
+template <class Work, class Done> void PictureStore::offUiThread(QObject* context, Work work, Done done) {
+    QPointer<QObject> guard(context);
+    ++m_working;
+    m_workers.start([this, guard, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = work();
+        // Delivered through the store, which outlives every worker; `context` may be gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard, done = std::move(done), result = std::move(result)]() mutable {
+                if (guard)
+                    done(std::move(result));
+                workDelivered();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Pictures decoded on a worker thread for one piece of work, each path and size once, and drawn
+// as pictures::draw draws them from the store. Used by one thread at a time.
+class DecodedPictures {
+public:
+    QImage image(const QString& path, QSize size);
+    // `path` stretched over `where`, decoded at the device size that covers on `p`'s device.
+    void draw(QPainter& p, const QRectF& where, const QString& path);
+
+private:
+    QHash<QPair<QString, QPair<int, int>>, QImage> m_images;
+};
+
+// The pictures a page shows once it is laid out, prepared off the UI thread: the page asks for
+// the set its layout needs and shows them once ready() holds. A different set (after a resize)
+// starts over; the pictures stay held for the page until it goes.
+class PagePictures : public QObject {
+    Q_OBJECT
+public:
+    explicit PagePictures(QObject* page);
+
+    // Prepares `wanted` unless it is the set asked for last.
+    void want(const QList<PictureRequest>& wanted);
+    // The set asked for last is in the store.
+    bool isReady() const { return m_ready; }
+    const QList<PictureRequest>& wanted() const { return m_wanted; }
+
+signals:
+    void ready();
+
+private:
+    QList<PictureRequest> m_wanted;
+    bool m_ready = false;
+    int m_generation = 0;
 };
 
 namespace pictures {
 
+// The device size a picture covering `logical` takes at `dpr`, as the store is asked for it.
+QSize deviceSize(QSizeF logical, qreal dpr);
+// What a widget showing `path` over its whole rectangle (a picture label) asks the store for.
+PictureRequest requestFor(const QWidget* w, const QString& path);
+
 // Draws a picture stretched over `where`, decoded at that size for the widget being painted.
 // Nothing when it is not bundled.
 void draw(QPainter& p, const QRectF& where, const QString& path);
+// The same from what the store holds already; otherwise nothing now: the picture is prepared off
+// the UI thread and the widget being painted repainted once it is in. For a widget that may show
+// its picture a moment late but must not hold the UI for a decode. True when drawn.
+bool drawWhenPrepared(QPainter& p, const QRectF& where, const QString& path);
 // What draw() puts inside `part` alone: a widget repainting a small rectangle copies that much
 // of a large picture (a page's background), not all of it.
 void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRectF& part);

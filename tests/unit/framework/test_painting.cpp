@@ -213,6 +213,144 @@ private slots:
                          inside.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
     }
 
+    // Pictures prepared off the UI thread are held for their user as painting would hold them:
+    // the paint that follows decodes nothing, and shows what a decode on the UI thread shows.
+    void preparedPicturesServeThePaint_data() {
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("opaque") << true;
+        QTest::newRow("translucent") << false;
+    }
+    void preparedPicturesServeThePaint() {
+        QFETCH(bool, opaque);
+        QImage halves(64, 32, QImage::Format_ARGB32);
+        halves.fill(Qt::blue);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32; x < 64; ++x)
+                halves.setPixelColor(x, y, opaque ? QColor(Qt::yellow) : QColor(255, 0, 0, 100));
+        const QString path = dir.filePath(QStringLiteral("halves_%1.png").arg(opaque));
+        QVERIFY(halves.save(path));
+
+        PictureStore store;
+        QObject page, other;
+        store.picture(red, {40, 20}, &other); // held already: held for the page too, not decoded again
+        const QList<PictureRequest> wanted{{path, {48, 24}}, {red, {40, 20}}, {path, {48, 24}}};
+        bool done = false;
+        store.prepare(wanted, &page, [&] { done = true; });
+        QVERIFY(!done);
+        QTRY_VERIFY(done);
+        QCOMPARE(store.preparedCount(), 1);
+        QCOMPARE(store.decodeCount(), 1);
+        QVERIFY(store.holds(path, {48, 24}));
+        const QImage shown = store.picture(path, {48, 24}, &page).toImage();
+        QCOMPARE(store.decodeCount(), 1);
+        PictureStore plain;
+        QObject user;
+        const QImage decodedHere = plain.picture(path, {48, 24}, &user).toImage();
+        QCOMPARE(shown.hasAlphaChannel(), !opaque);
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                 decodedHere.convertToFormat(QImage::Format_ARGB32));
+        // Each user lets go of its own hold.
+        store.release(&other);
+        QVERIFY(store.holds(red, {40, 20}));
+        store.release(&page);
+        QCOMPARE(store.heldCount(), 0);
+    }
+
+    // A user that goes before its pictures are in holds nothing and is not called back; work
+    // whose context has gone is dropped.
+    void preparingForAUserThatGoes() {
+        PictureStore store;
+        auto page = std::make_unique<QObject>();
+        bool done = false;
+        store.prepare({{red, {30, 30}}, {blue, {30, 30}}}, page.get(), [&] { done = true; });
+        auto gone = std::make_unique<QObject>();
+        bool ran = false;
+        store.offUiThread(
+            gone.get(), [] { return QImage(8, 8, QImage::Format_RGB32); }, [&](QImage) { ran = true; });
+        page.reset();
+        gone.reset();
+        QTRY_VERIFY(store.busyWorkers() == 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        QVERIFY(!ran);
+        QCOMPARE(store.heldCount(), 0);
+        QCOMPARE(store.preparedCount(), 0);
+    }
+
+    // A widget that must not wait for a decode shows nothing until its picture is in, then is
+    // repainted with it; it never decodes on the UI thread, nor asks again for a missing one.
+    void drawnWhenPrepared() {
+        PaintProbe w;
+        w.resize(50, 40);
+        QList<bool> drawn;
+        QString path = blue;
+        w.draw = [&](QPainter& p) {
+            drawn.append(pictures::drawWhenPrepared(p, QRectF(0, 0, 50, 40), path));
+        };
+        PictureStore& store = PictureStore::instance();
+        const int decodes = store.decodeCount();
+        settle(w);
+        QTRY_VERIFY(drawn.contains(true));
+        QCOMPARE(drawn.first(), false);
+        QCOMPARE(w.grab().toImage().pixelColor(25, 20), QColor(Qt::blue));
+        QCOMPARE(store.decodeCount(), decodes);
+        path = QStringLiteral("assets/none.png");
+        drawn.clear();
+        w.repaint();
+        QTRY_VERIFY(store.busyWorkers() == 0);
+        QCoreApplication::processEvents();
+        w.repaint();
+        QCOMPARE(drawn.last(), true);
+        QCOMPARE(store.decodeCount(), decodes);
+    }
+
+    // A page asks for the set its layout needs: the same set again prepares nothing, another one
+    // (after a resize) is ready only once its own pictures are in.
+    void pagePicturesFollowTheLayout() {
+        QObject page;
+        PagePictures pictures(&page);
+        int readies = 0;
+        connect(&pictures, &PagePictures::ready, &page, [&] { ++readies; });
+        PictureStore& store = PictureStore::instance();
+        const int prepared = store.preparedCount();
+        pictures.want({{red, {101, 51}}});
+        QVERIFY(!pictures.isReady());
+        QTRY_VERIFY(pictures.isReady());
+        pictures.want({{red, {101, 51}}});
+        QVERIFY(pictures.isReady());
+        pictures.want({{red, {103, 53}}});
+        QVERIFY(!pictures.isReady());
+        pictures.want({{red, {105, 55}}});
+        QTRY_VERIFY(pictures.isReady());
+        QCoreApplication::processEvents();
+        QCOMPARE(readies, 2);
+        QVERIFY((pictures.wanted() == QList<PictureRequest>{{red, {105, 55}}}));
+        QVERIFY(store.holds(red, {105, 55}));
+        QCOMPARE(store.preparedCount() - prepared, 3);
+    }
+
+    // What a worker draws with: each picture and size decoded once, drawn as the store draws it.
+    void decodedPicturesDrawAsTheStore() {
+        DecodedPictures decoded;
+        const QImage first = decoded.image(red, {20, 10});
+        QCOMPARE(first.size(), QSize(20, 10));
+        QCOMPARE(decoded.image(red, {20, 10}).constBits(), first.constBits());
+        QVERIFY(decoded.image(QStringLiteral("assets/none.png"), {20, 10}).isNull());
+        const QRectF where(3.4, 5.6, 80, 40);
+        QImage fromStore(100, 60, QImage::Format_ARGB32_Premultiplied), fromWorker = fromStore;
+        fromStore.fill(Qt::black);
+        fromWorker.fill(Qt::black);
+        {
+            QPainter p(&fromStore);
+            pictures::draw(p, where, blue);
+        }
+        {
+            QPainter p(&fromWorker);
+            decoded.draw(p, where, blue);
+        }
+        QCOMPARE(fromWorker, fromStore);
+    }
+
     void animationFrames_data() {
         QTest::addColumn<int>("loops");
         QTest::addColumn<qint64>("at");
