@@ -342,6 +342,8 @@ private slots:
         table.board->setChips(Timer36Controller().chips());
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTRY_VERIFY(table.board->isPrepared());
+        QCoreApplication::processEvents();
         PaintRecorder recorder(table.board);
         table.board->setStakes({{7, 4}});
         QTRY_VERIFY(!recorder.painted.isEmpty());
@@ -364,6 +366,8 @@ private slots:
         table.board->setChips(Timer36Controller().chips());
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTRY_VERIFY(table.board->isPrepared());
+        QCoreApplication::processEvents();
         PaintRecorder recorder(table.board);
         table.board->setWinningNumber(0);
         QTRY_VERIFY(!recorder.painted.isEmpty());
@@ -374,7 +378,8 @@ private slots:
         table.board->setWinningNumber(0);
         table.board->setSelectedChip(1000);
         QTRY_VERIFY(!recorder.painted.isEmpty());
-        QVERIFY(table.board->screenBounds(*table.board->layout().chip(6)).contains(recorder.painted.boundingRect()));
+        QVERIFY(table.board->screenBounds(*table.board->layout().chip(6))
+                    .contains(recorder.painted.boundingRect()));
     }
 
     void neighbourStakeRepaintsItsChip() {
@@ -385,7 +390,46 @@ private slots:
         PaintRecorder recorder(&dialog);
         dialog.setStakes({{208, 60}});
         QTRY_VERIFY(!recorder.painted.isEmpty());
-        QVERIFY(dialog.chipRect(2).toAlignedRect().adjusted(-2, -2, 2, 2).contains(recorder.painted.boundingRect()));
+        QVERIFY(dialog.chipRect(2)
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2)
+                    .contains(recorder.painted.boundingRect()));
+    }
+
+    // What a round never changes is drawn once per layout off the UI thread, the same there as
+    // here; until it is in, the board shows only its stakes, and a new layout draws it again.
+    void stillBoardDrawnOffTheUiThread() {
+        Table table;
+        table.board->setGeometry(0, 0, 1600, 900);
+        const QList<CoinModel> chips = Timer36Controller().chips();
+        table.board->setChips(chips);
+        QSignalSpy prepared(table.board, &Timer36Board::prepared);
+        table.board->prepare();
+        QVERIFY(!table.board->isPrepared());
+        const QPoint cell =
+            table.board->layout().mapToScreen(table.board->layout().target(17)->tap.center()).toPoint();
+        QCOMPARE(table.board->grab().toImage().pixelColor(cell).alpha(), 0);
+        QTRY_COMPARE(prepared.size(), 1);
+        QVERIFY(table.board->isPrepared());
+        QVERIFY(table.board->grab().toImage().pixelColor(cell).alpha() > 0);
+        QVERIFY(table.board->stillArea(StillLayer::Grid).contains(cell));
+        for (StillLayer layer : {StillLayer::Grid, StillLayer::ChipRow}) {
+            const QRect area = table.board->stillArea(layer);
+            QCOMPARE(
+                table.board->stillPicture(layer).toImage(),
+                paintStillBoard(table.board->layout(), chips, layer, area, table.board->devicePixelRatioF()));
+        }
+
+        // Other chips, or a new layout, and it is drawn again.
+        table.board->setChips(chips.mid(0, 6));
+        QVERIFY(!table.board->isPrepared());
+        table.board->prepare();
+        QTRY_COMPARE(prepared.size(), 2);
+        updateScreenMetrics(1280, 720);
+        QVERIFY(!table.board->isPrepared());
+        table.board->prepare();
+        QTRY_COMPARE(prepared.size(), 3);
+        QVERIFY(table.board->isPrepared());
     }
 
     void screenshots_data() {
@@ -415,6 +459,7 @@ private slots:
         table.board->setWinningNumber(17);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTRY_VERIFY(table.board->isPrepared());
         const QString name = QString("board_%1x%2").arg(size.width()).arg(size.height());
         saveShot(&table, name);
         // The board alone, at full size, for a closer look.

@@ -40,7 +40,8 @@ QSizeF Timer36BoardLayout::boxSize(double w, double h) {
 }
 
 Timer36BoardLayout::Timer36BoardLayout(double w, double h, int chipCount)
-    : m_w(w), m_h(h), m_chipCount(std::max(0, chipCount)) {
+    : m_w(w), m_h(h), m_chipCount(std::max(0, chipCount)), m_chain(makeChain(w, h)),
+      m_toScreen(m_chain.toTransform()) {
     using Kind = BoardTarget::Kind;
     const double cellChip = .03 * w, outsideChip = .035 * w;
 
@@ -219,11 +220,11 @@ std::optional<BoardHit> Timer36BoardLayout::hitAtScreen(QPointF point, const QSe
     return hitAt(*boardPoint, withChips);
 }
 
-QMatrix4x4 Timer36BoardLayout::chain() const {
-    const QSizeF box = boxSize();
+QMatrix4x4 Timer36BoardLayout::makeChain(double w, double h) {
+    const QSizeF box = boxSize(w, h);
     QMatrix4x4 m;
     // At the left middle of the screen, .019w in, lifted by .02h.
-    m.translate(float(.019 * m_w), float((m_h - box.height()) / 2 - .02 * m_h));
+    m.translate(float(.019 * w), float((h - box.height()) / 2 - .02 * h));
     halfTurn(m, box);
     // The perspective, about the top-left corner.
     QMatrix4x4 tilt;

@@ -95,8 +95,8 @@ public:
     // Board coordinates to screen coordinates: the box at the left middle of the screen with
     // an inset of .019w, lifted by .02h, turned a half turn, tilted in perspective, turned by
     // -1.47 rad about its centre and turned a half turn again.
-    QMatrix4x4 chain() const;
-    QTransform toScreen() const { return chain().toTransform(); }
+    const QMatrix4x4& chain() const { return m_chain; }
+    const QTransform& toScreen() const { return m_toScreen; }
     QPointF mapToScreen(QPointF boardPoint) const { return toScreen().map(boardPoint); }
     std::optional<QPointF> mapFromScreen(QPointF screenPoint) const;
 
@@ -114,6 +114,7 @@ public:
     static QString cellImage(int number);
 
 private:
+    static QMatrix4x4 makeChain(double screenWidth, double screenHeight);
     void addSpot(int id, QRectF tap, bool corner);
 
     double m_w, m_h;
@@ -121,6 +122,8 @@ private:
     QList<BoardTarget> m_targets;
     QRectF m_zeroOutline;
     QRectF m_chipStrip;
+    QMatrix4x4 m_chain;
+    QTransform m_toScreen;
 };
 
 // The face of the chip stack for a stake: a picture by the amount, none for no stake.

@@ -9,6 +9,7 @@ struct CoinModel {
     int value = 0;
     QString label;
     QString image;
+    bool operator==(const CoinModel&) const = default;
 };
 
 } // namespace vg::timer36
