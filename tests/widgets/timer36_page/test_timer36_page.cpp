@@ -137,12 +137,12 @@ class TestTimer36Page : public QObject {
         pageRoute = new Route(Route::Kind::Page, page, "/game36View");
         nav->push(pageRoute);
     }
-    // The first frame, the connection and the last results in.
+    // The first frame, the page's pictures, the connection and the last results in.
     bool started() {
         advance(0);
         return until([&] {
             auto* socket = c() ? qobject_cast<SocketIoClient*>(c()->socket()) : nullptr;
-            return socket && socket->connected() && !results().results().isEmpty();
+            return page->isReady() && socket && socket->connected() && !results().results().isEmpty();
         });
     }
     // A tick from the server; handled once the controller has it.
@@ -358,6 +358,7 @@ private slots:
         QFETCH(QString, timeLeft);
         openPage(1280, 720);
         advance(0);
+        QVERIFY(until([&] { return page->isReady(); }));
         c()->setData(seconds, status);
         QCoreApplication::processEvents();
         QCOMPARE(page->ring()->progressColor(), colour);
@@ -566,6 +567,51 @@ private slots:
                 (Timer36BigWheel::idleStepDegrees + 0.1) * 3.1416 / 180);
     }
 
+    // Opening holds the UI for no decode: the page's pictures, its still board and the big
+    // wheel's tables are made off the UI thread while the table is black and the parts show what
+    // is in so far; painting it all once they are in, the idle turn and the rules page decode
+    // nothing there either.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        openPage(width, height);
+        const int decodes = store.decodeCount();
+        advance(0);
+        QVERIFY(page->board());
+        // The board and the buttons take taps at once.
+        QVERIFY(page->board()->isVisible() && page->button("leave_table")->isVisible());
+        if (!page->isReady()) {
+            QVERIFY(!page->resultPanel()->smallWheel()->isVisible());
+            QCOMPARE(window->grab().toImage().pixelColor(onScreen(17).toPoint()), QColor(Qt::black));
+        }
+        QVERIFY(started());
+        QVERIFY(page->resultPanel()->smallWheel()->isVisible());
+        window->grab();
+        test::advance(scheduler, 1000ms, 17ms);
+        QCOMPARE(store.decodeCount(), decodes);
+
+        // The big wheel paints its whole rectangle, the table beneath included: no other part
+        // of the page lies under it.
+        Timer36BigWheel* big = page->resultPanel()->bigWheel();
+        QVERIFY(big->paintsItsWholeRect());
+        const QRect wheel(big->mapTo(page, QPoint(0, 0)), big->size());
+        QVERIFY(!page->board()->mask().translated(page->board()->pos()).intersects(wheel));
+        for (QWidget* part : page->resultPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (part != big && part->isVisible())
+                QVERIFY2(!QRect(part->mapTo(page, QPoint(0, 0)), part->size()).intersects(wheel),
+                         qPrintable(part->objectName()));
+
+        tapAt(centreOf(page->resultPanel()->rulesButton()));
+        auto* rules = top<Game36Rules>();
+        QVERIFY(rules);
+        QVERIFY(until([&] { return rules->isReady(); }));
+        window->grab();
+        QCOMPARE(store.decodeCount(), decodes);
+        nav->pop();
+    }
+
     // The page in its three states at two widths, and its dialogs and the rules page.
     void screenshots_data() {
         QTest::addColumn<int>("width");
@@ -627,6 +673,7 @@ private slots:
 
         tapAt(centreOf(page->resultPanel()->rulesButton()));
         QVERIFY(top<Game36Rules>());
+        QVERIFY(until([&] { return top<Game36Rules>()->isReady(); }));
         screenshot("rules_" + size);
         nav->pop();
         QCOMPARE(top<Timer36View>(), page.data());

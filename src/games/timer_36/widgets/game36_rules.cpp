@@ -142,8 +142,10 @@ const QStringList& Game36Rules::payouts() {
     return values;
 }
 
-Game36Rules::Game36Rules(QWidget* parent) : Page(parent), m_back(new BackButton(this)) {
+Game36Rules::Game36Rules(QWidget* parent)
+    : Page(parent), m_back(new BackButton(this)), m_pictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("game36Rules"));
+    connect(m_pictures, &PagePictures::ready, this, qOverload<>(&QWidget::update));
     connect(m_back, &QAbstractButton::clicked, this, [this] { close(); });
 
     auto* page = new QVBoxLayout(this);
@@ -244,8 +246,20 @@ void Game36Rules::close() {
         nav->popIfTop(route);
 }
 
+bool Game36Rules::isReady() const {
+    return m_pictures->isReady();
+}
+
+void Game36Rules::resizeEvent(QResizeEvent*) {
+    m_pictures->want({pictures::requestFor(this, kBackground)});
+}
+
 void Game36Rules::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!m_pictures->isReady()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
     pictures::draw(p, rect(), kBackground);
 }
 

@@ -8,9 +8,12 @@ class QAbstractButton;
 
 namespace vg {
 
+class PagePictures;
+
 // Timer 36's rules page ("/game36Rules"): what the game is and what each kind of play pays, as
 // fixed text over the rules picture; its back button closes it. The terminal computes no
-// payout: the table is text.
+// payout: the table is text. The picture is decoded off the UI thread once the page has its
+// size; until it is in, the texts show on black.
 class Game36Rules : public Page {
     Q_OBJECT
 public:
@@ -24,13 +27,18 @@ public:
     static const QStringList& payoutTypes();
     static const QStringList& payouts();
 
+    // The rules picture is in.
+    bool isReady() const;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void close();
 
     QAbstractButton* m_back;
+    PagePictures* m_pictures;
 };
 
 } // namespace vg

@@ -8,10 +8,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vg {
 
@@ -77,7 +79,6 @@ Timer36BigWheel::~Timer36BigWheel() {
 
 void Timer36BigWheel::relayout(const timer36::Timer36ViewLayout& layout, QPointF origin) {
     m_layout = layout;
-    m_origin = origin;
     m_ball->setWheelSize(layout.ballWheel.width());
     const QSize natural = PictureStore::instance().naturalSize(QString::fromLatin1(pointerImage));
     const double aspect =
@@ -89,8 +90,11 @@ void Timer36BigWheel::relayout(const timer36::Timer36ViewLayout& layout, QPointF
     const QRect onPage = tilt.mapRect(m_layout.bigWheelBox).toAlignedRect().adjusted(-1, -1, 1, 1);
     setGeometry(onPage.translated(-origin.toPoint()));
     m_toWidget = tilt * QTransform::fromTranslate(-onPage.left(), -onPage.top());
-    m_tablesValid = false;
-    m_composed = -1;
+    // What lay beneath is the page's to give again; tables of another size are of no use.
+    m_backdrop = QImage();
+    if (!isPrepared())
+        m_tables.reset();
+    makeFrame();
     update();
 }
 
@@ -99,66 +103,197 @@ double Timer36BigWheel::idleAngle() const {
 }
 
 double Timer36BigWheel::drawnAngle() const {
-    return m_steps > 0 && m_shown >= 0 ? twoPi * m_shown / m_steps : 0;
+    return m_shown.value_or(0);
 }
 
-int Timer36BigWheel::offsetFor(double radians) const {
-    if (m_steps <= 0)
-        return 0;
-    return int(std::lround(radians / twoPi * m_steps)) % m_steps;
+QSize Timer36BigWheel::Tables::Key::device() const {
+    return QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
 }
 
-void Timer36BigWheel::buildTables() {
-    m_tablesValid = true;
-    m_texels.clear();
-    m_polar.clear();
-    const double dpr = devicePixelRatioF();
-    const QSize device(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    m_frame = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    m_frame.setDevicePixelRatio(dpr);
-    m_frame.fill(Qt::transparent);
-    const double radius = std::max(m_layout.disc.width(), m_layout.ballWheel.width()) / 2;
-    if (device.isEmpty() || radius <= 0)
+Timer36BigWheel::Tables::Key Timer36BigWheel::tablesKey() const {
+    return {m_layout.w, m_layout.h, devicePixelRatioF(), size()};
+}
+
+bool Timer36BigWheel::isPrepared() const {
+    return m_tables && m_tables->key == tablesKey();
+}
+
+void Timer36BigWheel::prepare() {
+    const Tables::Key key = tablesKey();
+    if (isPrepared() || m_asked == key)
         return;
+    m_asked = key;
+    PictureStore::instance().offUiThread(
+        this, [key, layout = m_layout, toWidget = m_toWidget] { return Tables::make(key, layout, toWidget); },
+        [this](Tables tables) {
+            if (m_asked == tables.key)
+                m_asked.reset();
+            // Made for a layout that has gone meanwhile: the next paint asks again.
+            if (!(tables.key == tablesKey()))
+                return;
+            install(std::move(tables));
+            follow();
+            emit prepared();
+        });
+}
+
+void Timer36BigWheel::setBackdrop(const QImage& backdrop) {
+    m_backdrop = backdrop;
+    makeFrame();
+    update();
+}
+
+bool Timer36BigWheel::paintsItsWholeRect() const {
+    return testAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+namespace {
+// A copy from the UI thread's heap: a worker's heap keeps what is freed into it.
+template <class T> QVector<T> ownCopy(const QVector<T>& made) {
+    return QVector<T>(made.cbegin(), made.cend());
+}
+} // namespace
+
+void Timer36BigWheel::install(Tables tables) {
+    tables.polar = ownCopy(tables.polar);
+    tables.ringStart = ownCopy(tables.ringStart);
+    tables.ringSteps = ownCopy(tables.ringSteps);
+    tables.ringFirst = ownCopy(tables.ringFirst);
+    tables.pixels = ownCopy(tables.pixels);
+    tables.angles = ownCopy(tables.angles);
+    tables.edges = ownCopy(tables.edges);
+    tables.pointer = tables.pointer.copy();
+    m_tables = std::move(tables);
+    makeFrame();
+    update();
+}
+
+// The frame the turns are composed on: the backdrop where there is one of the frame's size,
+// else clear. Every turn writes the same pixels; the rest stays as made.
+void Timer36BigWheel::makeFrame() {
+    m_composed.reset();
+    const bool opaque = m_tables && m_backdrop.size() == m_tables->device &&
+                        m_backdrop.format() == QImage::Format_RGB32 &&
+                        m_backdrop.bytesPerLine() == m_backdrop.width() * 4;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    if (!m_tables) {
+        m_frame = QImage();
+        return;
+    }
+    if (opaque) {
+        m_frame = m_backdrop;
+    } else {
+        m_frame = QImage(m_tables->device, QImage::Format_ARGB32_Premultiplied);
+        m_frame.fill(Qt::transparent);
+    }
+    m_frame.setDevicePixelRatio(devicePixelRatioF());
+}
+
+double Timer36BigWheel::quantized(double radians) const {
+    // To the outer ring's steps: a turn finer than that shows nothing new.
+    const int steps = m_tables ? std::max(1, m_tables->outerSteps) : 1;
+    const double step = twoPi / steps;
+    const double q = std::round(radians / step) * step;
+    return q >= twoPi ? q - twoPi : q;
+}
+
+void Timer36BigWheel::compose(double turn) {
+    m_composed = turn;
+    const Tables& t = *m_tables;
+    if (t.ringFirst.isEmpty() || m_frame.isNull())
+        return;
+    // Per ring, where a turned look-up starts: its own steps' share of the turn.
+    const int rings = int(t.ringSteps.size());
+    QVarLengthArray<quint32, 1024> shift(rings);
+    for (int r = 0; r < rings; ++r) {
+        const int steps = t.ringSteps[r];
+        const int offset = int(std::lround(turn / twoPi * steps)) % steps;
+        shift[r] = t.ringStart[r] + quint32(steps - offset);
+    }
+    auto* out = reinterpret_cast<quint32*>(m_frame.bits());
+    const quint32* polar = t.polar.constData();
+    const quint32* pixels = t.pixels.constData();
+    const quint16* angles = t.angles.constData();
+    for (int r = 0; r < rings; ++r) {
+        const quint32* turned = polar + shift[r];
+        for (quint32 i = t.ringFirst[r]; i < t.ringFirst[r + 1]; ++i)
+            out[pixels[i]] = turned[angles[i]];
+    }
+    // The rim and whatever is not opaque, over the backdrop (or clear).
+    const auto* base =
+        paintsItsWholeRect() ? reinterpret_cast<const quint32*>(m_backdrop.constBits()) : nullptr;
+    for (const Tables::Edge& e : t.edges) {
+        quint32 v = polar[shift[e.texel.ring] + e.texel.angle];
+        if (e.coverage != 255)
+            v = scaled(v, e.coverage);
+        const quint32 alpha = v >> 24;
+        out[e.pixel] = alpha == 255 || !base ? v : v + scaled(base[e.pixel], 255 - alpha);
+    }
+}
+
+Timer36BigWheel::Tables Timer36BigWheel::Tables::make(const Key& key,
+                                                      const timer36::Timer36ViewLayout& layout,
+                                                      const QTransform& toWidget) {
+    Tables t;
+    t.key = key;
+    const double dpr = key.dpr;
+    t.device = key.device();
+    const double radius = std::max(layout.disc.width(), layout.ballWheel.width()) / 2;
+    if (t.device.isEmpty() || radius <= 0)
+        return t;
+    DecodedPictures pictures;
 
     // The disc upright, in device pixels about its centre: the red disc and the wheel picture.
     const double deviceRadius = radius * dpr;
-    m_rings = int(std::ceil(deviceRadius));
-    m_steps = std::max(8, int(std::ceil(twoPi * deviceRadius)));
-    QImage upright(2 * m_rings, 2 * m_rings, QImage::Format_ARGB32_Premultiplied);
+    const int rings = int(std::ceil(deviceRadius));
+    QImage upright(2 * rings, 2 * rings, QImage::Format_ARGB32_Premultiplied);
     upright.fill(Qt::transparent);
     {
         QPainter p(&upright);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        p.translate(m_rings, m_rings);
+        p.translate(rings, rings);
         p.scale(dpr, dpr);
-        const QPointF c = m_layout.bigWheelBox.center();
-        p.translate(-c);
+        p.translate(-layout.bigWheelBox.center());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(Qt::red));
-        p.drawEllipse(m_layout.disc);
-        pictures::draw(p, m_layout.ballWheel, QString::fromLatin1(Timer36Wheel::image));
+        p.drawEllipse(layout.disc);
+        pictures.draw(p, layout.ballWheel, QString::fromLatin1(Timer36Wheel::image));
     }
-    m_polar.resize(qsizetype(m_rings) * m_steps);
-    for (int ring = 0; ring < m_rings; ++ring) {
+    // Each ring as many steps as its circumference has pixels, twice over.
+    t.ringStart.resize(rings);
+    t.ringSteps.resize(rings);
+    QVector<bool> ringOpaque(rings, true);
+    for (int ring = 0; ring < rings; ++ring) {
         const double rho = ring + 0.5;
-        for (int step = 0; step < m_steps; ++step) {
-            const double phi = (step + 0.5) * twoPi / m_steps;
-            m_polar[qsizetype(ring) * m_steps + step] =
-                bilinear(upright, m_rings + rho * std::sin(phi) - 0.5, m_rings - rho * std::cos(phi) - 0.5);
+        const int steps = std::max(8, int(std::ceil(twoPi * rho)));
+        t.ringStart[ring] = quint32(t.polar.size());
+        t.ringSteps[ring] = quint16(steps);
+        t.polar.resize(t.polar.size() + 2 * steps);
+        quint32* row = t.polar.data() + t.ringStart[ring];
+        for (int step = 0; step < steps; ++step) {
+            const double phi = (step + 0.5) * twoPi / steps;
+            const quint32 v =
+                bilinear(upright, rings + rho * std::sin(phi) - 0.5, rings - rho * std::cos(phi) - 0.5);
+            row[step] = row[step + steps] = v;
+            ringOpaque[ring] = ringOpaque[ring] && (v >> 24) == 255;
         }
     }
+    t.outerSteps = t.ringSteps[rings - 1];
 
     // Which ring and angle each pixel of the tilted disc shows.
     bool invertible = false;
-    const QTransform back = m_toWidget.inverted(&invertible);
+    const QTransform back = toWidget.inverted(&invertible);
     if (!invertible)
-        return;
-    const QPointF centre = m_layout.bigWheelBox.center();
-    const int stride = int(m_frame.bytesPerLine() / 4);
-    m_texels.reserve(qsizetype(device.width()) * device.height() / 2);
-    for (int y = 0; y < device.height(); ++y)
-        for (int x = 0; x < device.width(); ++x) {
+        return t;
+    const QPointF centre = layout.bigWheelBox.center();
+    const int stride = t.device.width(); // the frame's rows are packed (4-byte pixels)
+    struct Inside {
+        quint32 pixel;
+        Texel texel;
+    };
+    QVector<Inside> inside;
+    for (int y = 0; y < t.device.height(); ++y)
+        for (int x = 0; x < t.device.width(); ++x) {
             const QPointF q = back.map(QPointF((x + 0.5) / dpr, (y + 0.5) / dpr)) - centre;
             const double r = std::hypot(q.x(), q.y()) * dpr;
             if (!(r < deviceRadius))
@@ -166,59 +301,73 @@ void Timer36BigWheel::buildTables() {
             double theta = std::atan2(q.x(), -q.y());
             if (theta < 0)
                 theta += twoPi;
-            const int step = std::min(m_steps - 1, int(theta / twoPi * m_steps));
-            const int ring = std::min(m_rings - 1, int(r));
-            const double edge = std::clamp(deviceRadius - r, 0.0, 1.0);
-            m_texels.append({quint32(y * stride + x), quint32(ring * m_steps), quint16(step),
-                             quint8(std::lround(edge * 255))});
+            const int ring = std::min(rings - 1, int(r));
+            const int steps = t.ringSteps[ring];
+            const Texel texel{quint16(ring), quint16(std::min(steps - 1, int(theta / twoPi * steps)))};
+            const auto coverage = quint8(std::lround(std::clamp(deviceRadius - r, 0.0, 1.0) * 255));
+            const quint32 pixel = quint32(y * stride + x);
+            if (coverage != 255 || !ringOpaque[ring])
+                t.edges.append({pixel, texel, coverage});
+            else
+                inside.append({pixel, texel});
         }
+    // Round each ring in order: the look-ups of a turn then follow the polar picture, which
+    // costs far less than reading it in the order of the frame's rows.
+    std::sort(inside.begin(), inside.end(), [](const Inside& a, const Inside& b) {
+        return a.texel.ring != b.texel.ring ? a.texel.ring < b.texel.ring : a.texel.angle < b.texel.angle;
+    });
+    t.ringFirst.resize(rings + 1);
+    t.pixels.reserve(inside.size());
+    t.angles.reserve(inside.size());
+    int ring = 0;
+    for (const Inside& i : inside) {
+        while (ring <= i.texel.ring)
+            t.ringFirst[ring++] = quint32(t.pixels.size());
+        t.pixels.append(i.pixel);
+        t.angles.append(i.texel.angle);
+    }
+    while (ring <= rings)
+        t.ringFirst[ring++] = quint32(t.pixels.size());
 
     // The pointer, tilted once: it does not turn.
     const QString pointer = QString::fromLatin1(pointerImage);
-    m_pointerBox = m_toWidget.mapRect(m_layout.pointer).toAlignedRect().adjusted(-1, -1, 1, 1);
-    m_pointer = QImage((QSizeF(m_pointerBox.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    m_pointer.setDevicePixelRatio(dpr);
-    m_pointer.fill(Qt::transparent);
-    if (!m_pointer.isNull()) {
-        QPainter p(&m_pointer);
+    t.pointerBox = toWidget.mapRect(layout.pointer).toAlignedRect().adjusted(-1, -1, 1, 1);
+    t.pointer = QImage((QSizeF(t.pointerBox.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    t.pointer.setDevicePixelRatio(dpr);
+    t.pointer.fill(Qt::transparent);
+    if (!t.pointer.isNull()) {
+        QPainter p(&t.pointer);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        p.setTransform(m_toWidget * QTransform::fromTranslate(-m_pointerBox.left(), -m_pointerBox.top()));
-        pictures::draw(p, m_layout.pointer, pointer);
+        p.setTransform(toWidget * QTransform::fromTranslate(-t.pointerBox.left(), -t.pointerBox.top()));
+        pictures.draw(p, layout.pointer, pointer);
     }
 
-    // What a turn repaints: the tilted disc (with a little room for its rim) and the pointer
-    // drawn over it, not the corners of the box.
+    // What a turn repaints when the widget is clear round the disc: the tilted disc (with a
+    // little room for its rim) and the pointer drawn over it, not the corners of the box.
     const double rim = radius + 3;
     QPainterPath outline;
-    outline.addEllipse(m_layout.bigWheelBox.center(), rim, rim);
-    m_turning =
-        (QRegion(m_toWidget.map(outline).toFillPolygon().toPolygon()) + m_pointerBox) & QRegion(rect());
+    outline.addEllipse(layout.bigWheelBox.center(), rim, rim);
+    t.turning = (QRegion(toWidget.map(outline).toFillPolygon().toPolygon()) + t.pointerBox) &
+                QRegion(QRect(QPoint(0, 0), key.size));
+    return t;
 }
 
-void Timer36BigWheel::compose(int offset) {
-    // Every turn writes the same pixels: the rest of the frame stays as it was made, clear.
-    m_composed = offset;
-    if (m_texels.isEmpty())
-        return;
-    auto* out = reinterpret_cast<quint32*>(m_frame.bits());
-    const quint32* polar = m_polar.constData();
-    const int steps = m_steps;
-    for (const Texel& t : std::as_const(m_texels)) {
-        int angle = int(t.angle) - offset;
-        if (angle < 0)
-            angle += steps;
-        const quint32 v = polar[t.ring + quint32(angle)];
-        out[t.pixel] = t.coverage == 255 ? v : scaled(v, t.coverage);
-    }
+QRegion Timer36BigWheel::turningArea() const {
+    if (paintsItsWholeRect() || !m_tables)
+        return rect();
+    return m_tables->turning;
 }
 
 void Timer36BigWheel::paintEvent(QPaintEvent*) {
-    if (!m_tablesValid)
-        buildTables();
-    const int offset = offsetFor(idleAngle());
-    if (offset != m_composed)
-        compose(offset);
-    m_shown = offset;
+    if (!isPrepared()) {
+        // Nothing yet: the widget is transparent until its tables are in.
+        prepare();
+        return;
+    }
+    const double turn = quantized(idleAngle());
+    if (m_composed != turn)
+        compose(turn);
+    m_shown = turn;
     m_ballDrawn = m_ball->machine().rotationDegrees();
     ++m_framesDrawn;
 
@@ -226,43 +375,45 @@ void Timer36BigWheel::paintEvent(QPaintEvent*) {
     p.drawImage(QPointF(0, 0), m_frame);
     p.setRenderHint(QPainter::Antialiasing);
     // The ball over its wheel, turning with the disc.
-    const double turn = drawnAngle();
     p.setTransform(QTransform::fromTranslate(m_layout.ballWheel.left(), m_layout.ballWheel.top()) *
                    m_layout.discTurn(turn).toTransform() * m_toWidget);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(m_ball->ballRect());
     p.resetTransform();
-    if (!m_pointer.isNull())
-        p.drawImage(m_pointerBox.topLeft(), m_pointer);
+    if (!m_tables->pointer.isNull())
+        p.drawImage(m_tables->pointerBox.topLeft(), m_tables->pointer);
 }
 
 void Timer36BigWheel::onFrame() {
     if (m_disposed)
         return;
-    if (m_shown < 0 || !m_tablesValid) {
+    if (!isPrepared()) {
+        // The frames follow again once the tables are in.
+        m_frames.stop();
+        prepare();
+        return;
+    }
+    if (!m_shown) {
         update();
         return;
     }
     // While the ball runs, and once more where it comes to rest; else at each step of the turn.
-    const int step = std::max(1, int(std::lround(m_steps * idleStepDegrees / 360)));
-    const int moved = std::abs(offsetFor(idleAngle()) - m_shown);
+    constexpr double step = idleStepDegrees * std::numbers::pi / 180;
+    // How far the turn is past what was drawn (a rounding may leave it a little behind).
+    double ahead = std::fmod(idleAngle() - *m_shown + 2 * twoPi, twoPi);
+    if (ahead > std::numbers::pi)
+        ahead -= twoPi;
     const bool running = m_ball->machine().isAnimating();
-    if (running || m_ballDrawn != m_ball->machine().rotationDegrees() ||
-        std::min(moved, m_steps - moved) >= step)
-        update(m_turning);
+    const bool stepDue = std::abs(ahead) >= step;
+    if (running || m_ballDrawn != m_ball->machine().rotationDegrees() || stepDue)
+        update(turningArea());
     if (running)
         return;
-    // At rest the clock is left alone until the next step is due.
-    m_frames.stop();
-    if (m_wakeScheduled || !env().scheduler)
-        return;
-    m_wakeScheduled = true;
-    constexpr double degreesPerMs = 85 * 360.0 / (1500 * 1000);
-    env().scheduler->after(Millis(qint64(std::ceil(idleStepDegrees / degreesPerMs))), this, [this] {
-        m_wakeScheduled = false;
-        follow();
-    });
+    // At rest the clock passes this widget by until its next step is due.
+    constexpr double radiansPerMs = 85 * twoPi / (1500 * 1000);
+    const double left = stepDue ? step : step - ahead;
+    m_frames.sleepUntil(FrameClock::of(this)->now() + Millis(qint64(std::ceil(left / radiansPerMs))));
 }
 
 void Timer36BigWheel::follow() {
@@ -270,7 +421,9 @@ void Timer36BigWheel::follow() {
         m_frames.stop();
         return;
     }
-    if (!m_frames.isActive())
+    if (m_frames.isActive())
+        m_frames.sleepUntil(Millis(0)); // on the next frame
+    else
         m_frames = FrameClock::of(this)->subscribe([this] { onFrame(); });
 }
 

@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
 namespace vg {
 
 class Timer36Controller;
@@ -22,14 +24,61 @@ class WheelSpins;
 //
 // A perspective copy of a picture of this size costs several milliseconds, far too much to run
 // for ever. The disc is only ever turned about its centre, so it is kept in polar form (rings
-// by angle) and every pixel of the tilted disc knows, once per size, which ring and angle it
-// shows: a turn is then an offset along the angle, one look-up per pixel. The idle turn moves
-// the picture in steps of `idleStepDegrees`; while the ball runs, every frame is drawn.
+// by angle, each ring as many steps as it has pixels round) and every pixel of the tilted disc
+// knows, once per size, which ring and angle it shows: a turn is then an offset along the
+// angle, one look-up per pixel. Those tables take
+// longer to make than a frame may hold the UI, so they are made off the UI thread (prepare());
+// until they are in, the widget shows nothing. The idle turn moves the picture in steps of
+// `idleStepDegrees`; while the ball runs, every frame is drawn.
+//
+// Given what lies beneath it on the page (setBackdrop()), it paints its whole rectangle itself,
+// so that nothing under it repaints as it turns.
 class Timer36BigWheel : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* pointerImage = "assets/timer_36/thudi.png";
     static constexpr double idleStepDegrees = 1.5;
+
+    // The polar form of the disc and, for every pixel of the tilted disc, where in it that pixel
+    // looks; made for one layout, widget size and pixel ratio, on any thread.
+    struct Tables {
+        struct Texel {
+            quint16 ring;
+            quint16 angle; // in steps of its ring
+        };
+        struct Edge { // a pixel that blends with what lies beneath
+            quint32 pixel;
+            Texel texel;
+            quint8 coverage; // of the disc, 255 inside
+        };
+        struct Key {
+            double w = 0, h = 0;
+            qreal dpr = 0;
+            QSize size;
+            bool operator==(const Key&) const = default;
+            // The frame's size in device pixels.
+            QSize device() const;
+        };
+        Key key;
+        QSize device;
+        // Each ring twice over, so that a turned look-up never wraps.
+        QVector<quint32> polar;
+        QVector<quint32> ringStart;
+        QVector<quint16> ringSteps;
+        // The opaque pixels inside the rim, ring by ring and round each ring: a turn reads the
+        // polar picture straight through. Ring r's are from ringFirst[r] to ringFirst[r + 1].
+        QVector<quint32> ringFirst;
+        QVector<quint32> pixels;
+        QVector<quint16> angles;
+        QVector<Edge> edges;
+        QImage pointer; // the tilted pointer over its box
+        QRect pointerBox;
+        QRegion turning; // what a turn repaints when the widget is transparent round the disc
+        int outerSteps = 0;
+
+        static Tables make(const Key& key, const timer36::Timer36ViewLayout& layout,
+                           const QTransform& toWidget);
+    };
 
     explicit Timer36BigWheel(Timer36Controller* controller, QWidget* parent = nullptr);
     ~Timer36BigWheel() override;
@@ -41,6 +90,17 @@ public:
     // Page coordinates (before the tilt) to this widget's, through the tilt.
     QTransform tiltToWidget() const { return m_toWidget; }
 
+    // Starts making the tables for the current layout, unless they are made or being made;
+    // prepared() follows once they are in.
+    void prepare();
+    bool isPrepared() const;
+    // What the page shows beneath this widget: an opaque picture (RGB32) of its rectangle of
+    // backdropSize(), or none (the widget is then transparent round the disc). A relayout lets
+    // go of it.
+    void setBackdrop(const QImage& backdrop);
+    QSize backdropSize() const { return tablesKey().device(); }
+    bool paintsItsWholeRect() const;
+
     // The idle turn now and as last drawn, radians clockwise.
     double idleAngle() const;
     double drawnAngle() const;
@@ -50,48 +110,39 @@ public:
     // The ball stops and the idle turn ends; the page has been taken down.
     void dispose();
 
+signals:
+    void prepared();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
 private:
-    struct Texel {
-        quint32 pixel;   // in the frame
-        quint32 ring;    // the ring's first entry in the polar picture
-        quint16 angle;   // the pixel's angle, in steps of the polar picture
-        quint8 coverage; // 255 inside the disc, less on its rim
-    };
-
-    void buildTables();
-    void compose(int offset);
-    int offsetFor(double radians) const;
+    Tables::Key tablesKey() const;
+    void install(Tables tables);
+    void makeFrame();
+    void compose(double turn);
+    double quantized(double radians) const;
     void onFrame();
     void follow();
+    QRegion turningArea() const;
 
     QPointer<Timer36Controller> m_controller;
     WheelSpins* m_ball = nullptr;
     timer36::Timer36ViewLayout m_layout{0, 0};
-    QPointF m_origin;
     QTransform m_toWidget;
     Millis m_started{0};
     bool m_disposed = false;
 
-    // Polar form of the disc: `m_rings` rings of `m_steps` angles, clockwise from 12 o'clock.
-    QVector<quint32> m_polar;
-    int m_rings = 0;
-    int m_steps = 0;
-    QVector<Texel> m_texels;
+    std::optional<Tables> m_tables;
+    std::optional<Tables::Key> m_asked; // being made
+    QImage m_backdrop;
     QImage m_frame;
-    QImage m_pointer; // the tilted pointer over its box in the frame
-    QRect m_pointerBox;
-    QRegion m_turning;   // what a turn repaints
-    int m_composed = -1; // the offset the frame shows
-    int m_shown = -1;    // the offset of the last frame drawn on screen
+    std::optional<double> m_composed; // the turn the frame shows
+    std::optional<double> m_shown;    // the turn last drawn on screen
     int m_framesDrawn = 0;
     double m_ballDrawn = -1; // the ball's turn as last drawn, degrees
-    bool m_tablesValid = false;
-    bool m_wakeScheduled = false;
 
     FrameClock::Subscription m_frames;
 };

@@ -12,6 +12,7 @@
 #include "games/timer_36/view_model/timer36_last_result_view_model.h"
 #include "games/timer_36/view_model/timer36_win_a_view_model.h"
 #include "games/timer_36/widgets/neighbour_bets_dialog.h"
+#include "games/timer_36/widgets/timer36_big_wheel.h"
 #include "games/timer_36/widgets/timer36_board.h"
 #include "games/timer_36/widgets/timer36_exit_pop_up.h"
 #include "games/timer_36/widgets/timer36_history_dialog.h"
@@ -19,6 +20,7 @@
 #include "games/timer_36/widgets/timer36_ring.h"
 #include "games/timer_36/widgets/timer36_view_layout.h"
 #include "games/timer_36/widgets/timer_thirteen_history.h"
+#include "games/timer_36/widgets/wheel_spin.h"
 #include "shell/view_model/profile_view_model.h"
 #include "shell/widgets/picture_label.h"
 #include "shell/widgets/text_widgets.h"
@@ -53,7 +55,7 @@ QRect pixels(const QRectF& r) {
 // fit, over the box's picture.
 void paintLabelBox(QPainter& p, const QRect& r, const QString& label, const QString& value) {
     const double w = screenWidth;
-    pictures::draw(p, r, kLabelBox);
+    pictures::drawWhenPrepared(p, r, kLabelBox);
     const QRectF labelLine(r.left(), r.top(), r.width(), .02 * w);
     p.setPen(QColor(0x11, 0x06, 0x4E));
     timer36::drawScaledText(p, labelLine.adjusted(.01 * w, 0, -.01 * w, 0), label,
@@ -65,11 +67,12 @@ void paintLabelBox(QPainter& p, const QRect& r, const QString& label, const QStr
 
 } // namespace
 
-Timer36View::Timer36View(QWidget* parent) : Page(parent) {
+Timer36View::Timer36View(QWidget* parent) : Page(parent), m_pictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("timer36"));
     FrameClock::install(this);
     // The table covers the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(m_pictures, &PagePictures::ready, this, &Timer36View::checkReady);
 }
 
 Timer36View::~Timer36View() = default;
@@ -93,6 +96,7 @@ void Timer36View::onFirstFrame() {
     build();
     connect(m_controller, &Observable::changed, this, &Timer36View::refresh);
     refresh();
+    prepareParts();
 
     // Connecting closes the connection of an earlier visit first.
     m_controller->connectToServer(context());
@@ -182,7 +186,7 @@ void Timer36View::build() {
         this);
     m_timeLeft->setObjectName(QStringLiteral("timeLeft"));
     repaintWhenShownChanges(m_timeLeft, c, [self] { return self ? self->timeLeftText() : QString(); });
-    m_ringBox = new PictureLabel(kWatch, this);
+    m_ringBox = new timer36::PictureBox(kWatch, this);
     m_ringBox->setObjectName(QStringLiteral("ringBox"));
     m_ring = new timer36::CircularPercentIndicator(timer36::ringColour(c->timerBetTime()), screenWidth / 25,
                                                    timer36::ringPercent(c->timerBetTime()), screenWidth / 25,
@@ -190,10 +194,55 @@ void Timer36View::build() {
     for (QWidget* display : std::initializer_list<QWidget*>{m_balance, m_name, m_timeLeft, m_ringBox})
         display->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    connect(m_board, &Timer36Board::prepared, this, &Timer36View::checkReady);
+    connect(m_panel->bigWheel(), &Timer36BigWheel::prepared, this, &Timer36View::checkReady);
     relayout();
-    // Made after the page was shown: they show once told to.
+    // Made after the page was shown: they show once told to. Each paints what is in so far.
     for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         part->show();
+}
+
+QList<PictureRequest> Timer36View::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    if (!m_board)
+        return wanted;
+    const double w = screenWidth > 0 ? screenWidth : width(), h = screenHeight > 0 ? screenHeight : height();
+    const qreal dpr = devicePixelRatioF();
+    wanted.append({QString::fromLatin1(background), pictures::deviceSize(QSizeF(w, h), dpr)});
+    for (const timer36::ImageButton* b : m_buttons)
+        wanted.append(pictures::requestFor(b, b->asset()));
+    wanted.append(pictures::requestFor(m_panel->rulesButton(), m_panel->rulesButton()->asset()));
+    wanted.append(pictures::requestFor(m_ringBox, m_ringBox->asset()));
+    for (const PaintedPanel* box : {m_balance, m_name})
+        wanted.append(pictures::requestFor(box, kLabelBox));
+    // The small wheel's square picture, at the size it takes (it is made anew every round).
+    const int side = int(std::lround(std::ceil(m_panel->smallWheelSize()) * dpr));
+    wanted.append({QString::fromLatin1(Timer36Wheel::image), QSize(side, side)});
+    wanted += m_board->pictureRequests();
+    return wanted;
+}
+
+void Timer36View::prepareParts() {
+    if (!m_board)
+        return;
+    m_pictures->want(pictureRequests());
+    m_board->prepare();
+    m_panel->bigWheel()->prepare();
+    checkReady();
+}
+
+void Timer36View::checkReady() {
+    if (!m_board)
+        return;
+    const bool ready = m_pictures->isReady() && m_board->isPrepared() && m_panel->bigWheel()->isPrepared();
+    Timer36BigWheel* wheel = m_panel->bigWheel();
+    if (ready && !wheel->paintsItsWholeRect())
+        wheel->setBackdrop(tableUnder(wheel, wheel->backdropSize()));
+    m_panel->setPicturesReady(m_pictures->isReady());
+    if (ready == m_ready)
+        return;
+    m_ready = ready;
+    update();
 }
 
 timer36::ImageButton* Timer36View::button(const QString& name) const {
@@ -242,6 +291,7 @@ void Timer36View::refresh() {
 
 void Timer36View::resizeEvent(QResizeEvent*) {
     relayout();
+    prepareParts();
 }
 
 void Timer36View::relayout() {
@@ -280,11 +330,31 @@ void Timer36View::relayout() {
 
 void Timer36View::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const QRect area = event->rect();
+    paintTable(p, event->rect());
+}
+
+void Timer36View::paintTable(QPainter& p, const QRect& area) const {
     p.fillRect(area, Qt::black);
+    // Black until the page's pictures are in.
+    if (!m_pictures->isReady())
+        return;
     pictures::drawPart(
         p, QRectF(0, 0, screenWidth > 0 ? screenWidth : width(), screenHeight > 0 ? screenHeight : height()),
         QString::fromLatin1(background), area);
+}
+
+// What the page paints beneath `part`, as a picture of `deviceSize` of the part's rectangle.
+QImage Timer36View::tableUnder(const QWidget* part, QSize deviceSize) const {
+    const qreal dpr = devicePixelRatioF();
+    QImage under(deviceSize, QImage::Format_RGB32);
+    under.setDevicePixelRatio(dpr);
+    under.fill(Qt::black);
+    const QRect where(part->mapTo(this, QPoint(0, 0)), part->size());
+    QPainter p(&under);
+    p.translate(-where.topLeft());
+    const pictures::PaintingFor holder(this);
+    paintTable(p, where);
+    return under;
 }
 
 Route* Timer36View::openNeighbourDialog() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 // The rules page the route table builds beside this one.
 #include "games/timer_36/widgets/game36_rules.h"
@@ -25,10 +26,15 @@ class ImageButton;
 } // namespace timer36
 
 // The Timer 36 page ("/game36View") on the registry's controller, whose bets outlive the page.
-// Its first frame shows the table; after it the page builds the tilted board, the result panel
-// and the bottom bar, opens the round's connection (closing any earlier one) and loads the
-// last results. A back request asks whether to leave; only the leave dialog's "Yes" leaves:
-// it closes the connection, gives the round's chips back and opens the lobby in its place.
+// After its first frame the page builds the tilted board, the result panel and the bottom bar,
+// opens the round's connection (closing any earlier one) and loads the last results. A back
+// request asks whether to leave; only the leave dialog's "Yes" leaves: it closes the
+// connection, gives the round's chips back and opens the lobby in its place.
+//
+// Its pictures (the full-screen table among them), the still board and the big wheel's tables
+// are made off the UI thread once the page is laid out, so that opening it holds the UI for no
+// decode: meanwhile the page is black and each part shows what is in so far (the board and the
+// buttons take taps at once; the small wheel shows once its picture is in).
 class Timer36View : public Page {
     Q_OBJECT
 public:
@@ -57,6 +63,10 @@ public:
     QString timeLeftText() const;
     // The remove, double and clear buttons: shown while there are bets and they are not locked.
     bool betButtonsShown() const;
+    // Its pictures, still board and wheel tables are in.
+    bool isReady() const { return m_ready; }
+    // The pictures the page asks the store for, laid out as it is.
+    QList<PictureRequest> pictureRequests() const;
 
     // The parts, for the tests; none before the first frame.
     Timer36Board* board() const { return m_board; }
@@ -76,6 +86,11 @@ private:
     void build();
     void refresh();
     void relayout();
+    // Asks for what the parts need at their present layout.
+    void prepareParts();
+    void checkReady();
+    void paintTable(QPainter& p, const QRect& area) const;
+    QImage tableUnder(const QWidget* part, QSize deviceSize) const;
     PageContext context() { return PageContext(this); }
 
     QPointer<Timer36Controller> m_controller;
@@ -83,6 +98,8 @@ private:
     QPointer<Timer36LastResultViewModel> m_lastResults;
     QPointer<Timer36WinAViewModel> m_winA;
     bool m_started = false;
+    bool m_ready = false;
+    PagePictures* m_pictures;
 
     Timer36Board* m_board = nullptr;
     TimerThirteenHistory* m_panel = nullptr;

@@ -168,10 +168,17 @@ void TimerThirteenHistory::refresh() {
         showSmallWheel(!m_controller->lastTenSec());
 }
 
+void TimerThirteenHistory::setPicturesReady(bool ready) {
+    if (ready == m_picturesReady)
+        return;
+    m_picturesReady = ready;
+    refresh();
+}
+
 void TimerThirteenHistory::showSmallWheel(bool shown) {
     if (m_disposed)
         shown = false;
-    m_wheelBox->setVisible(shown);
+    m_wheelBox->setVisible(shown && m_picturesReady);
     if (!shown) {
         // Taken away: the next one registers itself anew with the controller.
         if (m_smallWheel) {

@@ -54,6 +54,12 @@ public:
     PaintedPanel* resultNumber() const { return m_number; }
     timer36::ImageButton* rulesButton() const { return m_rules; }
     Timer36BigWheel* bigWheel() const { return m_bigWheel; }
+    // The side of the small wheel's square, as laid out.
+    double smallWheelSize() const { return m_layout.smallWheel.width(); }
+
+    // The page's pictures are in: the small wheel, which decodes its own on its first paint,
+    // shows from then on.
+    void setPicturesReady(bool ready);
 
     // The page has been taken down: the wheels stop.
     void dispose();
@@ -67,6 +73,7 @@ private:
     QPointer<Timer36WinAViewModel> m_winA;
     timer36::Timer36ViewLayout m_layout{0, 0};
     bool m_disposed = false;
+    bool m_picturesReady = false;
 
     PaintedPanel* m_results = nullptr;
     QWidget* m_wheelBox = nullptr;
