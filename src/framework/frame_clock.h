@@ -45,6 +45,9 @@ public:
         ~Subscription() { stop(); }
         void stop();
         bool isActive() const { return m_clock && m_id != 0; }
+        // The clock it runs on (null once stopped): a frame's callback reads the time from it
+        // without looking the page's clock up again.
+        FrameClock* clock() const { return isActive() ? m_clock.data() : nullptr; }
         // Frames before `at` (the clock's time) pass this subscriber by; it is called again on
         // the first frame at or after `at`, then on every frame unless it sleeps again.
         void sleepUntil(Millis at);

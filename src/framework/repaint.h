@@ -12,19 +12,28 @@
 
 namespace vg {
 
-// Repaints `widget` on `model`'s change only when what the widget shows has changed: `shown`
-// returns the values it paints (any type with ==, e.g. a tuple), compared with those of the
-// last change. A model changes every second on a game page; most widgets show none of it.
-template <class Model, class Shown> void repaintWhenShownChanges(QWidget* widget, Model* model, Shown shown) {
+// Runs `changed(values)` on `model`'s change only when `shown` (values a widget shows, any type
+// with ==, e.g. a tuple) differs from what it returned at the last change; while `context`
+// lives. For a widget that keeps what it shows instead of working it out on every paint.
+template <class Model, class Shown, class Changed>
+void whenShownChanges(QObject* context, Model* model, Shown shown, Changed changed) {
     using Values = decltype(shown());
-    QObject::connect(model, &Model::changed, widget,
-                     [widget, shown = std::move(shown), last = std::optional<Values>()]() mutable {
-                         Values now = shown();
-                         if (last && *last == now)
-                             return;
-                         last = std::move(now);
-                         widget->update();
-                     });
+    QObject::connect(
+        model, &Model::changed, context,
+        [shown = std::move(shown), changed = std::move(changed), last = std::optional<Values>()]() mutable {
+            Values now = shown();
+            if (last && *last == now)
+                return;
+            last = std::move(now);
+            changed(*last);
+        });
+}
+
+// Repaints `widget` on `model`'s change only when what the widget shows has changed: `shown`
+// returns the values it paints, compared with those of the last change. A model changes every
+// second on a game page; most widgets show none of it.
+template <class Model, class Shown> void repaintWhenShownChanges(QWidget* widget, Model* model, Shown shown) {
+    whenShownChanges(widget, model, std::move(shown), [widget](const auto&) { widget->update(); });
 }
 
 // The same for a widget whose shown values are dear to work out (a grid of a hundred cells):

@@ -127,6 +127,12 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent) {
     bannerFont.setPixelSize(15);
     bannerFont.setWeight(QFont::Bold);
     m_marquee = new Marquee(QStringLiteral("Welcome to Vorta Games"), bannerFont, Qt::white, this);
+    // The banner lies on the page's background alone: it paints that part of it itself, so its
+    // frames do not repaint the page as well.
+    m_marquee->setBackdrop([this](QPainter& p) {
+        p.translate(-m_marquee->pos());
+        paintBackground(p);
+    });
 
     refreshHeader();
     relayout();
@@ -309,6 +315,10 @@ void DashBoardScreen::placeWelcome() {
 
 void DashBoardScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintBackground(p);
+}
+
+void DashBoardScreen::paintBackground(QPainter& p) {
     p.fillRect(rect(), Qt::black);
     // Both decoded once at the size they are shown.
     pictures::draw(p, rect(), kBackground);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 
 namespace vg {
 
@@ -64,6 +65,8 @@ private:
     void refreshHeader();
     void relayout();
     void placeWelcome();
+    // What the page itself shows under its children.
+    void paintBackground(QPainter& p);
 
     QPointer<ProfileViewModel> m_profile;
     std::optional<QString> m_deviceId;

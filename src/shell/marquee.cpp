@@ -14,6 +14,8 @@ Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
       m_origin(FrameClock::of(this)->now()) {
     const QFontMetricsF fm(m_font);
     m_passDistance = fm.horizontalAdvance(m_text) + blankSpace;
+    // Its glyphs may reach a pixel beyond the line's own height.
+    m_lineHeight = int(std::ceil(fm.ascent() + fm.descent())) + 2;
     m_line.setText(m_text);
     m_line.setTextFormat(Qt::PlainText);
     m_line.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -21,13 +23,19 @@ Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
 }
 
 double Marquee::elapsedSeconds() const {
-    return double((FrameClock::of(this)->now() - m_origin).count()) / 1000.0;
+    const FrameClock* clock = m_frames.clock();
+    return double(((clock ? clock : FrameClock::of(this))->now() - m_origin).count()) / 1000.0;
 }
 
 QRect Marquee::textBand() const {
-    // The line's own height (its glyphs may reach a pixel beyond), not the strip's.
-    const QFontMetricsF fm(m_font);
-    return QRect(0, 0, width(), int(std::ceil(fm.ascent() + fm.descent())) + 2).intersected(rect());
+    // The line's own height, not the strip's.
+    return QRect(0, 0, width(), m_lineHeight).intersected(rect());
+}
+
+void Marquee::setBackdrop(std::function<void(QPainter&)> beneath) {
+    m_beneath = std::move(beneath);
+    setAttribute(Qt::WA_OpaquePaintEvent, bool(m_beneath));
+    update();
 }
 
 bool Marquee::resting(double seconds) const {
@@ -69,7 +77,8 @@ double Marquee::shownOffsetAt(double seconds) const {
 }
 
 Millis Marquee::nextMoveAfter(Millis now, double shown) const {
-    const Millis step = FrameClock::of(this)->interval();
+    const FrameClock* clock = m_frames.clock();
+    const Millis step = (clock ? clock : FrameClock::of(this))->interval();
     const double t0 = double((now - m_origin).count()) / 1000.0;
     const double cycle = passDuration() + pauseS;
     const double passEnd = t0 - std::fmod(std::max(0.0, t0), cycle) + passDuration();
@@ -86,6 +95,11 @@ Millis Marquee::nextMoveAfter(Millis now, double shown) const {
 
 void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (m_beneath) {
+        p.save();
+        m_beneath(p);
+        p.restore();
+    }
     p.setFont(m_font);
     p.setPen(m_color);
     const double d = passDistance();
@@ -102,7 +116,7 @@ void Marquee::follow() {
         if (!m_frames.isActive()) {
             m_shownOffset = shownOffsetAt(t);
             m_frames = FrameClock::of(this)->subscribe([this] {
-                const Millis now = FrameClock::of(this)->now();
+                const Millis now = m_frames.clock()->now();
                 const double t = double((now - m_origin).count()) / 1000.0;
                 if (const double shown = shownOffsetAt(t); shown != m_shownOffset) {
                     m_shownOffset = shown;

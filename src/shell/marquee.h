@@ -6,6 +6,8 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <functional>
+
 namespace vg {
 
 // A one-line text scrolling leftwards without end: each pass speeds up over its first second,
@@ -39,6 +41,11 @@ public:
     // What a frame repaints: the rows the line of text covers.
     QRect textBand() const;
 
+    // What lies beneath the strip, painted by `beneath` in the strip's coordinates under the
+    // text: a frame then repaints the strip alone, not the page under it as well. Nothing else
+    // may lie between the strip and the page.
+    void setBackdrop(std::function<void(QPainter&)> beneath);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -58,6 +65,8 @@ private:
     // Laid out once: a frame only places the copies.
     QStaticText m_line;
     double m_passDistance = 0;
+    int m_lineHeight = 0; // the glyphs' rows
+    std::function<void(QPainter&)> m_beneath;
     Millis m_origin{0};
     FrameClock::Subscription m_frames;
     double m_shownOffset = 0; // as the latest frame placed it

@@ -7,6 +7,7 @@
 #include "shell/view_model/profile_view_model.h"
 #include "shell/view_model/user_view_model.h"
 
+#include <QHideEvent>
 #include <QImageReader>
 #include <QPainter>
 
@@ -116,6 +117,14 @@ SplashScreen::SplashScreen(QWidget* parent) : Page(parent), m_background(kBackgr
 
 void SplashScreen::onFirstFrame() {
     m_services.checkAuthentication(PageContext(this));
+}
+
+void SplashScreen::hideEvent(QHideEvent* event) {
+    // A window minimised is no page covered.
+    if (event->spontaneous())
+        return;
+    m_background.release();
+    m_logo.release();
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {

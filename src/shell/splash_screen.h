@@ -35,9 +35,15 @@ public:
     // shows one at that size (the background on the terminal's screen, which it was made for)
     // takes it; at any other size it has the picture store decode it at the size shown.
     static void prefetchPictures();
+    // It draws a picture decoded ahead (not one of the store's).
+    bool showsPicturesDecodedAhead() const { return m_background.holds() || m_logo.holds(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Covered by the lobby or the login for good (it shows again only if they go), it lets go
+    // of the pictures it took decoded ahead: the page on top has the store decode what it
+    // shows, and the splash, shown again, draws them from the store too.
+    void hideEvent(QHideEvent*) override;
 
 private:
     // A picture decoded ahead, drawn while it is the size shown.
@@ -45,6 +51,8 @@ private:
     public:
         explicit Ahead(QString path) : m_path(std::move(path)) {}
         void draw(QPainter& p, const QRect& where);
+        void release() { m_pixmap = QPixmap(); }
+        bool holds() const { return !m_pixmap.isNull(); }
 
     private:
         QString m_path;

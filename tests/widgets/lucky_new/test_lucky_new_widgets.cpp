@@ -207,12 +207,27 @@ private slots:
         QVERIFY(clock->isRunning());
         QCoreApplication::processEvents();
         test::PaintCounter counter(strip);
+        const int drawn = strip->timesDrawn(), lightDrawn = strip->timesLightDrawn();
         for (int i = 0; i < 120; ++i) { // two seconds of frames
             scheduler.advance(clock->interval());
             QCoreApplication::processEvents();
         }
         QVERIFY(counter.paints > 0);
         QVERIFY(counter.painted.subtracted(strip->cellRect(0).toAlignedRect()).isEmpty());
+        // Each change of the light's frame (five a second) drew the newest cell alone into the
+        // strip's picture, and that picture is what drawing the whole strip gives.
+        QCOMPARE(strip->timesDrawn(), drawn);
+        const int byParts = strip->timesLightDrawn() - lightDrawn;
+        QVERIFY2(byParts >= 8 && byParts <= 11, qPrintable(QString::number(byParts)));
+        const QImage partly = strip->grab().toImage();
+        const QSize size = strip->size();
+        strip->setFixedSize(size + QSize(2, 0)); // a new size draws it whole
+        QCoreApplication::processEvents();
+        strip->setFixedSize(size);
+        QCoreApplication::processEvents();
+        const QImage whole = strip->grab().toImage();
+        QVERIFY(strip->timesDrawn() > drawn);
+        QCOMPARE(partly, whole);
         results.setListData({});
         QVERIFY(!strip->isLightBlinking());
         QVERIFY(!clock->isRunning());
@@ -385,7 +400,9 @@ private slots:
         }
     }
 
-    // Only the ribbon of a card takes taps; columns and rows take them anywhere.
+    // Only the ribbon of a card takes taps; columns and rows take them anywhere. The stakes are
+    // painted over the frame, pictures and shadows drawn once, and the board shows what a board
+    // drawn afresh shows.
     void tapOnPictureOrRibbon() {
         QWidget host;
         LuckyCardNewController c;
@@ -394,6 +411,9 @@ private slots:
         host.resize(board.size());
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
+        board.grab();
+        const int fixed = board.timesFixedDrawn();
+        QVERIFY(fixed >= 1);
         const QRectF card = board.cardRect(0);
         const QRectF ribbon = board.ribbonRect(0);
         QVERIFY(card.adjusted(-0.01, -0.01, 0.01, 0.01).contains(ribbon));
@@ -409,6 +429,9 @@ private slots:
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.rowRect(1).bottomRight().toPoint() - QPoint(2, 2));
         QVERIFY(board.rowStake(1) > 0);
         QVERIFY(host.grab().save(screenshotDir() + "/board_with_bets.png"));
+        QCOMPARE(board.timesFixedDrawn(), fixed);
+        LuckyNewBoardView afresh(&c, &results, &host);
+        QCOMPARE(afresh.grab().toImage(), board.grab().toImage());
     }
 
     // The wide-screen switch sets the board's frame and grid values.

@@ -3,6 +3,7 @@
 #include "framework/frame_clock.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
+#include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
@@ -369,23 +370,35 @@ private slots:
         QVERIFY2(wakes >= 4 && wakes <= (winAmount ? 16u : 6u), qPrintable(QString::number(wakes)));
     }
 
-    // The chosen chip turns over the edges of the result strip and of the RANDOM PICKS box: its
-    // frames repaint those edges from pictures the two keep, without drawing them anew (the
-    // strip draws anew only for its light's changes).
+    // The chosen chip turns over the edges of the result strip and of the RANDOM PICKS box, and
+    // under the top row of the draw time's line: its frames repaint the first two from pictures
+    // they keep, without drawing them anew (the strip draws only its newest cell anew, for its
+    // light's changes), and leave the line's empty top row alone (it draws only for a new draw
+    // time).
     void theTurningChipRedrawsNothingBeside() {
         const ManualRound round(server);
         QVERIFY(bettingOnThreeResults());
         Lucky12NewResult* results = page->resultStrip();
         LuckyNewRandomPicks* picks = page->randomPicks();
+        PaintedPanel* line = page->drawTimeLine();
         QVERIFY(page->chipRow()->spinningIndex());
         const int resultsDrawn = results->timesDrawn(), picksDrawn = picks->timesDrawn();
+        const int lightDrawn = results->timesLightDrawn(), lineDrawn = line->timesDrawn();
         test::PagePaints paints(page);
         advance(1000);
         QVERIFY2(paints.count(picks) >= 5, qPrintable(QString::number(paints.count(picks))));
         QCOMPARE(picks->timesDrawn(), picksDrawn);
-        const int redrawn = results->timesDrawn() - resultsDrawn;
+        QCOMPARE(results->timesDrawn(), resultsDrawn);
+        const int redrawn = results->timesLightDrawn() - lightDrawn;
         QVERIFY2(redrawn <= 6, qPrintable(QString::number(redrawn)));
         QVERIFY(paints.count(results) > redrawn);
+        QVERIFY2(paints.count(line) >= 5, qPrintable(QString::number(paints.count(line))));
+        QVERIFY(!paints.painted(line).isEmpty());
+        QCOMPARE(line->timesDrawn(), lineDrawn);
+        // A draw time a minute later is drawn anew.
+        QVERIFY(tick(120, 1));
+        advance(0);
+        QVERIFY(until([&] { return line->timesDrawn() > lineDrawn; }));
     }
 
     void screenshots_data() {

@@ -4,6 +4,8 @@
 #include "framework/picture_store.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "shell/marquee.h"
+#include "shell/splash_screen.h"
 #include "shell/widgets/app_btn.h"
 #include "shell/widgets/app_exit_pop_up.h"
 #include "shell/widgets/circular_percent_indicator.h"
@@ -235,6 +237,76 @@ private slots:
             QVERIFY(store.decodeCount() <= before + 3);
         }
         QVERIFY(!store.holds(path, QSize(150, 50)));
+    }
+
+    // A banner painting the page's background under its text itself shows what it shows over
+    // the page's own painting, and its repaints reach the banner alone.
+    void bannerOnItsOwnBackdropLooksTheSame() {
+        class Page : public QWidget {
+        public:
+            void paintBackground(QPainter& p) const {
+                QLinearGradient g(0, 0, width(), height());
+                g.setColorAt(0, QColor(0x60, 0x08, 0x10));
+                g.setColorAt(1, QColor(0xd0, 0x30, 0x20));
+                p.fillRect(rect(), g);
+            }
+
+        protected:
+            void paintEvent(QPaintEvent*) override {
+                QPainter p(this);
+                paintBackground(p);
+            }
+        };
+        QFont font(QStringLiteral("roboto"));
+        font.setPixelSize(15);
+        font.setWeight(QFont::Bold);
+        QImage shots[2];
+        for (int own = 0; own < 2; ++own) {
+            Page page;
+            page.setAttribute(Qt::WA_OpaquePaintEvent);
+            page.resize(500, 80);
+            auto* banner = new Marquee(QStringLiteral("Welcome to Vorta Games"), font, Qt::white, &page);
+            banner->setGeometry(0, 50, 500, 30);
+            if (own)
+                banner->setBackdrop([&page, banner](QPainter& p) {
+                    p.translate(-banner->pos());
+                    page.paintBackground(p);
+                });
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            test::PaintCounter pagePaints(&page);
+            banner->update(banner->textBand());
+            QCoreApplication::processEvents();
+            QCOMPARE(pagePaints.paints > 0, !own);
+            shots[own] = page.grab().toImage();
+        }
+        QCOMPARE(shots[1], shots[0]);
+    }
+
+    // The splash draws the pictures it decoded ahead at the size they were made for; covered by
+    // the page it opened, it lets go of them (the page on top has the store decode what it
+    // shows), and shown again it draws them from the store.
+    void splashLetsGoOfItsPicturesOnceCovered() {
+        PictureStore& store = PictureStore::instance();
+        const QString background = QStringLiteral("assets/bg_plain.png");
+        SplashScreen::prefetchPictures();
+        const QSize made = store.naturalSize(background);
+        QVERIFY(!made.isEmpty());
+        QWidget window;
+        auto* splash = new SplashScreen(&window);
+        window.resize(made / window.devicePixelRatioF());
+        splash->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        splash->repaint();
+        QVERIFY(splash->showsPicturesDecodedAhead());
+        const QImage shown = splash->grab().toImage();
+        splash->hide();
+        QVERIFY(!splash->showsPicturesDecodedAhead());
+        splash->show();
+        QCOMPARE(splash->grab().toImage(), shown);
+        QVERIFY(!splash->showsPicturesDecodedAhead());
+        QVERIFY(store.holds(background, made));
     }
 
     void appBtnLoading_data() {

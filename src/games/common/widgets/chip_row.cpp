@@ -25,6 +25,12 @@ void ChipRow::refresh() {
     update();
 }
 
+void ChipRow::setBackdrop(std::function<void(QPainter&)> beneath) {
+    m_beneath = std::move(beneath);
+    setAttribute(Qt::WA_OpaquePaintEvent, bool(m_beneath));
+    update();
+}
+
 void ChipRow::relayout() {
     setFixedSize(int(std::lround(m_look.rowWidth * screenWidth)),
                  int(std::lround(std::max(m_look.chosenSize, m_look.otherSize) * screenWidth)) + 4);
@@ -34,8 +40,12 @@ void ChipRow::relayout() {
 Millis ChipRow::turnTime() const {
     if (!m_turning)
         return Millis(0);
+    // During a frame, the frame's own clock; the page's is looked up only off the frames.
+    const FrameClock* clock = m_frames.clock();
+    if (!clock)
+        clock = FrameClock::of(this);
     // After a full turn it starts again from upright.
-    const long long t = (FrameClock::of(this)->now() - m_turnStartedAt).count() % turnMs;
+    const long long t = (clock->now() - m_turnStartedAt).count() % turnMs;
     return Millis(t < 0 ? t + turnMs : t);
 }
 
@@ -51,12 +61,19 @@ QRect ChipRow::turningArea() const {
     return chipRect(*m_spinningIndex).adjusted(-out, -out, out, out).toAlignedRect();
 }
 
+int ChipRow::chosenIndex() const {
+    return m_source.chosenIndex ? m_source.chosenIndex() : -1;
+}
+
 QRectF ChipRow::chipRect(int index) const {
+    return chipRect(index, chosenIndex());
+}
+
+QRectF ChipRow::chipRect(int index, int chosen) const {
     const int n = int(m_chips.size());
     if (index < 0 || index >= n)
         return {};
-    const bool chosen = m_source.chosenIndex && m_source.chosenIndex() == index;
-    const double size = (chosen ? m_look.chosenSize : m_look.otherSize) * screenWidth;
+    const double size = (index == chosen ? m_look.chosenSize : m_look.otherSize) * screenWidth;
     // Spread evenly: equal room for every chip, each centred in its room.
     const double room = double(width()) / n;
     const double cx = room * (index + 0.5);
@@ -93,7 +110,7 @@ void ChipRow::followTurn() {
     if (!m_frames.isActive())
         m_frames = FrameClock::of(this)->subscribe([this] {
             // Only the chosen chip is drawn turned.
-            if (m_spinningIndex && m_source.chosenIndex && m_source.chosenIndex() == *m_spinningIndex)
+            if (m_spinningIndex && chosenIndex() == *m_spinningIndex)
                 update(turningArea());
         });
 }
@@ -152,11 +169,22 @@ QPixmap ChipRow::face(const QString& image, double logicalSide) {
 
 void ChipRow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    if (m_beneath) {
+        p.save();
+        m_beneath(p);
+        p.restore();
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int chosen = m_source.chosenIndex ? m_source.chosenIndex() : -1;
-    const QFont valueFont = uiFont(QStringLiteral("dangrek"), m_look.valueTextSize * screenWidth, 900);
+    const int chosen = chosenIndex();
+    // Made once per screen width, not on every frame of the turn.
+    const double valueSize = m_look.valueTextSize * screenWidth;
+    if (!m_valueFont || m_valueFontSize != valueSize) {
+        m_valueFont = uiFont(QStringLiteral("dangrek"), valueSize, 900);
+        m_valueFontSize = valueSize;
+    }
+    const QFont& valueFont = *m_valueFont;
     for (int i = 0; i < m_chips.size(); ++i) {
-        const QRectF r = chipRect(i);
+        const QRectF r = chipRect(i, chosen);
         const double out = m_look.ringWidth / 2 + 1;
         if (!e->region().intersects(r.adjusted(-out, -out, out, out).toAlignedRect()))
             continue; // a frame of the turn repaints one chip

@@ -2,6 +2,7 @@
 
 #include "framework/frame_clock.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,11 @@ public:
     void refresh();
     void relayout();
 
+    // What lies beneath the row, painted by `beneath` in the row's coordinates under the chips:
+    // a frame of the turn then repaints the row alone, not the page under it as well. Nothing
+    // else may lie between the row and the page.
+    void setBackdrop(std::function<void(QPainter&)> beneath);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -56,6 +62,8 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    int chosenIndex() const;
+    QRectF chipRect(int index, int chosen) const;
     void startTurn(int index);
     void followTurn();
     Millis turnTime() const;
@@ -69,6 +77,7 @@ private:
 
     Source m_source;
     Look m_look;
+    std::function<void(QPainter&)> m_beneath;
     QList<Chip> m_chips;
     struct Face {
         QString image;
@@ -85,6 +94,8 @@ private:
         QPixmap pixmap;
     };
     Overlay m_overlay;
+    std::optional<QFont> m_valueFont;
+    double m_valueFontSize = 0;
     std::optional<int> m_spinningIndex;
     // The turn: started (on the clock's time) when its progress was 0; it is worked out from
     // the time, so the frames only repaint and may stop while the row is hidden.

@@ -153,6 +153,13 @@ void LuckyCard12::buildBoard() {
     QPointer<Lucky12ResultViewModel> results(m_results);
     QPointer<ProfileViewModel> profile(m_profile);
     QPointer<LuckyCard12> self(this);
+    // The row lies on the page's backdrop alone: it copies that part itself, so the turn of the
+    // chosen chip repaints the row and not the page under it as well.
+    b.chips->setBackdrop([self](QPainter& p) {
+        if (!self || !self->m_parts.chips)
+            return;
+        p.drawPixmap(-self->m_parts.chips->mapTo(self, QPoint(0, 0)), self->backdrop());
+    });
     b.message = new PaintPanel(
         [guard, self](QPainter& p, const QRect& r) {
             drawAsset(p, r, QStringLiteral("assets/lucky_12/place_chip_text_box.png"));
@@ -391,16 +398,20 @@ QPixmap LuckyCard12::composeBackdrop() const {
     return backdrop;
 }
 
+const QPixmap& LuckyCard12::backdrop() {
+    const qreal dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize())
+        m_backdrop = composeBackdrop();
+    return m_backdrop;
+}
+
 void LuckyCard12::paintEvent(QPaintEvent* event) {
     // Mostly the page paints under the few children that changed, a turning wheel's square on
     // every frame of a draw: one copy of that part of the composed backdrop instead of six
     // pictures blended, and what lies elsewhere is left out.
-    const qreal dpr = devicePixelRatioF();
-    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize())
-        m_backdrop = composeBackdrop();
     const QRegion& region = event->region();
     QPainter p(this);
-    pictures::copyRegion(p, region, m_backdrop);
+    pictures::copyRegion(p, region, backdrop());
     if (!m_boardRoot)
         return;
     auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };

@@ -93,6 +93,8 @@ private:
     QRectF badgeStoneRect() const;
     QRectF drawTimeRect() const;
     QPixmap composeBackdrop() const;
+    // The composed backdrop, made anew when the page's size changed since.
+    const QPixmap& backdrop();
 
     GameVisitPtr<Lucky12Controller> m_visit;
     QPointer<Lucky12ResultViewModel> m_results;

@@ -74,10 +74,40 @@ QRectF Lucky12NewResult::cellRect(int position) const {
                                       0.04 * screenWidth, height() * 0.82);
 }
 
+QRect Lucky12NewResult::lightArea() const {
+    if (cellCount() == 0)
+        return {};
+    return cellRect(0).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
 void Lucky12NewResult::paintEvent(QPaintEvent* e) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * dpr).toSize();
+    const pictures::PaintingFor holder(this);
+    if (m_picture.isNull() || m_picture.size() != device || m_picture.devicePixelRatio() != dpr ||
+        m_pictureCells != m_cells) {
+        m_picture = QPixmap(device);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter k(&m_picture);
+        draw(k, QRegion(rect()));
+        m_pictureCells = m_cells;
+        m_pictureLight = m_light.currentFrameNumber();
+        ++m_draws;
+    } else if (const QRect light = lightArea(); e->region().intersects(light)) {
+        if (const int frame = m_light.currentFrameNumber(); frame != m_pictureLight) {
+            QPainter k(&m_picture);
+            k.setClipRect(light);
+            k.setCompositionMode(QPainter::CompositionMode_Source);
+            k.fillRect(light, Qt::transparent);
+            k.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            draw(k, QRegion(light));
+            m_pictureLight = frame;
+            ++m_lightDraws;
+        }
+    }
     QPainter p(this);
-    m_kept.paint(this, p, e->region(), std::tuple(m_cells, m_light.currentFrameNumber()),
-                 [this](QPainter& k) { draw(k, QRegion(rect())); });
+    pictures::copyRegion(p, e->region().intersected(rect()), m_picture);
 }
 
 void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/kept_picture.h"
 #include "framework/picture_animation.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,8 +25,10 @@ public:
     QRectF cellRect(int position) const;
     void relayout();
     bool isLightBlinking() const { return m_light.isRunning(); }
-    // How often its picture was drawn (a repaint otherwise copies the kept one).
-    int timesDrawn() const { return m_kept.drawCount(); }
+    // How often its picture was drawn whole (a repaint otherwise copies the kept one), and how
+    // often only the newest cell was, for a change of the light's frame.
+    int timesDrawn() const { return m_draws; }
+    int timesLightDrawn() const { return m_lightDraws; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -39,14 +41,22 @@ private:
     // The light blinks behind the newest cell, wherever that stands now.
     void placeLight();
     void draw(QPainter& p, const QRegion& region);
+    // The newest cell with its frame's antialiased edge: all that a frame of the light changes.
+    QRect lightArea() const;
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
     PictureAnimation m_light;
-    // What the cells show, as of the results' latest change; with the light's frame, the key of
-    // the kept picture (the turning chip below repaints the strip's edge on every frame).
+    // What the cells show, as of the results' latest change.
     QList<ShownCell> m_cells;
-    KeptPicture<std::tuple<QList<ShownCell>, int>> m_kept;
+    // The strip as last drawn, with the cells and the light's frame it shows: the turning chip
+    // below repaints the strip's edge on every frame, and the light changes only the newest
+    // cell, which alone is drawn anew then.
+    QPixmap m_picture;
+    QList<ShownCell> m_pictureCells;
+    int m_pictureLight = -1;
+    int m_draws = 0;
+    int m_lightDraws = 0;
 };
 
 } // namespace vg

@@ -140,6 +140,10 @@ QWidget* LuckyCardNew::infoControl() const {
     return m_info;
 }
 
+PaintedPanel* LuckyCardNew::drawTimeLine() const {
+    return m_drawLine;
+}
+
 QString LuckyCardNew::openedAtText() const {
     return QLocale(QLocale::English, QLocale::UnitedStates)
         .toString(m_openedAt, QStringLiteral("dd-MM-yy HH:mm:ss AP"));
@@ -351,12 +355,23 @@ void LuckyCardNew::buildBoard() {
                 return;
             p.setFont(uiFont(QStringLiteral("roboto"), 0.012 * screenWidth, 800));
             p.setPen(Qt::black);
-            const QString line = self->drawTimeText() + QStringLiteral("    ") + self->openedAtText();
+            const QString line = self->m_drawLineTime + QStringLiteral("    ") + self->openedAtText();
             p.drawText(r, Qt::AlignCenter, line);
         },
         root);
-    // The stamp is fixed; the draw time moves with the round's seconds, mostly not at all.
-    repaintWhenShownChanges(m_drawLine, c, [self] { return self ? self->drawTimeText() : QString(); });
+    // The stamp is fixed; the draw time moves with the round's seconds, mostly not at all. The
+    // turning chip above repaints the line's top row on every frame, where the line draws
+    // nothing: it is left alone, and the draw time is worked out once a tick, not per paint.
+    m_drawLineTime = drawTimeText();
+    m_drawLine->paintOnlyItsInk();
+    whenShownChanges(
+        m_drawLine, c, [self] { return self ? self->drawTimeText() : QString(); },
+        [self](const QString& time) {
+            if (!self || !self->m_drawLine)
+                return;
+            self->m_drawLineTime = time;
+            self->m_drawLine->redraw();
+        });
 
     relayout();
     m_boardRoot->show();

@@ -22,6 +22,7 @@ class LuckyNewBtn;
 class LuckyNewRandomPicks;
 class LuckyNewSecondWheel;
 class LuckyNewTimer;
+class PaintedPanel;
 class ProfileViewModel;
 class SlidingContainerNewList;
 
@@ -79,6 +80,8 @@ public:
     LuckyCardWheelFirst* firstWheel() const { return m_firstWheel; }
     LuckyNewSecondWheel* secondWheel() const { return m_secondWheel; }
     SlidingContainerNewList* slider() const { return m_slider; }
+    // The line of the draw time and the page's opening stamp under the chips.
+    PaintedPanel* drawTimeLine() const;
     QWidget* infoControl() const;
 
     // The "Bet" control's action.
@@ -131,6 +134,7 @@ private:
     LuckyNewBtn* m_double = nullptr;
     Lucky12NewCoinList* m_chips = nullptr;
     lucky_new::PaintPanel* m_drawLine = nullptr;
+    QString m_drawLineTime; // as of the round's latest change
 };
 
 } // namespace vg

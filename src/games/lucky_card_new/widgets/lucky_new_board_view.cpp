@@ -229,30 +229,34 @@ void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, con
     p.drawText(textArea, Qt::AlignCenter, text);
 }
 
-void LuckyNewBoardView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+QStringList LuckyNewBoardView::fixedPictures() const {
+    QStringList pictures{QStringLiteral("assets/lucky_new/red_border.png")};
+    if (!m_controller)
+        return pictures;
+    for (const auto& column : m_controller->columnItems())
+        pictures << column.image;
+    for (const auto& row : m_controller->rowItems())
+        pictures << row.image << row.icon;
+    for (const auto& card : m_controller->cards())
+        pictures << card.image;
+    return pictures;
+}
+
+void LuckyNewBoardView::drawFixed(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawAsset(p, rect(), QStringLiteral("assets/lucky_new/red_border.png"));
     if (!m_controller)
         return;
-    const double sw = screenWidth;
-
     const auto& columns = m_controller->columnItems();
-    for (int c = 0; c < columns.size() && c < kColumns; ++c) {
+    for (int c = 0; c < columns.size() && c < kColumns; ++c)
         drawAsset(p, columnPictureRect(c), columns[c].image);
-        const QRectF content = columnContentRect(c);
-        drawCellContent(p, content, content, columnStake(c), 0.015 * sw);
-    }
     drawAsset(p, minMaxRect(), QStringLiteral("assets/lucky_new/min_max_box.png"));
     const auto& rows = m_controller->rowItems();
     for (int r = 0; r < rows.size() && r < kRows; ++r) {
         drawAsset(p, rowPictureRect(r), rows[r].image);
         lucky_new::drawAssetFitted(p, rowIconRect(r), rows[r].icon);
-        const QRectF content = rowContentRect(r);
-        drawCellContent(p, content, content, rowStake(r), 0.015 * sw);
     }
-
     const auto& cards = m_controller->cards();
     for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
         const QRectF picture = cardPictureRect(i);
@@ -263,6 +267,29 @@ void LuckyNewBoardView::paintEvent(QPaintEvent*) {
             p.fillPath(shadow, QColor(90, 90, 90, 40));
         }
         drawAsset(p, picture, cards[i].image);
+    }
+}
+
+void LuckyNewBoardView::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    // What changes lies over the fixed parts, each inside its own picture, so the fixed parts
+    // are drawn first, all of them, from the kept picture.
+    m_fixed.paint(this, p, e->region(), fixedPictures(), [this](QPainter& k) { drawFixed(k); });
+    if (!m_controller)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double sw = screenWidth;
+    for (int c = 0; c < m_controller->columnItems().size() && c < kColumns; ++c) {
+        const QRectF content = columnContentRect(c);
+        drawCellContent(p, content, content, columnStake(c), 0.015 * sw);
+    }
+    for (int r = 0; r < m_controller->rowItems().size() && r < kRows; ++r) {
+        const QRectF content = rowContentRect(r);
+        drawCellContent(p, content, content, rowStake(r), 0.015 * sw);
+    }
+    const auto& cards = m_controller->cards();
+    for (int i = 0; i < cards.size() && i < kColumns * kRows; ++i) {
         const QRectF ribbon = ribbonRect(i);
         if (getRibbonImage(i) == QLatin1String(greenRibbon))
             m_winner.paint(p, ribbon);

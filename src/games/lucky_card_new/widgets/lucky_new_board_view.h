@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kept_picture.h"
 #include "games/common/widgets/card_board_view.h"
 
 #include <QPointer>
@@ -55,6 +56,8 @@ public:
     // The winner's ribbon plays while a card shows it.
     bool isRibbonAnimating() const;
     int ribbonFrame() const;
+    // How often the parts that only the layout changes were drawn (a repaint copies them).
+    int timesFixedDrawn() const { return m_fixed.drawCount(); }
 
     void relayout();
 
@@ -71,10 +74,17 @@ private:
     // A stake's chip in `chipArea`, else "Play" in `textArea` (nothing while betting is closed).
     void drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,
                          double amountTextSize) const;
+    // What only the layout changes: the frame, the column and row pictures with the rank icons,
+    // the min-max box and the cards with their shadows; and the pictures it draws, its key.
+    void drawFixed(QPainter& p) const;
+    QStringList fixedPictures() const;
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
     card_board::RibbonAnimation m_winner;
+    // Drawn once: the cards' soft shadows alone cost more than a frame of the wheels, and the
+    // board is repainted for every change of a stake or ribbon and under the winner's ribbon.
+    KeptPicture<QStringList> m_fixed;
 };
 
 } // namespace vg
