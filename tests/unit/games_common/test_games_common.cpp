@@ -170,7 +170,7 @@ private slots:
     }
 
     // The chosen chip's turn takes 3 s and goes on from the angle reached when another chip is
-    // chosen or the row was hidden meanwhile; each frame then repaints the newly chosen chip.
+    // chosen or the row was hidden meanwhile; its frames then repaint the newly chosen chip alone.
     void chipTurnGoesOnFromTheAngleReached() {
         FrameClock* clock = FrameClock::install(page);
         int chosen = 0;
@@ -194,6 +194,8 @@ private slots:
             QCoreApplication::processEvents();
         }
         QVERIFY(counter.paints > 0);
+        // Drawn on every second frame, not on each.
+        QVERIFY2(counter.paints <= 20 / ChipRow::turnFrameStep + 1, qPrintable(QString::number(counter.paints)));
         QVERIFY(counter.painted.subtracted(row->turningArea()).isEmpty());
         QVERIFY(!counter.painted.intersects(row->chipRect(0).toAlignedRect()));
         scheduler.advance(Millis(1500) - clock->interval() * 20);

@@ -112,6 +112,8 @@ void ChipRow::followTurn() {
             // Only the chosen chip is drawn turned.
             if (m_spinningIndex && chosenIndex() == *m_spinningIndex)
                 update(turningArea());
+            m_frames.sleepUntil(m_frames.clock()->now() + m_frames.clock()->interval() * (turnFrameStep - 1) +
+                                Millis(1));
         });
 }
 

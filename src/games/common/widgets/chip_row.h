@@ -39,6 +39,10 @@ public:
     ChipRow(Source source, Look look, QWidget* parent = nullptr);
 
     static constexpr int turnMs = 3000;
+    // The turn is drawn on every second display frame: its rim moves about 4 px between two
+    // such frames, which reads as smoothly as 2 px, and a smoothly turned picture is most of
+    // what a frame of an idle page costs.
+    static constexpr int turnFrameStep = 2;
 
     std::optional<int> spinningIndex() const { return m_spinningIndex; }
     double turnProgress() const;
