@@ -616,6 +616,33 @@ private slots:
         }
     }
 
+    // A repaint of the wheel's square (each frame of its turn) shows what a repaint of the whole
+    // page shows there: the background and the rim composed once are the ones drawn afresh.
+    void theWheelsSquareLooksAlikeEitherWay() {
+        openPage(1920, 1080, resultBody(5));
+        QVERIFY(started(5));
+        advance(1000);
+        const QRect square = page->wheel()->geometry();
+        const QImage framed = page->grab(square).toImage();
+        const QImage whole = page->grab().toImage();
+        const qreal dpr = whole.devicePixelRatio();
+        const QImage cut = whole.copy(QRect((QPointF(square.topLeft()) * dpr).toPoint(),
+                                            (QSizeF(square.size()) * dpr).toSize()));
+        QCOMPARE(framed.convertToFormat(QImage::Format_RGB32), cut.convertToFormat(QImage::Format_RGB32));
+        // Again after a new layout.
+        updateScreenMetrics(1280, 720);
+        window->resize(1280, 720);
+        nav->resize(window->size());
+        advance(100);
+        const QRect resized = page->wheel()->geometry();
+        QVERIFY(resized != square);
+        const QImage again = page->grab().toImage();
+        QCOMPARE(page->grab(resized).toImage().convertToFormat(QImage::Format_RGB32),
+                 again.copy(QRect((QPointF(resized.topLeft()) * dpr).toPoint(),
+                                  (QSizeF(resized.size()) * dpr).toSize()))
+                     .convertToFormat(QImage::Format_RGB32));
+    }
+
     // The page taken down: its wheel's hooks do nothing, its bulbs stop, and the follow-ups of a
     // draw in flight touch nothing of it.
     void takenDown() {

@@ -444,6 +444,7 @@ void SpinToWin::relayout() {
     const QPointF centre = m_assembly.center();
     auto centred = [&](double s) { return roundRect(QRectF(centre.x() - s / 2, centre.y() - s / 2, s, s)); };
     m_rim = QRectF(centred(0.37 * w));
+    m_rimBackdrop = QPixmap();
     m_wheel->setWheelSize(0.34 * w);
     m_wheel->setGeometry(centred(0.34 * w));
     // Each layer paints only where it shows, so a turning wheel repaints its disc alone.
@@ -470,10 +471,34 @@ void SpinToWin::placeBulbs() {
     }
 }
 
+QPixmap SpinToWin::composeRimBackdrop(const QRect& rim) {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap composed((QSizeF(rim.size()) * dpr).toSize());
+    composed.setDevicePixelRatio(dpr);
+    composed.fill(Qt::black);
+    QPainter b(&composed);
+    const pictures::PaintingFor holder(this);
+    b.setRenderHint(QPainter::SmoothPixmapTransform);
+    b.translate(-rim.topLeft());
+    pictures::drawPart(b, rect(), kBackground, rim);
+    pictures::drawPart(b, m_rim, kRim, m_rim);
+    return composed;
+}
+
 void SpinToWin::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect area = event->rect();
+    // Every frame of a turning wheel repaints its disc, inside the rim: one copy of the
+    // background and the rim composed once per layout, not a fill and two pictures blended.
+    const QRect rim = m_rim.toAlignedRect();
+    if (m_root && !rim.isEmpty() && rim.contains(area)) {
+        if (m_rimBackdrop.isNull())
+            m_rimBackdrop = composeRimBackdrop(rim);
+        p.translate(rim.topLeft());
+        pictures::copyRegion(p, QRegion(area.translated(-rim.topLeft())), m_rimBackdrop);
+        return;
+    }
     p.fillRect(area, Qt::black);
     pictures::drawPart(p, rect(), kBackground, area);
     if (m_root && m_rim.intersects(area))

@@ -109,6 +109,9 @@ private:
     QList<SpinWheelBulb*> m_bulbs;
     QRectF m_assembly;
     QRectF m_rim;
+    // The background and the rim over the rim's square, composed for the layout.
+    QPixmap m_rimBackdrop;
+    QPixmap composeRimBackdrop(const QRect& rim);
 };
 
 // The bar across the top: "POINTS" over the balance, the welcome line, "HISTORY" beside the

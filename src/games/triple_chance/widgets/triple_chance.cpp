@@ -642,7 +642,11 @@ void TripleChance::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Mostly the page paints under one part that changed: only that much of the picture is copied.
     const QRect area = event->rect();
-    p.fillRect(area, Qt::black);
+    // Black shows only where the background is not opaque (or missing); on every frame of a
+    // draw the fill would cover the wheels' square for nothing.
+    const QPixmap background = pictures::forPainter(p, rect(), kBackground);
+    if (background.isNull() || background.hasAlphaChannel())
+        p.fillRect(area, Qt::black);
     pictures::drawPart(p, rect(), kBackground, area);
     if (m_loading->isVisible())
         p.fillRect(area, QColor(0, 0, 0, 51));
