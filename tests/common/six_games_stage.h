@@ -506,7 +506,14 @@ private:
         nextResult(g, draw);
         tick(g, 10, 1, seenBy(c));
         tick(g, 10, 2, seenBy(c));
-        QVERIFY(spinUntil(turning));
+        const auto state = [&] {
+            return QStringLiteral("%1: not turning at (%2, %3), %4 result load(s) under way")
+                .arg(namesOf(g).title)
+                .arg(c->timerStatus())
+                .arg(c->timerBetTime())
+                .arg(c->tickRequests().inFlightCount());
+        };
+        QVERIFY2(spinUntil(turning), qPrintable(state()));
         tick(g, 8, 2, seenBy(c));
         QVERIFY(spinUntil([&] { return !turning(); }, 20000));
         QVERIFY(spinUntil([&] { return c->tickRequests().inFlightCount() == 0; }, 20000));
