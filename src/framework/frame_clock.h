@@ -48,6 +48,8 @@ public:
         // The clock it runs on (null once stopped): a frame's callback reads the time from it
         // without looking the page's clock up again.
         FrameClock* clock() const { return isActive() ? m_clock.data() : nullptr; }
+        // That clock while running, else the one `w`'s animations run on.
+        FrameClock* clockOr(const QWidget* w) const { return isActive() ? m_clock.data() : FrameClock::of(w); }
         // Frames before `at` (the clock's time) pass this subscriber by; it is called again on
         // the first frame at or after `at`, then on every frame unless it sleeps again.
         void sleepUntil(Millis at);

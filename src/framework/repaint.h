@@ -3,14 +3,38 @@
 #include "framework/observable.h"
 
 #include <QObject>
+#include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace vg {
+
+// What lies beneath a widget, painted by the widget itself under what it draws: the widget is
+// then opaque, so its frames repaint it alone and not its parent as well.
+class Backdrop {
+public:
+    // `beneath` paints in `w`'s coordinates; none: `w` is transparent again.
+    void set(QWidget* w, std::function<void(QPainter&)> beneath) {
+        m_beneath = std::move(beneath);
+        w->setAttribute(Qt::WA_OpaquePaintEvent, bool(m_beneath));
+        w->update();
+    }
+    void paint(QPainter& p) const {
+        if (!m_beneath)
+            return;
+        p.save();
+        m_beneath(p);
+        p.restore();
+    }
+
+private:
+    std::function<void(QPainter&)> m_beneath;
+};
 
 // Runs `changed(values)` on `model`'s change only when `shown` (values a widget shows, any type
 // with ==, e.g. a tuple) differs from what it returned at the last change; while `context`

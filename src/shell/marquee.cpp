@@ -23,8 +23,7 @@ Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
 }
 
 double Marquee::elapsedSeconds() const {
-    const FrameClock* clock = m_frames.clock();
-    return double(((clock ? clock : FrameClock::of(this))->now() - m_origin).count()) / 1000.0;
+    return double((m_frames.clockOr(this)->now() - m_origin).count()) / 1000.0;
 }
 
 QRect Marquee::textBand() const {
@@ -33,9 +32,7 @@ QRect Marquee::textBand() const {
 }
 
 void Marquee::setBackdrop(std::function<void(QPainter&)> beneath) {
-    m_beneath = std::move(beneath);
-    setAttribute(Qt::WA_OpaquePaintEvent, bool(m_beneath));
-    update();
+    m_beneath.set(this, std::move(beneath));
 }
 
 bool Marquee::resting(double seconds) const {
@@ -77,8 +74,7 @@ double Marquee::shownOffsetAt(double seconds) const {
 }
 
 Millis Marquee::nextMoveAfter(Millis now, double shown) const {
-    const FrameClock* clock = m_frames.clock();
-    const Millis step = (clock ? clock : FrameClock::of(this))->interval();
+    const Millis step = m_frames.clockOr(this)->interval();
     const double t0 = double((now - m_origin).count()) / 1000.0;
     const double cycle = passDuration() + pauseS;
     const double passEnd = t0 - std::fmod(std::max(0.0, t0), cycle) + passDuration();
@@ -95,11 +91,7 @@ Millis Marquee::nextMoveAfter(Millis now, double shown) const {
 
 void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (m_beneath) {
-        p.save();
-        m_beneath(p);
-        p.restore();
-    }
+    m_beneath.paint(p);
     p.setFont(m_font);
     p.setPen(m_color);
     const double d = passDistance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/frame_clock.h"
+#include "framework/repaint.h"
 
 #include <QFont>
 #include <QStaticText>
@@ -66,7 +67,7 @@ private:
     QStaticText m_line;
     double m_passDistance = 0;
     int m_lineHeight = 0; // the glyphs' rows
-    std::function<void(QPainter&)> m_beneath;
+    Backdrop m_beneath;
     Millis m_origin{0};
     FrameClock::Subscription m_frames;
     double m_shownOffset = 0; // as the latest frame placed it

@@ -26,9 +26,7 @@ void ChipRow::refresh() {
 }
 
 void ChipRow::setBackdrop(std::function<void(QPainter&)> beneath) {
-    m_beneath = std::move(beneath);
-    setAttribute(Qt::WA_OpaquePaintEvent, bool(m_beneath));
-    update();
+    m_beneath.set(this, std::move(beneath));
 }
 
 void ChipRow::relayout() {
@@ -41,11 +39,8 @@ Millis ChipRow::turnTime() const {
     if (!m_turning)
         return Millis(0);
     // During a frame, the frame's own clock; the page's is looked up only off the frames.
-    const FrameClock* clock = m_frames.clock();
-    if (!clock)
-        clock = FrameClock::of(this);
     // After a full turn it starts again from upright.
-    const long long t = (clock->now() - m_turnStartedAt).count() % turnMs;
+    const long long t = (m_frames.clockOr(this)->now() - m_turnStartedAt).count() % turnMs;
     return Millis(t < 0 ? t + turnMs : t);
 }
 
@@ -171,11 +166,7 @@ QPixmap ChipRow::face(const QString& image, double logicalSide) {
 
 void ChipRow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    if (m_beneath) {
-        p.save();
-        m_beneath(p);
-        p.restore();
-    }
+    m_beneath.paint(p);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const int chosen = chosenIndex();
     // Made once per screen width, not on every frame of the turn.

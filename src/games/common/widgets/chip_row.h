@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/frame_clock.h"
+#include "framework/repaint.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -81,7 +82,7 @@ private:
 
     Source m_source;
     Look m_look;
-    std::function<void(QPainter&)> m_beneath;
+    Backdrop m_beneath;
     QList<Chip> m_chips;
     struct Face {
         QString image;
