@@ -254,6 +254,10 @@ QList<Row> tableRows() {
                      "VmHWM of a fresh app process, page settled in its betting phase"});
     rows.append({"idle CPU, lobby", "lobby.idle_pct", "idle_floor_pct", "% core", "<= 1 %", atMost(1),
                  "getrusage over the idle window; floor: the empty window idle"});
+    rows.append({"idle CPU, lobby, against its banner's floor", "lobby.idle_pct", "idle_band_floor_pct", "% core",
+                 "", {},
+                 "as above; floor: the empty window repainting a band of the banner's size as often as the "
+                 "lobby did"});
     for (const BenchPage& p : benchPages())
         rows.append({"idle CPU, " + p.title + " betting", p.key + ".idle_pct", "idle_floor_pct", "% core",
                      "<= 3 %", atMost(3),
@@ -403,6 +407,7 @@ int orchestrate(const Settings& st) {
             }
         }
         QString error;
+        const qsizetype lobbyRuns = s.value(QStringLiteral("lobby.band_height")).size();
         if (st.smoke) {
             // One app process visits every page: the smoke run checks rows, not memory.
             if (!runAppScene(st, pageKeys, true, s, error))
@@ -411,6 +416,25 @@ int orchestrate(const Settings& st) {
             for (int i = 0; i < pageKeys.size(); ++i)
                 if (!runAppScene(st, {pageKeys[i]}, i == 0, s, error))
                     note(error);
+        }
+        // The floor of the lobby's one animation: a window repainting a band of the banner's
+        // size as often as this run's lobby did, and nothing else.
+        if (s.value(QStringLiteral("lobby.band_height")).size() > lobbyRuns &&
+            !s.value(QStringLiteral("lobby.repaints_per_s")).isEmpty()) {
+            QStringList bandArgs = floorArgs;
+            bandArgs << QStringLiteral("--band-rate")
+                     << QString::number(s.value(QStringLiteral("lobby.repaints_per_s")).last())
+                     << QStringLiteral("--band-width")
+                     << QString::number(s.value(QStringLiteral("lobby.band_width")).last())
+                     << QStringLiteral("--band-height")
+                     << QString::number(s.value(QStringLiteral("lobby.band_height")).last());
+            const StartRun f = startOnce(st, st.emptyWindow, bandArgs, true);
+            const double wall = f.marks.value(QStringLiteral("idle-wall-ns")).value(0);
+            if (!f.ok)
+                note(f.error);
+            else if (wall > 0)
+                add(s, QStringLiteral("idle_band_floor_pct"),
+                    100.0 * f.marks.value(QStringLiteral("idle-cpu-ns")).value(0) / wall);
         }
     }
     measureTicket(st, s);

@@ -6,6 +6,7 @@
 #include "probes.h"
 
 #include "games/common/wheel/wheel_widget.h"
+#include "shell/marquee.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -396,6 +397,11 @@ private:
         if (lobbyFigures) {
             measureIdle(QStringLiteral("lobby"));
             peakRss(QStringLiteral("lobby"));
+            // What the lobby repaints at rest, for the floor that repaints as much.
+            if (const auto* banner = app->findChild<Marquee*>(); banner && banner->isVisible()) {
+                put(QStringLiteral("lobby.band_width"), banner->textBand().width());
+                put(QStringLiteral("lobby.band_height"), banner->textBand().height());
+            }
         }
         QWidget* pageWidget = page.open(*this);
         QVERIFY2(pageWidget, qPrintable(page.title + QStringLiteral(" did not open")));
