@@ -362,6 +362,11 @@ private:
         QVERIFY(page);
         m_page = page;
         QVERIFY(spinUntil([&] { return page->controller() && !loading(page); }));
+        // The visit's first load goes on 4 s after its answer (it closes the multiplier strip
+        // and stores the rows): a draw started before that would see the strip closed under it.
+        // On a later visit the rows are there already, so the wait below does not cover it.
+        const Millis followUp = env().scheduler->now() + std::chrono::milliseconds(4200);
+        QVERIFY(spinUntil([&] { return env().scheduler->now() >= followUp; }, 15000));
         QVERIFY(spinUntil(
             [&] { return page->controller()->socket() && page->controller()->socket()->connected(); }));
         if (first)
