@@ -146,11 +146,33 @@ PictureStore::Entry* PictureStore::acquire(const Key& key, QObject* user, Decode
     return &m_entries[key];
 }
 
+namespace {
+PictureStore::Survey* g_survey = nullptr;
+} // namespace
+
+PictureStore::Survey::Survey() : m_previous(g_survey) {
+    g_survey = this;
+}
+
+PictureStore::Survey::~Survey() {
+    g_survey = m_previous;
+}
+
+void PictureStore::Survey::note(const QString& resource, QSize size) {
+    const PictureRequest request{resource, size};
+    if (!m_wanted.contains(request))
+        m_wanted.append(request);
+}
+
 QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user) {
     if (path.isEmpty() || !isReasonable(size))
         return {};
     const QString resource = resourcePath(path);
     const Key key = keyOf(resource, size, false);
+    if (g_survey && !m_entries.contains(key)) {
+        g_survey->note(resource, size);
+        return {};
+    }
     if (!user) {
         if (auto it = m_entries.constFind(key); it != m_entries.constEnd())
             return it->pixmap;
@@ -257,6 +279,8 @@ std::shared_ptr<const PictureFrames> PictureStore::frames(const QString& path, Q
     if (path.isEmpty() || !isReasonable(size))
         return none;
     const QString resource = resourcePath(path);
+    if (g_survey && !m_entries.contains(keyOf(resource, size, true)))
+        return none;
     auto decode = [&](Entry& e) {
         auto out = std::make_shared<PictureFrames>();
         QImageReader reader(resource);
@@ -426,6 +450,14 @@ void drawPart(QPainter& p, const QRectF& where, const QString& path, const QRect
     inRowBands(p, shown, [&] {
         p.drawPixmap(shown, pm, QRectF((shown.topLeft() - placed.topLeft()) * dpr, shown.size() * dpr));
     });
+}
+
+void paintUnseen(QWidget* w) {
+    if (!w)
+        return;
+    // Every paint is clipped away: only what the widgets ask for counts.
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    w->render(&nothing, QPoint(), QRegion(w->rect()), QWidget::DrawChildren);
 }
 
 void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop) {

@@ -111,6 +111,25 @@ public:
 
     static QString resourcePath(const QString& path);
 
+    // While one lives, the store decodes nothing on the UI thread: a still picture it does not
+    // hold comes back null and is noted, an animated one comes back empty. A page paints itself
+    // once under it to learn which pictures, at which sizes, it must prepare before it shows.
+    class Survey {
+    public:
+        Survey();
+        ~Survey();
+        Survey(const Survey&) = delete;
+        Survey& operator=(const Survey&) = delete;
+        // What was asked for and is not held, each picture and size once, in the order asked.
+        const QList<PictureRequest>& wanted() const { return m_wanted; }
+
+    private:
+        friend class PictureStore;
+        void note(const QString& resource, QSize size);
+        QList<PictureRequest> m_wanted;
+        Survey* m_previous;
+    };
+
 private:
     struct Entry {
         QPixmap pixmap;
@@ -238,6 +257,10 @@ private:
 };
 // For a widget that shows a picture at a fixed logical size (labels, buttons).
 QPixmap forWidget(QWidget* w, const QString& path, QSizeF logicalSize);
+
+// Paints `w` and the children it shows as it would appear, onto nothing: under a Survey, what
+// it would ask the store for. `w` itself may be hidden.
+void paintUnseen(QWidget* w);
 
 // Copies the parts of `region` (widget coordinates) from `backdrop`, a picture of the whole
 // widget at its device pixel ratio: what an opaque page paints under the children that changed.

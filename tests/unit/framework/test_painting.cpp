@@ -304,6 +304,49 @@ private slots:
         QCOMPARE(store.decodeCount(), decodes);
     }
 
+    // A page that has never been shown paints itself once onto nothing: what it would ask for is
+    // noted, each picture and size once, what the store holds is served, and nothing is decoded.
+    // A child it hides asks for nothing; a child far from the first pixel is not left out.
+    void surveyNotesWhatAPaintWouldDecode() {
+        PictureStore& store = PictureStore::instance();
+        QObject holder;
+        store.picture(blue, {30, 30}, &holder);
+        PaintProbe page;
+        page.resize(400, 300);
+        page.draw = [&](QPainter& p) {
+            pictures::draw(p, QRectF(0, 0, 30, 30), blue);
+            pictures::draw(p, QRectF(0, 0, 77, 33), red);
+        };
+        auto* farChild = new PaintProbe;
+        farChild->setParent(&page);
+        farChild->setGeometry(300, 250, 60, 40);
+        farChild->draw = [&](QPainter& p) {
+            pictures::draw(p, QRectF(0, 0, 61, 21), red);
+            pictures::draw(p, QRectF(0, 0, 77, 33), red);
+        };
+        auto* hiddenChild = new PaintProbe;
+        hiddenChild->setParent(&page);
+        hiddenChild->setGeometry(10, 10, 40, 40);
+        hiddenChild->draw = [&](QPainter& p) { pictures::draw(p, QRectF(0, 0, 13, 13), blue); };
+        hiddenChild->hide();
+
+        const int decodes = store.decodeCount();
+        QList<PictureRequest> wanted;
+        {
+            PictureStore::Survey survey;
+            pictures::paintUnseen(&page);
+            wanted = survey.wanted();
+        }
+        QCOMPARE(store.decodeCount(), decodes);
+        const QString redResource = PictureStore::resourcePath(red);
+        QVERIFY((wanted == QList<PictureRequest>{{redResource, {77, 33}}, {redResource, {61, 21}}}));
+        QVERIFY(!page.isVisible());
+        QCOMPARE(farChild->paints, 1);
+        // Outside a survey the pictures decode again as they are painted.
+        page.grab();
+        QCOMPARE(store.decodeCount(), decodes + 2);
+    }
+
     // A page asks for the set its layout needs: the same set again prepares nothing, another one
     // (after a resize) is ready only once its own pictures are in.
     void pagePicturesFollowTheLayout() {
