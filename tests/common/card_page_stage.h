@@ -5,6 +5,7 @@
 #include "common/stand_in_log.h"
 #include "framework/environment.h"
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -170,7 +171,8 @@ protected:
     // The first frame, then the first load's answer; the wheels set their hooks after theirs.
     bool waitForBoard() {
         advance(0);
-        if (!spinUntil([&] { return c() && page->board(); }))
+        // Shown: a page may keep its board hidden until the board's pictures are in.
+        if (!spinUntil([&] { return c() && page->board() && page->board()->isVisible(); }))
             return false;
         advance(0);
         return true;
@@ -195,6 +197,10 @@ protected:
     void screenshot(const QString& name) {
         const QString folder = QStringLiteral(VG_BINARY_DIR "/screenshots/") + m_folder;
         QDir().mkpath(folder);
+        // Pictures still being decoded off the UI thread are in the picture, as a person sees it
+        // a moment later.
+        QVERIFY(spinUntil([] { return PictureStore::instance().busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(window->grab().save(folder + QStringLiteral("/%1.png").arg(name)));
     }

@@ -1,6 +1,7 @@
 #include "common/card_page_stage.h"
 #include "common/page_paints.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "games/common/info/info_table.h"
 #include "games/common/widgets/card_game_page.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -166,6 +167,32 @@ private slots:
         // Keys work as on the board.
         QTest::keyClick(page, Qt::Key_Return);
         QVERIFY(page->isSubmitting());
+    }
+
+    // Opening decodes no picture on the UI thread: the board stays hidden, over the background
+    // alone, until what it paints has been decoded off it; then it shows and paints from the
+    // store, also at a second size after a resize.
+    void opensWithoutDecodingOnTheUiThread() {
+        PictureStore& store = PictureStore::instance();
+        const int decodes = store.decodeCount();
+        const int prepared = store.preparedCount();
+        openPage(1920, 1080, resultBody(3));
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QVERIFY(test::spinUntil([&] { return store.busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
+        page->grab();
+        QCOMPARE(store.decodeCount(), decodes);
+        QVERIFY(store.preparedCount() > prepared + 10);
+        // A board shown while its pictures are away would paint them itself: not at a new size.
+        nav->resize(1000, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(!page->board()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(test::spinUntil([&] { return store.busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
+        page->grab();
+        QCOMPARE(store.decodeCount(), decodes);
     }
 
     void enterWithNoBets() {

@@ -1,5 +1,6 @@
 #include "games/lucky_card_12/widgets/lucky12_panels.h"
 
+#include "framework/picture_store.h"
 #include "framework/repaint.h"
 #include "framework/screen_metrics.h"
 #include "games/lucky_card_12/controller/lucky12_controller.h"
@@ -161,21 +162,20 @@ void Lucky12Result::paintEvent(QPaintEvent*) {
         }
         const double textH = cell.height() * 0.22;
         const double badgeH = pics.badge ? cell.height() * 0.18 : 0;
-        const QRectF pictures(cell.x(), cell.y() + 2, cell.width(), cell.height() - textH - badgeH - 4);
+        const QRectF art(cell.x(), cell.y() + 2, cell.width(), cell.height() - textH - badgeH - 4);
+        // A new draw's pictures come off the UI thread, a frame or two after its row.
         if (i == 0) {
-            drawAsset(p, QRectF(pictures.x(), pictures.y(), pictures.width() / 2, pictures.height()),
-                      pics.rank);
-            drawAsset(p, QRectF(pictures.center().x(), pictures.y(), pictures.width() / 2, pictures.height()),
-                      pics.suit);
+            pictures::drawWhenPrepared(p, QRectF(art.x(), art.y(), art.width() / 2, art.height()), pics.rank);
+            pictures::drawWhenPrepared(p, QRectF(art.center().x(), art.y(), art.width() / 2, art.height()),
+                                       pics.suit);
         } else {
-            drawAsset(p, QRectF(pictures.x(), pictures.y(), pictures.width(), pictures.height() / 2),
-                      pics.rank);
-            drawAsset(p, QRectF(pictures.x(), pictures.center().y(), pictures.width(), pictures.height() / 2),
-                      pics.suit);
+            pictures::drawWhenPrepared(p, QRectF(art.x(), art.y(), art.width(), art.height() / 2), pics.rank);
+            pictures::drawWhenPrepared(p, QRectF(art.x(), art.center().y(), art.width(), art.height() / 2),
+                                       pics.suit);
         }
         if (pics.badge)
-            drawAsset(p, QRectF(cell.center().x() - badgeH, pictures.bottom(), 2 * badgeH, badgeH),
-                      *pics.badge);
+            pictures::drawWhenPrepared(
+                p, QRectF(cell.center().x() - badgeH, art.bottom(), 2 * badgeH, badgeH), *pics.badge);
         p.setFont(timeFont);
         p.setPen(i == 0 ? QColor(0xB9, 0xF6, 0xCA) : QColor(0x1B, 0x5E, 0x20));
         p.drawText(QRectF(cell.x(), cell.bottom() - textH, cell.width(), textH), Qt::AlignCenter, pics.time);

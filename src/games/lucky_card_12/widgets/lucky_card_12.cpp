@@ -1,9 +1,9 @@
 #include "games/lucky_card_12/widgets/lucky_card_12.h"
 
-#include "framework/picture_store.h"
 #include "framework/async.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -41,7 +41,8 @@ using PaintPanel = PaintedPanel;
 
 LuckyCard12::LuckyCard12(QWidget* parent)
     : Page(parent), m_visit(std::make_shared<GameVisit<Lucky12Controller>>()),
-      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
+      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
+      m_pictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("lucky12"));
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
@@ -52,6 +53,7 @@ LuckyCard12::LuckyCard12(QWidget* parent)
                                         textSize(0.03, 14), {Qt::white, QStringLiteral("roboto"), 600}),
         this);
     m_loading->hide();
+    connect(m_pictures, &PagePictures::ready, this, &LuckyCard12::showWhenPrepared);
 }
 
 LuckyCard12::~LuckyCard12() = default;
@@ -208,10 +210,11 @@ void LuckyCard12::buildBoard() {
             const Lucky12ResultPictures pics = picturesOf(*guard, results->results().first());
             const double s = r.width() * 0.32;
             const QPointF c = QRectF(r).center();
-            drawAsset(p, QRectF(c.x() - s, c.y() - s * 0.7, s, s), pics.rank);
-            drawAsset(p, QRectF(c.x(), c.y() - s * 0.7, s, s), pics.suit);
+            // A new draw's pictures come off the UI thread, a frame or two after it.
+            pictures::drawWhenPrepared(p, QRectF(c.x() - s, c.y() - s * 0.7, s, s), pics.rank);
+            pictures::drawWhenPrepared(p, QRectF(c.x(), c.y() - s * 0.7, s, s), pics.suit);
             if (pics.badge)
-                drawAsset(p, QRectF(c.x() - 10, c.y() + s * 0.35, 20, 20), *pics.badge);
+                pictures::drawWhenPrepared(p, QRectF(c.x() - 10, c.y() + s * 0.35, 20, 20), *pics.badge);
         },
         root);
     b.hub->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -259,8 +262,7 @@ void LuckyCard12::buildBoard() {
     info->setCursor(Qt::PointingHandCursor);
     b.info = info;
     relayout();
-    m_boardRoot->show();
-    update(); // the wheel area's decorations, the stamp and the draw time
+    preparePictures();
 }
 
 void LuckyCard12::takeDownBoard() {
@@ -320,6 +322,7 @@ void LuckyCard12::resizeEvent(QResizeEvent*) {
     if (m_boardRoot)
         m_boardRoot->setGeometry(rect());
     relayout();
+    preparePictures();
 }
 
 void LuckyCard12::relayout() {
@@ -367,17 +370,21 @@ void LuckyCard12::relayout() {
     b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
-// The background with what never changes on it: the wheel area's decorations and the stamp.
 QPixmap LuckyCard12::composeBackdrop() const {
     const qreal dpr = devicePixelRatioF();
     QPixmap backdrop((QSizeF(size()) * dpr).toSize());
     backdrop.setDevicePixelRatio(dpr);
     backdrop.fill(Qt::black);
     QPainter p(&backdrop);
+    paintBackdrop(p);
+    return backdrop;
+}
+
+void LuckyCard12::paintBackdrop(QPainter& p) const {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
     if (!m_boardRoot)
-        return backdrop;
+        return;
     const Parts& b = m_parts;
     const QRect wheel = b.firstWheel->geometry();
     const double w = screenWidth;
@@ -395,7 +402,30 @@ QPixmap LuckyCard12::composeBackdrop() const {
     p.setFont(stampFont());
     p.setPen(Qt::white);
     p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
-    return backdrop;
+}
+
+void LuckyCard12::preparePictures() {
+    QList<PictureRequest> wanted;
+    {
+        // The page paints itself once onto nothing, noting what it would decode.
+        PictureStore::Survey survey;
+        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+        nothing.setDevicePixelRatio(devicePixelRatioF());
+        QPainter p(&nothing);
+        paintBackdrop(p);
+        p.end();
+        pictures::paintUnseen(m_boardRoot);
+        wanted = survey.wanted();
+    }
+    m_backdrop = QPixmap(); // the chip row's paint composed it without its pictures
+    m_pictures->want(wanted);
+    showWhenPrepared();
+}
+
+void LuckyCard12::showWhenPrepared() {
+    if (m_boardRoot)
+        m_boardRoot->setVisible(m_pictures->isReady());
+    update(); // the backdrop, the stamp and the draw time
 }
 
 const QPixmap& LuckyCard12::backdrop() {
@@ -411,13 +441,19 @@ void LuckyCard12::paintEvent(QPaintEvent* event) {
     // pictures blended, and what lies elsewhere is left out.
     const QRegion& region = event->region();
     QPainter p(this);
+    if (!m_pictures->isReady()) {
+        // The background alone, once it is in, while the board's pictures are on their way.
+        p.fillRect(rect(), Qt::black);
+        pictures::drawWhenPrepared(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
+        return;
+    }
     pictures::copyRegion(p, region, backdrop());
     if (!m_boardRoot)
         return;
     auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (showsBadgeStone() && needed(badgeStoneRect()))
-        drawAsset(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"));
+        pictures::drawWhenPrepared(p, badgeStoneRect(), QStringLiteral("assets/lucky_16/badge_stone.png"));
     if (needed(drawTimeRect()))
         drawFittedText(p, drawTimeRect(), drawTimeText(),
                        uiFont(QStringLiteral("roboto"), textSize(0.025, 10), 700));

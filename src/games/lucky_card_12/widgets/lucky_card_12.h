@@ -25,6 +25,7 @@ class Lucky12SecondWheel;
 class Lucky12Timer;
 class Lucky12Top;
 class Lucky12WheelFirst;
+class PagePictures;
 class ProfileViewModel;
 class SlidingContainerList;
 
@@ -92,7 +93,13 @@ private:
     bool showsBadgeStone() const;
     QRectF badgeStoneRect() const;
     QRectF drawTimeRect() const;
+    // The background and what never changes on it: the wheel area's decorations and the stamp.
+    void paintBackdrop(QPainter& p) const;
     QPixmap composeBackdrop() const;
+    // The page shows once the pictures it paints are in: they are decoded off the UI thread
+    // for each layout, the board hidden and the page black meanwhile.
+    void preparePictures();
+    void showWhenPrepared();
     // The composed backdrop, made anew when the page's size changed since.
     const QPixmap& backdrop();
 
@@ -132,6 +139,7 @@ private:
     // The page's still painting at its size, composed once; none until the next paint after a
     // change of layout.
     QPixmap m_backdrop;
+    PagePictures* m_pictures;
 };
 
 } // namespace vg
