@@ -91,9 +91,9 @@ PictureStore::PictureStore(QObject* parent) : QObject(parent) {
 void PictureStore::workDelivered() {
     if (--m_working > 0)
         return;
-    // All that was asked for is in, and what the worker made it with has been freed: a worker
-    // thread has a heap of its own, which keeps what is freed into it (a full-screen picture
-    // before it was scaled) unless it is handed back.
+        // All that was asked for is in, and what the worker made it with has been freed: a worker
+        // thread has a heap of its own, which keeps what is freed into it (a full-screen picture
+        // before it was scaled) unless it is handed back.
 #if defined(__GLIBC__)
     m_workers.start([] { malloc_trim(0); });
 #endif
@@ -244,6 +244,22 @@ void PictureStore::prepare(const QList<PictureRequest>& wanted, QObject* user, s
             continue;
         }
         m_decoding.insert(key, {{user, batch}});
+        m_queued.append({key, r});
+    }
+    startDecodes();
+    QMetaObject::invokeMethod(
+        this, [batch] { finished(batch); }, Qt::QueuedConnection);
+}
+
+void PictureStore::startDecodes() {
+    // One decode at a time, each picture's pixels allocated only as it starts: what a decode
+    // needs for a while (the file's own size, then the scaled copy) comes on top of what the
+    // store holds so far, not of a whole page's pictures allocated at once.
+    while (m_decodesRunning < workerThreads && !m_queued.isEmpty()) {
+        const Queued next = m_queued.takeFirst();
+        const Key key = next.key;
+        const PictureRequest r = next.request;
+        ++m_decodesRunning;
         offUiThread(
             this,
             // Made here, so that what the store keeps comes from the UI thread's heap.
@@ -251,6 +267,7 @@ void PictureStore::prepare(const QList<PictureRequest>& wanted, QObject* user, s
                 return decode(r.path, r.size, std::move(into));
             },
             [this, key](QImage image) {
+                --m_decodesRunning;
                 for (const Waiting& w : m_decoding.take(key)) {
                     if (w.user)
                         acquire(key, w.user, [&](Entry& e) {
@@ -259,10 +276,9 @@ void PictureStore::prepare(const QList<PictureRequest>& wanted, QObject* user, s
                         });
                     finished(w.batch);
                 }
+                startDecodes();
             });
     }
-    QMetaObject::invokeMethod(
-        this, [batch] { finished(batch); }, Qt::QueuedConnection);
 }
 
 std::optional<QPixmap> PictureStore::prepared(const QString& path, QSize size, QObject* user) {

@@ -103,8 +103,11 @@ public:
     // that asked for a picture no one had prepared); prepared: decoded off it and handed over.
     int decodeCount() const { return m_decodes; }
     int preparedCount() const { return m_prepared; }
-    // Workers decoding or drawing now; what they deliver comes through the event loop after.
-    int busyWorkers() const { return m_workers.activeThreadCount(); }
+    // Work under way: workers decoding or drawing now, and decodes waiting for their turn or
+    // for their pictures to be handed over (that comes through the event loop).
+    int busyWorkers() const {
+        return m_workers.activeThreadCount() + m_decodesRunning + int(m_queued.size());
+    }
     int heldCount() const { return int(m_entries.size()); }
     bool holds(const QString& path, QSize size) const;
     qint64 heldBytes() const;
@@ -156,6 +159,14 @@ private:
     QHash<QString, QSize> m_naturalSizes;
     // Pictures being decoded, and who waits for each.
     QHash<Key, QList<Waiting>> m_decoding;
+    // Of those, the ones whose decode has not started, in the order asked for.
+    struct Queued {
+        Key key;
+        PictureRequest request;
+    };
+    QList<Queued> m_queued;
+    int m_decodesRunning = 0;
+    void startDecodes();
     int m_decodes = 0;
     int m_prepared = 0;
     // Waited for when the store goes, so no worker outlives it.

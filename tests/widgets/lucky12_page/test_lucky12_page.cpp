@@ -75,12 +75,14 @@ private:
         return until([&] { return c()->timerBetTime() == seconds && c()->timerStatus() == status; });
     }
 
-    // The board with the first load's rows, 4 s after its answer, and the balance read.
+    // The board with the first load's rows, 4 s after its answer, the balance read and the
+    // pictures of those rows in.
     bool settled() {
         advance(4000);
         return until([&] {
             return !results().results().isEmpty() && !c()->sliderTime() &&
-                   appInstance<ProfileViewModel>().balance().toDouble() > 0;
+                   appInstance<ProfileViewModel>().balance().toDouble() > 0 &&
+                   PictureStore::instance().busyWorkers() == 0;
         });
     }
 
