@@ -190,7 +190,8 @@ private slots:
     }
 
     // The newest draw's light blinks behind its cell on the page's clock: each change of frame
-    // repaints that cell alone, and with no draw left to show it stops and the clock with it.
+    // repaints that cell alone, drawn once for each of the light's frames and copied after, and
+    // with no draw left to show it stops and the clock with it.
     void resultLightBlinksBehindTheNewestCell() {
         LuckyCardNewController c;
         Lucky12NewResultViewModel results;
@@ -212,13 +213,21 @@ private slots:
             scheduler.advance(clock->interval());
             QCoreApplication::processEvents();
         }
-        QVERIFY(counter.paints > 0);
+        QVERIFY2(counter.paints >= 8 && counter.paints <= 11, qPrintable(QString::number(counter.paints)));
         QVERIFY(counter.painted.subtracted(strip->cellRect(0).toAlignedRect()).isEmpty());
-        // Each change of the light's frame (five a second) drew the newest cell alone into the
-        // strip's picture, and that picture is what drawing the whole strip gives.
+        // Each change of the light's frame (five a second) put the newest cell alone into the
+        // strip's picture: drawn for a frame not shown before, copied for one shown already.
         QCOMPARE(strip->timesDrawn(), drawn);
         const int byParts = strip->timesLightDrawn() - lightDrawn;
-        QVERIFY2(byParts >= 8 && byParts <= 11, qPrintable(QString::number(byParts)));
+        QVERIFY2(byParts >= 1 && byParts < counter.paints, qPrintable(QString::number(byParts)));
+        const int paints = counter.paints;
+        for (int i = 0; i < 120; ++i) { // two seconds more: its frames have all been shown
+            scheduler.advance(clock->interval());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(counter.paints >= paints + 8);
+        QCOMPARE(strip->timesLightDrawn() - lightDrawn, byParts);
+        // The picture is what drawing the whole strip gives.
         const QImage partly = strip->grab().toImage();
         const QSize size = strip->size();
         strip->setFixedSize(size + QSize(2, 0)); // a new size draws it whole

@@ -93,21 +93,42 @@ void Lucky12NewResult::paintEvent(QPaintEvent* e) {
         draw(k, QRegion(rect()));
         m_pictureCells = m_cells;
         m_pictureLight = m_light.currentFrameNumber();
+        m_lightCells.clear();
         ++m_draws;
     } else if (const QRect light = lightArea(); e->region().intersects(light)) {
         if (const int frame = m_light.currentFrameNumber(); frame != m_pictureLight) {
+            const QPixmap cell = lightCell(frame, light);
             QPainter k(&m_picture);
-            k.setClipRect(light);
             k.setCompositionMode(QPainter::CompositionMode_Source);
-            k.fillRect(light, Qt::transparent);
-            k.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            draw(k, QRegion(light));
+            pictures::inRowBands(k, light, [&] { k.drawPixmap(light.topLeft(), cell); });
             m_pictureLight = frame;
-            ++m_lightDraws;
         }
     }
     QPainter p(this);
     pictures::copyRegion(p, e->region().intersected(rect()), m_picture);
+}
+
+QPixmap Lucky12NewResult::lightCell(int frame, const QRect& light) {
+    if (frame >= 0 && frame < m_lightCells.size() && !m_lightCells.at(frame).isNull())
+        return m_lightCells.at(frame);
+    const qreal dpr = devicePixelRatioF();
+    QPixmap cell((QSizeF(light.size()) * dpr).toSize());
+    cell.setDevicePixelRatio(dpr);
+    cell.fill(Qt::transparent);
+    {
+        QPainter k(&cell);
+        // Whole-pixel offset: its pixels are those drawn in place.
+        k.translate(-light.topLeft());
+        k.setClipRect(light);
+        draw(k, QRegion(light));
+    }
+    ++m_lightDraws;
+    if (frame >= 0) {
+        if (m_lightCells.size() <= frame)
+            m_lightCells.resize(frame + 1);
+        m_lightCells[frame] = cell;
+    }
+    return cell;
 }
 
 void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {

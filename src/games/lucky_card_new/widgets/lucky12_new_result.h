@@ -26,7 +26,7 @@ public:
     void relayout();
     bool isLightBlinking() const { return m_light.isRunning(); }
     // How often its picture was drawn whole (a repaint otherwise copies the kept one), and how
-    // often only the newest cell was, for a change of the light's frame.
+    // often only the newest cell was, for a frame of the light not shown before.
     int timesDrawn() const { return m_draws; }
     int timesLightDrawn() const { return m_lightDraws; }
 
@@ -43,6 +43,9 @@ private:
     void draw(QPainter& p, const QRegion& region);
     // The newest cell with its frame's antialiased edge: all that a frame of the light changes.
     QRect lightArea() const;
+    // The light's area as drawn over frame `frame` of the light, kept for the next round of the
+    // light's loop.
+    QPixmap lightCell(int frame, const QRect& light);
 
     QPointer<LuckyCardNewController> m_controller;
     QPointer<Lucky12NewResultViewModel> m_results;
@@ -55,6 +58,10 @@ private:
     QPixmap m_picture;
     QList<ShownCell> m_pictureCells;
     int m_pictureLight = -1;
+    // The light's area over each of the light's frames, as of the picture's cells and size: a
+    // frame's light is its picture scaled to the cell, which Qt hands to its threads, and the
+    // light shows its few frames again and again.
+    QList<QPixmap> m_lightCells;
     int m_draws = 0;
     int m_lightDraws = 0;
 };
