@@ -5,6 +5,7 @@
 #include "framework/environment.h"
 #include "framework/navigator.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -142,13 +143,22 @@ class TestLucky16Page : public QObject {
         pageRoute = new Route(Route::Kind::Page, page, "/lucky16");
         nav->push(pageRoute);
     }
-    // The first frame, the connection and the first results in.
+    // The first frame, the page's pictures, the connection and the first results in.
     bool started(int results = 1) {
         advance(0);
         return until([&] {
-            return c() && c()->socket() && c()->socket()->connected() &&
+            return page->isReady() && c() && c()->socket() && c()->socket()->connected() &&
                    this->results().results().size() >= results;
         });
+    }
+    // Stakes of three chip pictures on cards, a rank and a suit, with the 50 chosen.
+    void placeStakes() {
+        place(0, 5);
+        place(5, 100);
+        place(10, 500);
+        c()->selectIndex(3, 50);
+        c()->addRowBet(PageContext(page), 3);
+        c()->addColumnBet(PageContext(page), 1);
     }
     bool tick(int seconds, int status) {
         server.control("POST", "/control/lucky16/tick",
@@ -744,6 +754,40 @@ private slots:
         QCOMPARE(paints.count(page->timer()->ring()), 0);
     }
 
+    // Opening holds the UI for no decode: the page is black with its parts hidden while its
+    // pictures are decoded off the UI thread. Once they are in, the stakes, the chosen chip, the
+    // results with their badges and the turning wheels find theirs at hand, and what it shows is
+    // what it shows once every picture it asked for afterwards is in too.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        openPage(width, height, resultBody(9, 3, 3, 3));
+        const int decodes = store.decodeCount();
+        advance(0);
+        QVERIFY(page->board());
+        if (!page->isReady()) {
+            QVERIFY(!page->board()->isVisible() && !page->firstWheel()->isVisible());
+            QCOMPARE(window->grab().toImage().pixelColor(width / 2, height / 2), QColor(Qt::black));
+        }
+        QVERIFY(started(9));
+        QVERIFY(page->board()->isVisible());
+        QVERIFY(tick(96, 1));
+        placeStakes();
+        advance(0);
+        const QImage betting = window->grab().toImage();
+        // Nothing was left to ask for: painted again once the store is idle, it is the same.
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->grab().toImage(), betting);
+        QVERIFY(tick(10, 2));
+        advance(1400);
+        QVERIFY(page->firstWheel()->machine().isSpinning());
+        window->grab();
+        QCOMPARE(store.decodeCount(), decodes);
+    }
+
     // The page in its phases, at full HD and on a narrow screen.
     void screenshots_data() {
         QTest::addColumn<int>("width");
@@ -758,12 +802,7 @@ private slots:
         openPage(width, height, resultBody(9, 3, 3, 3));
         QVERIFY(started(9));
         QVERIFY(tick(96, 1));
-        place(0, 5);
-        place(5, 100);
-        place(10, 500);
-        c()->selectIndex(3, 50);
-        c()->addRowBet(PageContext(page), 3);
-        c()->addColumnBet(PageContext(page), 1);
+        placeStakes();
         advance(0);
         screenshot("betting_" + size);
         QVERIFY(tick(10, 1));

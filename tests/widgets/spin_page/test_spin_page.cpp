@@ -5,6 +5,7 @@
 #include "framework/environment.h"
 #include "framework/navigator.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -144,11 +145,13 @@ class TestSpinPage : public QObject {
         pageRoute = new Route(Route::Kind::Page, page, "/zivu2Dod");
         nav->push(pageRoute);
     }
-    // The first frame, the connection and the first results in.
+    // The first frame, the page's pictures, the connection and the first results in.
     bool started(int count = 1) {
         advance(0);
-        return until(
-            [&] { return c() && c()->socket() && socketConnected() && results().results().size() >= count; });
+        return until([&] {
+            return page->isReady() && c() && c()->socket() && socketConnected() &&
+                   results().results().size() >= count;
+        });
     }
     bool socketConnected() {
         auto* s = qobject_cast<SocketIoClient*>(appController().socket());
@@ -701,6 +704,52 @@ private slots:
         page->openExitDialog();
         advance(0);
         screenshot("exit_dialog_" + size);
+    }
+
+    // Opening holds the UI for no decode: the page is black with its parts hidden while its
+    // pictures are decoded off the UI thread. Once they are in, the chips, the badges of the
+    // strip and the hub, the turning wheel and the bulbs find theirs at hand, and what it shows
+    // is what it shows once every picture it asked for afterwards is in too.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        openPage(width, height, resultBody(14, 4, 3, 9001));
+        const int decodes = store.decodeCount();
+        advance(0);
+        QVERIFY(page->board());
+        if (!page->isReady()) {
+            QVERIFY(!page->board()->isVisible() && !page->wheel()->isVisible());
+            QCOMPARE(window->grab().toImage().pixelColor(width / 2, height / 2), QColor(Qt::black));
+        }
+        QVERIFY(started(14));
+        QVERIFY(page->board()->isVisible());
+        QVERIFY(tick(27, 1));
+        c()->selectIndex(1, 10);
+        c()->spinAddBet(1, 10, PageContext(page));
+        c()->spinAddBet(7, 500, PageContext(page));
+        advance(2100);
+        page->toggleSound();
+        advance(0);
+        const QImage betting = window->grab().toImage();
+        // Nothing was left to ask for: painted again once the store is idle, it is the same.
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->grab().toImage(), betting);
+        answer("/api/spin/result", resultBody(14, 4, 3, 9002, 450));
+        QVERIFY(tick(15, 2));
+        advance(700);
+        QVERIFY(page->wheel()->machine().isSpinning());
+        window->grab();
+        QVERIFY(tick(13, 2));
+        QVERIFY(until([&] { return page->wheel()->machine().resultReceived(); }));
+        advance(4000);
+        QVERIFY(tick(8, 2));
+        advance(150);
+        QVERIFY(page->hub() && page->hub()->badge);
+        window->grab();
+        QCOMPARE(store.decodeCount(), decodes);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "common/page_paints.h"
 #include "framework/frame_clock.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "games/common/widgets/card_game_page.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/painted_panel.h"
@@ -131,6 +132,8 @@ private slots:
         QVERIFY(!page->board() && !page->wheel(1) && !page->topBar());
         QVERIFY(c()->firstStartWheel() && c()->secondStopWheel() && c()->thirdStopWheel()); // do nothing
         QVERIFY(c()->socket());
+        QVERIFY(until([&] { return page->backgroundShown(); }));
+        QVERIFY(page->loadingView()->isVisible());
         screenshot("page_loading_1920x1080");
         QVERIFY(test::spinUntil([&] { return !page->showsLoadingView(); }));
         QVERIFY(waitForBoard());
@@ -516,6 +519,62 @@ private slots:
         QVERIFY(page->showsPointer());
         QCOMPARE(c()->blockStart(), 300);
         screenshot("page_result_" + size);
+    }
+
+    // Opening holds the UI for no decode of a picture: the loading view shows while the
+    // background and then the game view's pictures are decoded off the UI thread, and the game
+    // view shows once they are in. Stakes on every board, the random and block picks, the
+    // chosen chip, the badges and the sliding strip then find theirs at hand, and what it shows
+    // is what it shows once every picture it asked for afterwards is in too.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        const ManualRound round(server);
+        openPage(width, height, tcBody(10, 347, 3, 250), 600);
+        const int decodes = store.decodeCount();
+        advance(0);
+        QVERIFY(page->loadingView()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(page->board()->isVisible() && !page->loadingView()->isVisible());
+        QVERIFY(settled());
+        // The first load's win notice finds its picture too.
+        QVERIFY(until([&] { return window->findChild<triple_chance::WinNoticeEntry*>() != nullptr; }));
+        window->grab();
+        closeWinNotice();
+        QVERIFY(tick(60, 1));
+        const PageContext place(page);
+        c()->selectChips(3, 20);
+        c()->singleAddBet(JsonMapValue(7), 20, 1, place);
+        c()->doubleRowAddBets(4, 20, place);
+        c()->updateGrid(300, 3);
+        c()->tripleColumnAddBets(7, 20, "300", place);
+        c()->setRenD(1);
+        c()->randomDoubleBets(10, 20, place);
+        advance(0);
+        const QImage betting = window->grab().toImage();
+        // Nothing was left to ask for: painted again once the store is idle, it is the same.
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->grab().toImage(), betting);
+        QVERIFY(tick(10, 2));
+        c()->setSliderTime(true);
+        c()->setBettingTime(true);
+        c()->firstStart();
+        advance(1300);
+        QVERIFY(page->slider()->isVisible());
+        window->grab();
+        c()->firstStop(7);
+        c()->setWin1stNumber("7");
+        c()->setResultShowTime(true);
+        c()->setBettingTime(false);
+        advance(6000);
+        window->grab();
+        // The pointer's animation is the one picture decoded on the UI thread: the store
+        // prepares no animated picture off it.
+        QVERIFY(page->showsPointer());
+        QCOMPARE(store.decodeCount() - decodes, 1);
     }
 };
 

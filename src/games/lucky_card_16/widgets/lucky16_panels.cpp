@@ -26,6 +26,9 @@ namespace {
 constexpr int kCards = 16;
 constexpr int kLines = 4;
 const QString kPlay = QStringLiteral("Play");
+const QString kBetInfo = QStringLiteral("assets/lucky_16/l_bet_info.png");
+const QString kStripBackground = QStringLiteral("assets/lucky_16/h_bg.png");
+const QString kStripItem = QStringLiteral("assets/lucky_16/ee.png");
 
 // The total placed on line `index` of a header's totals; none when it holds no chip.
 std::optional<qint64> totalOf(const QList<JsonMap>& totals, int index) {
@@ -69,6 +72,29 @@ CardResultPictures resultPictures(const Lucky16Controller& controller, const Res
     };
     return cardResultPictures(controller,
                               Values{result.cardIndex, result.colorIndex, result.jackpot, std::nullopt});
+}
+
+QList<PictureRequest> resultPictureRequests(const Lucky16Controller& controller, QSizeF cardBox,
+                                            QSizeF badgeBox, qreal dpr) {
+    QList<PictureRequest> wanted;
+    const QRectF box(QPointF(0, 0), cardBox);
+    for (const QStringList* table : {&controller.rankImages(), &controller.suitImages()})
+        for (const QString& path : *table)
+            wanted.append({path, pictures::deviceSize(pictures::fitted(box, path).size(), dpr)});
+    for (const JackpotModel& j : controller.jackpots())
+        wanted.append({j.image, pictures::deviceSize(badgeBox, dpr)});
+    return wanted;
+}
+
+QList<PictureRequest> stakeChipRequests(double side, qreal dpr) {
+    QList<PictureRequest> wanted;
+    for (const int amount : {5, 10, 20, 50, 100, 500})
+        wanted.append({getBoxDecoration(amount), pictures::deviceSize(QSizeF(side, side), dpr)});
+    return wanted;
+}
+
+void drawFittedWhenPrepared(QPainter& p, const QRectF& where, const QString& path) {
+    pictures::drawWhenPrepared(p, pictures::fitted(where, path), path);
 }
 
 } // namespace lucky16
@@ -178,6 +204,39 @@ QRectF Lucky16Board::rankRect(int row) const {
     return QRectF(panel.center().x() - hw / 2, cy - std::min(hh, rowH) / 2, hw, std::min(hh, rowH));
 }
 
+QList<PictureRequest> Lucky16Board::pictureRequests() const {
+    const Lucky16Controller* c = m_controller;
+    if (!c)
+        return {};
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted;
+    auto at = [&](const QString& path, const QRectF& r) {
+        wanted.append({path, pictures::deviceSize(r.size(), dpr)});
+    };
+    for (int i = 0; i < kCards && i < c->cards().size(); ++i)
+        at(c->cards().at(i).image, cardRect(i));
+    at(kBetInfo, panelRect());
+    for (int i = 0; i < kLines; ++i) {
+        if (i < c->columnHeaderImages().size())
+            at(c->columnHeaderImages().at(i), suitRect(i));
+        if (i < c->rowHeaderImages().size())
+            at(c->rowHeaderImages().at(i), rankRect(i));
+    }
+    // Any stake may come to lie on a card or a header.
+    const double disc = chipDisc();
+    wanted += lucky16::stakeChipRequests(cardChipDisc(), dpr);
+    wanted += lucky16::stakeChipRequests(disc, dpr);
+    return wanted;
+}
+
+double Lucky16Board::chipDisc() {
+    return 0.052 * screenHeight;
+}
+
+double Lucky16Board::cardChipDisc() const {
+    return std::min(chipDisc(), cardRect(0).height() * 0.6);
+}
+
 void Lucky16Board::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -185,17 +244,17 @@ void Lucky16Board::paintEvent(QPaintEvent*) {
     const Lucky16Controller* c = m_controller;
     if (!c)
         return;
-    const double disc = 0.052 * screenHeight;
+    const double disc = chipDisc();
     auto centredChip = [&](const QRectF& box, const CellContent& content) {
         const QRectF circle(box.center().x() - disc / 2, box.center().y() - disc / 2, disc, disc);
         drawChip(p, circle, *content.chip, content.textSize);
     };
     for (int i = 0; i < kCards && i < c->cards().size(); ++i) {
         const QRectF r = cardRect(i);
-        pictures::draw(p, r, c->cards().at(i).image);
+        pictures::drawWhenPrepared(p, r, c->cards().at(i).image);
         const CellContent content = cardContent(i);
         if (content.chip) {
-            const double d = std::min(disc, r.height() * 0.6);
+            const double d = cardChipDisc();
             const QRectF circle(r.center().x() - d / 2, r.bottom() - d - 2, d, d);
             drawChip(p, circle, *content.chip, content.textSize);
         } else if (!content.text.isEmpty()) {
@@ -203,12 +262,12 @@ void Lucky16Board::paintEvent(QPaintEvent*) {
                      Qt::AlignHCenter | Qt::AlignBottom);
         }
     }
-    pictures::draw(p, panelRect(), QStringLiteral("assets/lucky_16/l_bet_info.png"));
+    pictures::drawWhenPrepared(p, panelRect(), kBetInfo);
     for (int i = 0; i < kLines; ++i) {
         if (i < c->columnHeaderImages().size())
-            pictures::draw(p, suitRect(i), c->columnHeaderImages().at(i));
+            pictures::drawWhenPrepared(p, suitRect(i), c->columnHeaderImages().at(i));
         if (i < c->rowHeaderImages().size())
-            pictures::draw(p, rankRect(i), c->rowHeaderImages().at(i));
+            pictures::drawWhenPrepared(p, rankRect(i), c->rowHeaderImages().at(i));
         const std::pair<QRectF, CellContent> headers[2] = {{suitRect(i), suitContent(i)},
                                                            {rankRect(i), rankContent(i)}};
         for (const auto& [box, content] : headers) {
@@ -281,7 +340,11 @@ QStringList Lucky16Result::itemPictures(int position) const {
 }
 
 QRectF Lucky16Result::itemRect(int position) const {
-    return card_paint::resultCellRect(position, itemCount(), width(), height(), 0.06 * screenWidth,
+    return cellRect(position, itemCount());
+}
+
+QRectF Lucky16Result::cellRect(int position, int count) const {
+    return card_paint::resultCellRect(position, count, width(), height(), 0.06 * screenWidth,
                                       0.025 * screenWidth, 0.12 * screenHeight);
 }
 
@@ -290,33 +353,51 @@ void Lucky16Result::relayout() {
     update();
 }
 
+QList<PictureRequest> Lucky16Result::pictureRequests() const {
+    if (!m_controller)
+        return {};
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted{{kStripBackground, pictures::deviceSize(QSizeF(size()), dpr)}};
+    // The latest item is wide, the others narrow.
+    for (const int position : {0, 1})
+        wanted.append({kStripItem, pictures::deviceSize(cellRect(position, 2).size(), dpr)});
+    wanted += lucky16::resultPictureRequests(*m_controller, pictureBox(), QSizeF(badgeSide, badgeSide), dpr);
+    return wanted;
+}
+
+QSizeF Lucky16Result::pictureBox() {
+    return {0.02 * screenWidth, 0.04 * screenHeight};
+}
+
 void Lucky16Result::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
-    pictures::draw(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"));
+    pictures::drawWhenPrepared(p, rect(), kStripBackground);
     p.setClipRect(rect());
-    const double iw = 0.02 * screenWidth, ih = 0.04 * screenHeight;
+    const double iw = pictureBox().width(), ih = pictureBox().height();
     for (int i = 0; i < itemCount(); ++i) {
         const QRectF item = itemRect(i);
         if (item.left() >= width())
             break;
-        pictures::draw(p, item, QStringLiteral("assets/lucky_16/ee.png"));
+        pictures::drawWhenPrepared(p, item, kStripItem);
         const QStringList pics = itemPictures(i);
         const QPointF c = item.center();
         if (i == 0) {
             if (!pics[0].isEmpty())
-                pictures::drawFitted(p, QRectF(c.x() - iw, c.y() - ih / 2, iw, ih), pics[0]);
+                lucky16::drawFittedWhenPrepared(p, QRectF(c.x() - iw, c.y() - ih / 2, iw, ih), pics[0]);
             if (!pics[1].isEmpty())
-                pictures::drawFitted(p, QRectF(c.x(), c.y() - ih / 2, iw, ih), pics[1]);
+                lucky16::drawFittedWhenPrepared(p, QRectF(c.x(), c.y() - ih / 2, iw, ih), pics[1]);
         } else {
             if (!pics[0].isEmpty())
-                pictures::drawFitted(p, QRectF(c.x() - iw / 2, c.y() - ih, iw, ih), pics[0]);
+                lucky16::drawFittedWhenPrepared(p, QRectF(c.x() - iw / 2, c.y() - ih, iw, ih), pics[0]);
             if (!pics[1].isEmpty())
-                pictures::drawFitted(p, QRectF(c.x() - iw / 2, c.y(), iw, ih), pics[1]);
+                lucky16::drawFittedWhenPrepared(p, QRectF(c.x() - iw / 2, c.y(), iw, ih), pics[1]);
         }
         if (!pics[2].isEmpty())
-            pictures::draw(p, QRectF(c.x() - 9, item.bottom() + 10 - 18, 18, 18), pics[2]);
+            pictures::drawWhenPrepared(
+                p, QRectF(c.x() - badgeSide / 2, item.bottom() + 10 - badgeSide, badgeSide, badgeSide),
+                pics[2]);
     }
 }
 
@@ -343,6 +424,16 @@ QRectF Lucky16CoinList::chipRect(int index) const {
     const double d = 0.08 * screenHeight;
     const double gap = std::max(0.0, (width() - n * d) / (n + 1));
     return QRectF(gap + index * (d + gap), (height() - d) / 2, d, d);
+}
+
+QList<PictureRequest> Lucky16CoinList::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    if (!m_controller)
+        return wanted;
+    for (int i = 0; i < m_controller->chips().size(); ++i)
+        wanted.append({getBoxDecoration(m_controller->chips().at(i).value),
+                       pictures::deviceSize(chipRect(i).size(), devicePixelRatioF())});
+    return wanted;
 }
 
 void Lucky16CoinList::paintEvent(QPaintEvent*) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "games/common/widgets/card_paint.h"
 #include "games/lucky_card_16/model/result16.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +30,16 @@ struct CellContent {
 // A result's rank and suit pictures and its badge, by the controller's tables; a picture is
 // empty for an index off its table, the badge none for a multiplier without one.
 CardResultPictures resultPictures(const Lucky16Controller& controller, const Result16& result);
+
+// Every rank, suit and badge picture a result may show, each fitted into (or, for a badge,
+// stretched over) a box of the sizes given, at `dpr`: what the page asks the store for before
+// any result is in.
+QList<PictureRequest> resultPictureRequests(const Lucky16Controller& controller, QSizeF cardBox,
+                                            QSizeF badgeBox, qreal dpr);
+// Every chip picture a stake may show, stretched over a disc of `side`.
+QList<PictureRequest> stakeChipRequests(double side, qreal dpr);
+// `path` fitted into `where`, from what the store holds (pictures::drawWhenPrepared).
+void drawFittedWhenPrepared(QPainter& p, const QRectF& where, const QString& path);
 
 } // namespace lucky16
 
@@ -54,6 +66,8 @@ public:
     QRectF panelRect() const;
 
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -62,6 +76,9 @@ protected:
 private:
     void switchRemoveModeOff() const;
     QRectF gridRect() const;
+    // The chip disc on a header, and the one on a card.
+    static double chipDisc();
+    double cardChipDisc() const;
 
     QPointer<Lucky16Controller> m_controller;
 };
@@ -78,11 +95,19 @@ public:
     // The pictures of one item: rank, suit and badge (empty when there is none).
     QStringList itemPictures(int position) const;
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static constexpr double badgeSide = 18;
+    // Cell `position` of `count`.
+    QRectF cellRect(int position, int count) const;
+    // The box a rank or suit picture is fitted into.
+    static QSizeF pictureBox();
+
     QPointer<Lucky16Controller> m_controller;
     QPointer<Lucky16ResultViewModel> m_results;
 };
@@ -95,6 +120,8 @@ public:
 
     QRectF chipRect(int index) const;
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

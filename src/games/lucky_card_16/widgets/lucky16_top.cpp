@@ -10,6 +10,7 @@
 #include "games/lucky_card_16/controller/lucky16_controller.h"
 #include "games/lucky_card_16/view_model/lucky16_check_view_model.h"
 #include "games/lucky_card_16/view_model/lucky16_result_view_model.h"
+#include "games/lucky_card_16/widgets/lucky16_panels.h"
 #include "shell/model/json_text.h"
 #include "shell/view_model/profile_view_model.h"
 #include "shell/widgets/text_widgets.h"
@@ -26,6 +27,8 @@ namespace vg {
 namespace {
 
 const QString kBlueBox = QStringLiteral("assets/lucky_16/l_bg_blue.png");
+const QString kClaim = QStringLiteral("assets/claim.png");
+const QString kClose = QStringLiteral("assets/lucky_12/close.png");
 
 // `text` wrapped into `box` on at most `maxLines` lines, the last ending in "…" when it does
 // not fit.
@@ -221,14 +224,24 @@ void Lucky16Top::paintEvent(QPaintEvent*) {
     const QString values[3] = {gameIdText(), drawTimeText(), balanceText()};
     for (int i = 0; i < 3; ++i) {
         const QRectF box = boxRect(i);
-        pictures::draw(p, box, kBlueBox);
+        pictures::drawWhenPrepared(p, box, kBlueBox);
         const QRectF inner = box.adjusted(0.06 * box.width(), 0, -0.06 * box.width(), 0);
         const QRectF half(inner.left(), inner.top(), inner.width() / 2, inner.height());
         drawLines(p, half, labels[i], 2, Qt::AlignLeft);
         drawLines(p, half.translated(half.width(), 0), values[i], i == 0 ? 1 : 2, Qt::AlignRight);
     }
-    pictures::drawFitted(p, claimRect(), QStringLiteral("assets/claim.png"));
-    pictures::draw(p, closeRect(), QStringLiteral("assets/lucky_12/close.png"));
+    lucky16::drawFittedWhenPrepared(p, claimRect(), kClaim);
+    pictures::drawWhenPrepared(p, closeRect(), kClose);
+}
+
+QList<PictureRequest> Lucky16Top::pictureRequests() const {
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted;
+    for (int i = 0; i < 3; ++i)
+        wanted.append({kBlueBox, pictures::deviceSize(boxRect(i).size(), dpr)});
+    wanted.append({kClaim, pictures::deviceSize(pictures::fitted(claimRect(), kClaim).size(), dpr)});
+    wanted.append({kClose, pictures::deviceSize(closeRect().size(), dpr)});
+    return wanted;
 }
 
 void Lucky16Top::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/picture_store.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ public:
     Route* claimDialog() const;
 
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 signals:
     void closeRequested();

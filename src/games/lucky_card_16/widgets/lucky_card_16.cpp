@@ -8,6 +8,7 @@
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/wheel/wheel_widget.h"
 #include "games/common/widgets/card_paint.h"
 #include "games/common/widgets/lobby_game_exit.h"
 #include "games/common/widgets/painted_panel.h"
@@ -41,6 +42,10 @@ namespace {
 const QString kBackground = QStringLiteral("assets/lucky_16/lucky_bg.png");
 const QString kFrame = QStringLiteral("assets/lucky_16/l_wheel_bg_one.png");
 const QString kYellowBox = QStringLiteral("assets/lucky_16/l_bg_yellow.png");
+const QString kBlueBox = QStringLiteral("assets/lucky_16/l_bg_blue.png");
+const QString kCentreDisc = QStringLiteral("assets/lucky_16/l_16_third_wheel.png");
+const QString kBadgeStone = QStringLiteral("assets/lucky_16/badge_stone.png");
+constexpr double kCentreBadge = 20;
 
 template <class T> T* tryLookup(QWidget* from) {
     try {
@@ -65,12 +70,13 @@ QRegion ringMask(int side, double inner) {
 
 } // namespace
 
-LuckyCard16::LuckyCard16(QWidget* parent) : Page(parent) {
+LuckyCard16::LuckyCard16(QWidget* parent) : Page(parent), m_pictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("lucky16"));
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
     // The background covers the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(m_pictures, &PagePictures::ready, this, &LuckyCard16::showWhenReady);
 }
 
 LuckyCard16::~LuckyCard16() = default;
@@ -109,6 +115,7 @@ void LuckyCard16::onFirstFrame() {
         return;
     }
     build();
+    preparePictures();
     connect(m_controller, &Observable::changed, this, &LuckyCard16::refresh);
     connect(m_results, &Observable::changed, this, &LuckyCard16::refresh);
     refresh();
@@ -175,19 +182,22 @@ void LuckyCard16::build() {
             disc.addEllipse(QRectF(r));
             p.save();
             p.setClipPath(disc);
-            pictures::draw(p, r, QStringLiteral("assets/lucky_16/l_16_third_wheel.png"));
+            pictures::drawWhenPrepared(p, r, kCentreDisc);
             p.restore();
             const std::optional<Centre> shown = self->centre();
             if (!shown)
                 return;
-            const double iw = 0.04 * screenWidth, ih = std::min(0.1 * screenHeight, r.height() * 0.62);
-            const double top = r.center().y() - (ih + (shown->badge ? 20 : 0)) / 2;
+            const QSizeF box = centrePictureBox(r.size());
+            const double iw = box.width(), ih = box.height();
+            const double top = r.center().y() - (ih + (shown->badge ? kCentreBadge : 0)) / 2;
             if (!shown->rank.isEmpty())
-                pictures::drawFitted(p, QRectF(r.center().x() - iw, top, iw, ih), shown->rank);
+                lucky16::drawFittedWhenPrepared(p, QRectF(r.center().x() - iw, top, iw, ih), shown->rank);
             if (!shown->suit.isEmpty())
-                pictures::drawFitted(p, QRectF(r.center().x(), top, iw, ih), shown->suit);
+                lucky16::drawFittedWhenPrepared(p, QRectF(r.center().x(), top, iw, ih), shown->suit);
             if (shown->badge)
-                pictures::draw(p, QRectF(r.center().x() - 10, top + ih, 20, 20), *shown->badge);
+                pictures::drawWhenPrepared(
+                    p, QRectF(r.center().x() - kCentreBadge / 2, top + ih, kCentreBadge, kCentreBadge),
+                    *shown->badge);
         },
         root);
     m_centre->setObjectName(QStringLiteral("centre"));
@@ -197,7 +207,7 @@ void LuckyCard16::build() {
     m_badge = new PaintedPanel(
         [](QPainter& p, const QRect& r) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            pictures::drawFitted(p, r, QStringLiteral("assets/lucky_16/badge_stone.png"));
+            lucky16::drawFittedWhenPrepared(p, r, kBadgeStone);
         },
         root);
     m_badge->setObjectName(QStringLiteral("badge"));
@@ -205,10 +215,7 @@ void LuckyCard16::build() {
 
     // The ticket row.
     m_ticketRow = new PaintedPanel(
-        [](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, QStringLiteral("assets/lucky_16/l_bg_blue.png"));
-        },
-        root);
+        [](QPainter& p, const QRect& r) { pictures::drawWhenPrepared(p, r, kBlueBox); }, root);
     m_ticketRow->setObjectName(QStringLiteral("ticketRow"));
     m_ticketField = lucky16::ticketField(m_ticketRow);
     m_check = new Lucky12Btn(
@@ -221,7 +228,7 @@ void LuckyCard16::build() {
 
     m_play = new PaintedPanel(
         [self](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, kYellowBox);
+            pictures::drawWhenPrepared(p, r, kYellowBox);
             if (!self)
                 return;
             const QRectF inner = QRectF(r).adjusted(0.08 * r.width(), 0, -0.08 * r.width(), 0);
@@ -235,7 +242,7 @@ void LuckyCard16::build() {
     repaintWhenShownChanges(m_play, c, [self] { return self ? self->playText() : QString(); });
     m_message = new PaintedPanel(
         [guard](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, kYellowBox);
+            pictures::drawWhenPrepared(p, r, kYellowBox);
             if (!guard)
                 return;
             p.setFont(card_paint::lineFont(QStringLiteral("roboto"), 12, 700, guard->message(),
@@ -248,7 +255,49 @@ void LuckyCard16::build() {
     repaintWhenShownChanges(m_message, c, [guard] { return guard ? guard->message() : QString(); });
 
     relayout();
-    m_root->show();
+    // Shown once its pictures are in: some of its parts draw theirs as they find them.
+    m_root->setVisible(m_pictures->isReady());
+}
+
+QSizeF LuckyCard16::centrePictureBox(QSizeF disc) {
+    return {0.04 * screenWidth, std::min(0.1 * screenHeight, disc.height() * 0.62)};
+}
+
+QList<PictureRequest> LuckyCard16::pictureRequests() const {
+    QList<PictureRequest> wanted{pictures::requestFor(this, kBackground)};
+    if (!m_root)
+        return wanted;
+    const qreal dpr = devicePixelRatioF();
+    wanted.append({kFrame, pictures::deviceSize(m_frameRect.size(), dpr)});
+    wanted += m_top->pictureRequests();
+    wanted += m_board->pictureRequests();
+    wanted += m_resultStrip->pictureRequests();
+    wanted += m_coins->pictureRequests();
+    for (const PictureButton* b : std::initializer_list<const PictureButton*>{m_buttons.first(), m_check})
+        wanted.append(pictures::requestFor(b, b->picturePath()));
+    // Each wheel's picture is square, taken at the wheel's size.
+    for (const WheelWidget* wheel : std::initializer_list<const WheelWidget*>{m_firstWheel, m_secondWheel})
+        wanted.append(pictures::requestFor(wheel, wheel->look().image));
+    wanted.append(pictures::requestFor(m_centre, kCentreDisc));
+    wanted += lucky16::resultPictureRequests(*m_controller, centrePictureBox(m_centre->size()),
+                                             QSizeF(kCentreBadge, kCentreBadge), dpr);
+    wanted.append(
+        {kBadgeStone, pictures::deviceSize(pictures::fitted(m_badge->rect(), kBadgeStone).size(), dpr)});
+    wanted.append(pictures::requestFor(m_ticketRow, kBlueBox));
+    for (const QWidget* box : {m_play, m_message})
+        wanted.append(pictures::requestFor(box, kYellowBox));
+    return wanted;
+}
+
+void LuckyCard16::preparePictures() {
+    m_pictures->want(pictureRequests());
+    showWhenReady();
+}
+
+void LuckyCard16::showWhenReady() {
+    if (m_root)
+        m_root->setVisible(m_pictures->isReady());
+    update();
 }
 
 void LuckyCard16::refresh() {
@@ -264,6 +313,7 @@ void LuckyCard16::resizeEvent(QResizeEvent*) {
     if (m_root)
         m_root->setGeometry(rect());
     relayout();
+    preparePictures();
 }
 
 void LuckyCard16::relayout() {
@@ -353,6 +403,9 @@ void LuckyCard16::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect area = event->rect();
     p.fillRect(area, Qt::black);
+    // Black until the page's pictures are in.
+    if (!m_pictures->isReady())
+        return;
     pictures::drawPart(p, rect(), kBackground, area);
     if (m_root && m_frameRect.intersects(area))
         pictures::drawPart(p, m_frameRect, kFrame, QRectF(area).intersected(m_frameRect));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -29,6 +30,9 @@ class ProfileViewModel;
 // the round's connection and loads the last results. Enter sells the board and Backspace
 // closes the page, except while the ticket field has the focus (they edit it there). A back
 // request asks whether to leave; "Yes" closes the connection and opens the lobby in its place.
+//
+// Its pictures are decoded off the UI thread once it is laid out, so that opening it holds the
+// UI for no decode: meanwhile the page is black and its parts are hidden.
 class LuckyCard16 : public Page {
     Q_OBJECT
 public:
@@ -77,6 +81,10 @@ public:
     PaintedPanel* playBox() const { return m_play; }
     PaintedPanel* messageBox() const { return m_message; }
     Lucky16Btn* button(const QString& label) const;
+    // Its pictures are in and its parts shown.
+    bool isReady() const { return m_pictures->isReady(); }
+    // The pictures the page and its parts paint, laid out as they are.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,12 +97,18 @@ private:
     void setBusy(bool busy, bool redraw);
     QCoro::Task<> sellFromKey();
     void openInfo();
+    // Asks for the pictures of the present layout; the parts show once they are in.
+    void preparePictures();
+    void showWhenReady();
+    // The box the centre's rank and suit pictures are fitted into.
+    static QSizeF centrePictureBox(QSizeF disc);
 
     QPointer<Lucky16Controller> m_controller;
     QPointer<Lucky16ResultViewModel> m_results;
     QPointer<ProfileViewModel> m_profile;
     bool m_started = false;
     bool m_isBusy = false;
+    PagePictures* m_pictures;
 
     QWidget* m_root = nullptr;
     Lucky16Top* m_top = nullptr;

@@ -47,6 +47,17 @@ private:
     QFont m_font;
 };
 
+const QString kToastPicture = QStringLiteral("assets/spin/alert_bg.png");
+const QString kWinToastPicture = QStringLiteral("assets/spin/win_bg.png");
+
+QSize toastSize() {
+    return QSize(int(0.325 * screenWidth), int(0.1 * screenHeight));
+}
+
+QSize winToastSize() {
+    return QSize(250, 230);
+}
+
 // Near the left edge, `left` of the window's width from it, vertically centred.
 Overlay::Placement leftCentred(double left, std::function<QSize()> size) {
     return [left, size = std::move(size)](const QSize& window, const QWidget&) {
@@ -81,20 +92,22 @@ void replaceEntry(QPointer<QWidget>& entry, bool& shown, QWidget* next, QWidget*
 } // namespace
 
 void SpinUtils::showSpiToast(const QString& message, QWidget* context) {
-    auto* entry =
-        new SpinToastEntry(message, QStringLiteral("assets/spin/alert_bg.png"), QColor::fromRgba(0xFFF9AF04),
-                           uiFont(QStringLiteral("roboto"), textSize(0.025, 12), 700), "spinToast");
-    replaceEntry(toastEntry, isToastShown, entry, context,
-                 leftCentred(0.095, [] { return QSize(int(0.325 * screenWidth), int(0.1 * screenHeight)); }));
+    auto* entry = new SpinToastEntry(message, kToastPicture, QColor::fromRgba(0xFFF9AF04),
+                                     uiFont(QStringLiteral("roboto"), textSize(0.025, 12), 700), "spinToast");
+    replaceEntry(toastEntry, isToastShown, entry, context, leftCentred(0.095, toastSize));
     _startImgTimer();
 }
 
 void SpinUtils::showSpiWinToast(const QString& text, QWidget* context) {
-    auto* entry = new SpinToastEntry(text, QStringLiteral("assets/spin/win_bg.png"), Qt::white,
+    auto* entry = new SpinToastEntry(text, kWinToastPicture, Qt::white,
                                      uiFont(QStringLiteral("roboto_bl"), 20, 400), "spinWinToast");
-    replaceEntry(winToastEntry, isWinToastShown, entry, context,
-                 leftCentred(0.062, [] { return QSize(250, 230); }));
+    replaceEntry(winToastEntry, isWinToastShown, entry, context, leftCentred(0.062, winToastSize));
     _startWinTimer();
+}
+
+QList<PictureRequest> SpinUtils::pictureRequests(qreal dpr) {
+    return {{kToastPicture, pictures::deviceSize(QSizeF(toastSize()), dpr)},
+            {kWinToastPicture, pictures::deviceSize(QSizeF(winToastSize()), dpr)}};
 }
 
 QString SpinUtils::textOf(const QWidget* entry) {

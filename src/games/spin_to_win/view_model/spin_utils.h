@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/picture_store.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,6 +25,9 @@ public:
 
     // The text a toast entry shows (for tests); empty for none.
     static QString textOf(const QWidget* entry);
+    // The toasts' pictures at the size they show at `dpr`: a page asks for them as it opens,
+    // so that a toast finds its picture decoded.
+    static QList<PictureRequest> pictureRequests(qreal dpr);
 
 private:
     static void _startImgTimer();

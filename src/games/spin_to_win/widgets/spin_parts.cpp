@@ -104,6 +104,14 @@ QRectF SpinResult::cellRect(int position) const {
     return QRectF(position * (w + 1) - m_offset, 5, w, h);
 }
 
+QList<PictureRequest> SpinResult::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    if (m_controller)
+        for (const spin::JackpotModel& j : m_controller->jackpots())
+            wanted.append({j.image, pictures::deviceSize(badgeSize, devicePixelRatioF())});
+    return wanted;
+}
+
 void SpinResult::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -122,7 +130,8 @@ void SpinResult::paintEvent(QPaintEvent*) {
             drawFittedText(p, r, QString::number(*cell.number), family, textSize(0.045, 20), 700, Qt::white);
         if (cell.badge) {
             // Centred under the cell, its bottom 10 below the cell's.
-            const QRectF badge(r.center().x() - 12.5, r.bottom() + 10 - 18, 25, 18);
+            const QRectF badge(r.center().x() - badgeSize.width() / 2, r.bottom() + 10 - badgeSize.height(),
+                               badgeSize.width(), badgeSize.height());
             pictures::draw(p, badge, *cell.badge);
         }
     }
@@ -251,6 +260,24 @@ QRectF SpinCoinList::circleRect(int index) const {
     return QRectF(gap + index * (w + gap), (height() - h) / 2, w, h);
 }
 
+QRectF SpinCoinList::imageBox(int index) const {
+    const QRectF r = circleRect(index);
+    const double iw = 0.08 * screenWidth, ih = 0.15 * screenHeight;
+    return QRectF(r.center().x() - iw / 2, r.center().y() - ih / 2, iw, ih);
+}
+
+QList<PictureRequest> SpinCoinList::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    if (!m_controller)
+        return wanted;
+    for (int i = 0; i < m_controller->chips().size(); ++i) {
+        const QString& image = m_controller->chips().at(i).image;
+        wanted.append(
+            {image, pictures::deviceSize(pictures::fitted(imageBox(i), image).size(), devicePixelRatioF())});
+    }
+    return wanted;
+}
+
 void SpinCoinList::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -267,10 +294,9 @@ void SpinCoinList::paintEvent(QPaintEvent*) {
             p.setBrush(QColor::fromRgba(chosenColour));
             p.drawEllipse(circle);
         }
-        const double iw = 0.08 * screenWidth, ih = 0.15 * screenHeight;
-        const QRectF imageBox(r.center().x() - iw / 2, r.center().y() - ih / 2, iw, ih);
-        const QRectF face = pictures::fitted(imageBox, chips.at(i).image);
-        pictures::drawFitted(p, imageBox, chips.at(i).image);
+        const QRectF box = imageBox(i);
+        const QRectF face = pictures::fitted(box, chips.at(i).image);
+        pictures::drawFitted(p, box, chips.at(i).image);
         const QRectF label =
             face.adjusted(face.width() * 0.2, face.height() * 0.3, -face.width() * 0.2, -face.height() * 0.3);
         // Dark on the chip's light middle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/picture_store.h"
 #include "games/spin_to_win/model/spin_result_model.h"
 
 #include <QColor>
@@ -48,6 +49,9 @@ public:
     double scrollOffset() const { return m_offset; }
     void scrollTo(double offset);
     void relayout();
+    // Every badge a cell may show.
+    QList<PictureRequest> pictureRequests() const;
+    static constexpr QSizeF badgeSize{25, 18};
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -103,12 +107,17 @@ public:
 
     QRectF circleRect(int index) const;
     void relayout();
+    // The chips' pictures, at their present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // Where chip `index`'s picture is fitted.
+    QRectF imageBox(int index) const;
+
     QPointer<SpinController> m_controller;
 };
 

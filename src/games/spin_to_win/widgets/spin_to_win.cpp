@@ -10,6 +10,7 @@
 #include "games/common/widgets/painted_panel.h"
 #include "games/spin_to_win/controller/spin_controller.h"
 #include "games/spin_to_win/view_model/spin_result_view_model.h"
+#include "games/spin_to_win/view_model/spin_utils.h"
 #include "games/spin_to_win/widgets/spin_exit_dialog.h"
 #include "games/spin_to_win/widgets/spin_info_dialog.h"
 #include "games/spin_to_win/widgets/spin_parts.h"
@@ -34,6 +35,11 @@ const QString kBackground = QStringLiteral("assets/spin/spin_bg.png");
 const QString kRim = QStringLiteral("assets/spin/s_first_wheel.png");
 const QString kHub = QStringLiteral("assets/spin/s_third_wheel.png");
 const QString kFrame = QStringLiteral("assets/spin/show_res.png");
+const QString kSoundOn = QStringLiteral("assets/spin/sp_sound.png");
+const QString kSoundOff = QStringLiteral("assets/spin/spin_sound_off.png");
+const QString kInfo = QStringLiteral("assets/spin/sp_indicate.png");
+const QString kCancel = QStringLiteral("assets/spin/sp_cancel.png");
+constexpr QSizeF kHubBadge(30, 20);
 
 template <class T> T* tryLookup(QWidget* from) {
     try {
@@ -111,8 +117,17 @@ QString SpinTopBar::welcomeText() const {
 }
 
 QString SpinTopBar::soundIcon() const {
-    return !m_page || m_page->soundOn() ? QStringLiteral("assets/spin/sp_sound.png")
-                                        : QStringLiteral("assets/spin/spin_sound_off.png");
+    return !m_page || m_page->soundOn() ? kSoundOn : kSoundOff;
+}
+
+QList<PictureRequest> SpinTopBar::pictureRequests() const {
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted = m_strip->pictureRequests();
+    // Either sound icon may show.
+    for (const auto& [path, item] : {std::pair(kSoundOn, Sound), std::pair(kSoundOff, Sound),
+                                     std::pair(kInfo, Info), std::pair(kCancel, Cancel)})
+        wanted.append({path, pictures::deviceSize(pictures::fitted(itemRect(item), path).size(), dpr)});
+    return wanted;
 }
 
 double SpinTopBar::itemWidth(Item item) const {
@@ -182,8 +197,8 @@ void SpinTopBar::paintEvent(QPaintEvent*) {
     p.fillPath(well, QColor(0x0c, 0x02, 0x1c, 170));
 
     pictures::drawFitted(p, itemRect(Sound), soundIcon());
-    pictures::drawFitted(p, itemRect(Info), QStringLiteral("assets/spin/sp_indicate.png"));
-    pictures::drawFitted(p, itemRect(Cancel), QStringLiteral("assets/spin/sp_cancel.png"));
+    pictures::drawFitted(p, itemRect(Info), kInfo);
+    pictures::drawFitted(p, itemRect(Cancel), kCancel);
 }
 
 void SpinTopBar::mouseReleaseEvent(QMouseEvent* e) {
@@ -200,11 +215,12 @@ void SpinTopBar::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- page ----
 
-SpinToWin::SpinToWin(QWidget* parent) : Page(parent) {
+SpinToWin::SpinToWin(QWidget* parent) : Page(parent), m_pictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("spinToWin"));
     FrameClock::install(this);
     // The background covers the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(m_pictures, &PagePictures::ready, this, &SpinToWin::showWhenReady);
 }
 
 SpinToWin::~SpinToWin() = default;
@@ -254,6 +270,7 @@ void SpinToWin::onFirstFrame() {
         return;
     }
     build();
+    preparePictures();
     connect(m_controller, &Observable::changed, this, &SpinToWin::refresh);
     connect(m_results, &Observable::changed, this, &SpinToWin::refresh);
     refresh();
@@ -336,7 +353,9 @@ void SpinToWin::build() {
             if (!shown || !shown->badge || !self->m_hubText)
                 return;
             const QRect text = self->m_hubText->geometry();
-            pictures::draw(p, QRectF(r.center().x() - 15, text.bottom() + 1, 30, 20), *shown->badge);
+            pictures::draw(
+                p, QRectF(QPointF(r.center().x() - kHubBadge.width() / 2, text.bottom() + 1), kHubBadge),
+                *shown->badge);
         },
         root);
     m_hub->setObjectName(QStringLiteral("hub"));
@@ -356,7 +375,41 @@ void SpinToWin::build() {
     }
 
     relayout();
-    m_root->show();
+    // Shown once its pictures are in: its parts draw theirs from the store.
+    m_root->setVisible(m_pictures->isReady());
+}
+
+QList<PictureRequest> SpinToWin::pictureRequests() const {
+    QList<PictureRequest> wanted{pictures::requestFor(this, kBackground)};
+    if (!m_root)
+        return wanted;
+    const qreal dpr = devicePixelRatioF();
+    wanted.append({kRim, pictures::deviceSize(m_rim.size(), dpr)});
+    wanted += m_top->pictureRequests();
+    wanted += m_coins->pictureRequests();
+    // The wheel's picture is square, taken at the wheel's size.
+    wanted.append(pictures::requestFor(m_wheel, m_wheel->look().image));
+    wanted.append(pictures::requestFor(m_hub, kHub));
+    for (const spin::JackpotModel& j : m_controller->jackpots())
+        wanted.append({j.image, pictures::deviceSize(kHubBadge, dpr)});
+    wanted.append(pictures::requestFor(m_frame, kFrame));
+    wanted += SpinUtils::pictureRequests(dpr);
+    return wanted;
+}
+
+void SpinToWin::preparePictures() {
+    m_pictures->want(pictureRequests());
+    showWhenReady();
+}
+
+void SpinToWin::showWhenReady() {
+    if (m_root && m_pictures->isReady()) {
+        // The frame covers the layers beneath only where its picture is not transparent.
+        m_frame->setMask(opaquePart(pictures::forWidget(m_frame, kFrame, m_frame->size()), m_frame->size()));
+    }
+    if (m_root)
+        m_root->setVisible(m_pictures->isReady());
+    update();
 }
 
 // The latest notification of the controller or the result list: what the page's own pieces
@@ -396,6 +449,7 @@ void SpinToWin::resizeEvent(QResizeEvent*) {
     if (m_root)
         m_root->setGeometry(rect());
     relayout();
+    preparePictures();
 }
 
 void SpinToWin::relayout() {
@@ -453,7 +507,6 @@ void SpinToWin::relayout() {
     m_hub->setMask(discMask(m_hub->width()));
     placeHubText();
     m_frame->setGeometry(centred(side));
-    m_frame->setMask(opaquePart(pictures::forWidget(m_frame, kFrame, m_frame->size()), m_frame->size()));
     placeBulbs();
     for (QWidget* widget : std::initializer_list<QWidget*>{m_wheel, m_hub, m_frame})
         widget->raise();
@@ -491,6 +544,11 @@ void SpinToWin::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     // Every frame of a turning wheel repaints its disc, inside the rim: one copy of the
     // background and the rim composed once per layout, not a fill and two pictures blended.
+    // Black until the page's pictures are in.
+    if (!m_pictures->isReady()) {
+        p.fillRect(area, Qt::black);
+        return;
+    }
     const QRect rim = m_rim.toAlignedRect();
     if (m_root && !rim.isEmpty() && rim.contains(area)) {
         if (m_rimBackdrop.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "games/spin_to_win/controller/spin_controller.h"
 
 #include <QPointer>
@@ -28,6 +29,9 @@ class StrokeText;
 // action and the cancel icon ask whether to leave; "Yes" closes the connection and opens the
 // lobby on top, the page staying beneath it. The info icon opens the rules and history dialog,
 // one at a time.
+//
+// Its pictures are decoded off the UI thread once it is laid out, so that opening it holds the
+// UI for no decode: meanwhile the page is black and its parts are hidden.
 class SpinToWin : public Page {
     Q_OBJECT
 public:
@@ -73,6 +77,10 @@ public:
     QList<SpinWheelBulb*> bulbs() const { return m_bulbs; }
     // The wheel assembly's square (the frame's), in the page's pixels.
     QRectF assemblyRect() const { return m_assembly; }
+    // Its pictures are in and its parts shown.
+    bool isReady() const { return m_pictures->isReady(); }
+    // The pictures the page and its parts paint, laid out as they are.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +93,9 @@ private:
     void showBulbs(bool shown);
     void placeBulbs();
     void placeHubText();
+    // Asks for the pictures of the present layout; the parts show once they are in.
+    void preparePictures();
+    void showWhenReady();
 
     QPointer<SpinController> m_controller;
     QPointer<SpinResultViewModel> m_results;
@@ -93,6 +104,7 @@ private:
     bool m_disposed = false;
     bool m_soundOn = true;
     std::optional<Hub> m_shownHub;
+    PagePictures* m_pictures;
 
     QWidget* m_root = nullptr;
     SpinTopBar* m_top = nullptr;
@@ -131,6 +143,8 @@ public:
     // The icon pictures as drawn now.
     QString soundIcon() const;
     void relayout();
+    // The pictures it and its strip paint, at their present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 signals:
     void soundTapped();

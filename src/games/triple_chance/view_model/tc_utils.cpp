@@ -119,6 +119,10 @@ void Utils::showTrChWinToast(const QString& winAmount, const QString& singleAmou
     _startWinTimer();
 }
 
+PictureRequest Utils::pictureRequest(qreal dpr) {
+    return {kBackground, pictures::deviceSize(QSizeF(noticeSize().toSize()), dpr)};
+}
+
 void Utils::_startWinTimer() {
     Scheduler* s = env().scheduler;
     if (!s)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 
 #include <QPointer>
@@ -49,6 +50,10 @@ public:
 
     static QPointer<QWidget> winToastEntry;
     static bool isWinToastShown;
+
+    // The notice's picture at the size it shows at `dpr`: the page asks for it as it opens, so
+    // that a notice finds its picture decoded.
+    static PictureRequest pictureRequest(qreal dpr);
 
 private:
     static void _startWinTimer();

@@ -13,6 +13,7 @@
 #include "games/common/widgets/painted_panel.h"
 #include "games/triple_chance/controller/triple_chance_controller.h"
 #include "games/triple_chance/info/info_dialog.h"
+#include "games/triple_chance/view_model/tc_utils.h"
 #include "games/triple_chance/view_model/triple_chance_bet_view_model.h"
 #include "games/triple_chance/view_model/triple_chance_result_view_model.h"
 #include "games/triple_chance/view_model/usb_print_triple_c_view_model.h"
@@ -147,6 +148,19 @@ template <class T> T* tryLookup(QWidget* from) {
 }
 
 const QString kBackground = QStringLiteral("assets/triple_chance/t_chance_bg.png");
+const QString kPlayPlate = QStringLiteral("assets/buttons/lucky_play_button.png");
+const QString kSecondsText = QStringLiteral("assets/triple_chance/seconds_text.png");
+const QString kCentreDisc = QStringLiteral("assets/triple_chance/t_center_circle.png");
+const QString kTripleText = QStringLiteral("assets/triple_chance/triple_text.png");
+const QString kWheelFrame = QStringLiteral("assets/triple_chance/circle_bg.png");
+const QString kMessageBar = QStringLiteral("assets/triple_chance/place_chip_bg.png");
+constexpr double kCentreBadge = 20;
+
+// Where the centre disc's "triple" picture is fitted.
+QRectF tripleTextBox(const QRect& disc) {
+    const double tw = 0.05 * screenWidth;
+    return QRectF(disc.center().x() - tw / 2.0, disc.top(), tw, disc.height());
+}
 const QColor kFaintWhite(255, 255, 255, 31);
 
 void drawFaintBox(QPainter& p, const QRectF& r) {
@@ -159,8 +173,11 @@ void drawFaintBox(QPainter& p, const QRectF& r) {
 
 TripleChance::TripleChance(QWidget* parent)
     : Page(parent), m_visit(std::make_shared<GameVisit<TripleChanceController>>()),
-      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
+      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
+      m_background(new PagePictures(this)), m_boardPictures(new PagePictures(this)) {
     setObjectName(QStringLiteral("tripleChance"));
+    connect(m_background, &PagePictures::ready, this, qOverload<>(&QWidget::update));
+    connect(m_boardPictures, &PagePictures::ready, this, &TripleChance::refresh);
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
     // The background covers the whole page, so nothing behind it is painted.
@@ -320,7 +337,7 @@ void TripleChance::buildBoard() {
         [self](QPainter& p, const QRect& r) {
             if (!self)
                 return;
-            pictures::draw(p, r, QStringLiteral("assets/buttons/lucky_play_button.png"));
+            pictures::draw(p, r, kPlayPlate);
             const QRectF inner = QRectF(r).adjusted(0.05 * r.width(), 0, -0.05 * r.width(), 0);
             const double size = 0.015 * screenWidth;
             exit_pop_up::textWidget(
@@ -336,11 +353,7 @@ void TripleChance::buildBoard() {
     });
 
     // Middle column.
-    m_seconds = panel(
-        [](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, QStringLiteral("assets/triple_chance/seconds_text.png"));
-        },
-        "secondsText");
+    m_seconds = panel([](QPainter& p, const QRect& r) { pictures::draw(p, r, kSecondsText); }, "secondsText");
     m_countdown = panel(
         [self](QPainter& p, const QRect& r) {
             if (self)
@@ -368,16 +381,13 @@ void TripleChance::buildBoard() {
             disc.addEllipse(QRectF(r));
             p.save();
             p.setClipPath(disc);
-            pictures::draw(p, r, QStringLiteral("assets/triple_chance/t_center_circle.png"));
+            pictures::draw(p, r, kCentreDisc);
             p.restore();
             const double sw = screenWidth;
             switch (self->centreContent()) {
-            case CentreContent::TripleText: {
-                const double tw = 0.05 * sw;
-                pictures::drawFitted(p, QRectF(r.center().x() - tw / 2.0, r.top(), tw, r.height()),
-                                     QStringLiteral("assets/triple_chance/triple_text.png"));
+            case CentreContent::TripleText:
+                pictures::drawFitted(p, tripleTextBox(r), kTripleText);
                 break;
-            }
             case CentreContent::LastResult: {
                 const QString numbers = self->lastResultNumbers().join(QLatin1Char(' '));
                 const std::optional<QString> badge = self->lastResultBadge();
@@ -389,7 +399,10 @@ void TripleChance::buildBoard() {
                                         {Qt::black, QStringLiteral("roboto"), std::nullopt, true,
                                          badge ? Qt::AlignHCenter | Qt::AlignBottom : Qt::AlignCenter});
                 if (badge)
-                    pictures::draw(p, QRectF(r.center().x() - 10, row.bottom() + 2, 20, 20), *badge);
+                    pictures::draw(p,
+                                   QRectF(r.center().x() - kCentreBadge / 2, row.bottom() + 2, kCentreBadge,
+                                          kCentreBadge),
+                                   *badge);
                 break;
             }
             case CentreContent::MultiplierStrip:
@@ -402,17 +415,13 @@ void TripleChance::buildBoard() {
     repaintWhenShownChanges(m_centre, {c, m_resultVm.data()}, centreKey);
     m_slider = new SlidingTripleContainerList(root);
     m_slider->hide();
-    m_frame = panel(
-        [](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, QStringLiteral("assets/triple_chance/circle_bg.png"));
-        },
-        "wheelFrame");
+    m_frame = panel([](QPainter& p, const QRect& r) { pictures::draw(p, r, kWheelFrame); }, "wheelFrame");
     m_pointer = new PointerView(root);
     m_single = new SingleBetGrid(c, root);
     m_chips = new TripleChanceChipBar(c, root);
     m_message = panel(
         [guard](QPainter& p, const QRect& r) {
-            pictures::draw(p, r, QStringLiteral("assets/triple_chance/place_chip_bg.png"));
+            pictures::draw(p, r, kMessageBar);
             if (guard)
                 triple_chance::plainText(p, r, guard->message(), 10, 700, Qt::red, Qt::AlignCenter);
         },
@@ -461,7 +470,48 @@ void TripleChance::buildBoard() {
         root);
 
     relayout();
-    m_boardRoot->show();
+    preparePictures();
+    // Shown once its pictures are in; the loading view shows until then.
+    m_boardRoot->setVisible(boardShown());
+}
+
+QList<PictureRequest> TripleChance::boardPictureRequests() const {
+    QList<PictureRequest> wanted;
+    if (!m_boardRoot)
+        return wanted;
+    const qreal dpr = devicePixelRatioF();
+    wanted.append(pictures::requestFor(this, kBackground));
+    wanted += m_top->pictureRequests();
+    for (const triple_chance::BetGrid* grid :
+         std::initializer_list<const triple_chance::BetGrid*>{m_single, m_double, m_triple})
+        wanted += grid->pictureRequests();
+    wanted += m_results->pictureRequests();
+    wanted += m_chips->pictureRequests();
+    wanted += m_slider->pictureRequests();
+    wanted.append(m_info->pictureRequest());
+    for (const auto& [part, path] : {std::pair<const QWidget*, QString>(m_playWin, kPlayPlate),
+                                     {m_seconds, kSecondsText},
+                                     {m_centre, kCentreDisc},
+                                     {m_frame, kWheelFrame},
+                                     {m_message, kMessageBar}})
+        wanted.append(pictures::requestFor(part, path));
+    // Each wheel's picture is square, taken at the wheel's size.
+    for (const TripleChanceWheel* wheel : m_wheels)
+        wanted.append(pictures::requestFor(wheel, wheel->look().image));
+    wanted.append(
+        {kTripleText,
+         pictures::deviceSize(pictures::fitted(tripleTextBox(m_centre->rect()), kTripleText).size(), dpr)});
+    if (TripleChanceController* c = controller())
+        for (const JackpotModel& j : c->jackpots())
+            wanted.append({j.image, pictures::deviceSize(QSizeF(kCentreBadge, kCentreBadge), dpr)});
+    wanted.append(triple_chance::Utils::pictureRequest(dpr));
+    return wanted;
+}
+
+void TripleChance::preparePictures() {
+    m_background->want({{kBackground, pictures::deviceSize(QSizeF(size()), devicePixelRatioF())}});
+    if (m_boardRoot)
+        m_boardPictures->want(boardPictureRequests());
 }
 
 void TripleChance::takeDownBoard() {
@@ -504,6 +554,9 @@ void TripleChance::refresh() {
                                 &TripleChance::buildBoard)) {
         return;
     }
+    // The loading view stays until the game view's pictures are in.
+    m_loading->setVisible(!boardShown());
+    m_boardRoot->setVisible(boardShown());
     if (wasLoading)
         update();
     TripleChanceController* c = controller();
@@ -523,6 +576,9 @@ void TripleChance::resizeEvent(QResizeEvent*) {
     if (m_boardRoot)
         m_boardRoot->setGeometry(rect());
     relayout();
+    preparePictures();
+    if (m_boardRoot && m_started)
+        refresh();
 }
 
 void TripleChance::relayout() {
@@ -643,11 +699,13 @@ void TripleChance::paintEvent(QPaintEvent* event) {
     // Mostly the page paints under one part that changed: only that much of the picture is copied.
     const QRect area = event->rect();
     // Black shows only where the background is not opaque (or missing); on every frame of a
-    // draw the fill would cover the wheels' square for nothing.
-    const QPixmap background = pictures::forPainter(p, rect(), kBackground);
+    // draw the fill would cover the wheels' square for nothing. Black too until it is in.
+    const QPixmap background =
+        m_background->isReady() ? pictures::forPainter(p, rect(), kBackground) : QPixmap();
     if (background.isNull() || background.hasAlphaChannel())
         p.fillRect(area, Qt::black);
-    pictures::drawPart(p, rect(), kBackground, area);
+    if (!background.isNull())
+        pictures::drawPart(p, rect(), kBackground, area);
     if (m_loading->isVisible())
         p.fillRect(area, QColor(0, 0, 0, 51));
 }

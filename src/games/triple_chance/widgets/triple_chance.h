@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/navigator.h"
+#include "framework/picture_store.h"
 #include "games/common/widgets/lobby_game_exit.h"
 
 #include <QDateTime>
@@ -61,7 +62,13 @@ public:
     bool onBackRequested() override;
 
     // The parts of the game view, for the tests; none while the loading view shows.
-    QWidget* board() const { return m_boardRoot; }
+    // The game view, once built and its pictures are in; none while the loading view shows.
+    QWidget* board() const { return boardShown() ? m_boardRoot : nullptr; }
+    bool boardShown() const { return m_boardRoot && m_boardPictures->isReady(); }
+    // The background is in; the page is black until then.
+    bool backgroundShown() const { return m_background->isReady(); }
+    // The pictures the game view paints, laid out as it is; none before it is built.
+    QList<PictureRequest> boardPictureRequests() const;
     CardGameLoadingView* loadingView() const { return m_loading; }
     TripleChanceTop* topBar() const { return m_top; }
     TripleChanceResult* resultsPanel() const { return m_results; }
@@ -92,12 +99,18 @@ private:
     void refresh();
     void relayout();
     void openQuitDialog(bool fromTopBar);
+    // Asks for the pictures of the present layout.
+    void preparePictures();
 
     GameVisitPtr<TripleChanceController> m_visit;
     QPointer<TripleChanceResultViewModel> m_resultVm;
     QPointer<ProfileViewModel> m_profile;
     QDateTime m_openedAt;
     bool m_started = false;
+    // The background (the loading view shows it too), and the game view's pictures: the game
+    // view shows once they are in, the loading view until then.
+    PagePictures* m_background;
+    PagePictures* m_boardPictures;
 
     CardGameLoadingView* m_loading = nullptr;
     QWidget* m_boardRoot = nullptr;

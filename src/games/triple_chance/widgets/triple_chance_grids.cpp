@@ -27,6 +27,13 @@ namespace {
 const QString kWinImage = QStringLiteral("assets/triple_chance/win_img.png");
 const QString kBetImage = QStringLiteral("assets/triple_chance/bet_bg.png");
 const QString kRandomLabel = QStringLiteral("RANDOM PICK");
+const QString kGoldenBox = QStringLiteral("assets/lucky_12/golden_box.png");
+const QString kRowButton = QStringLiteral("assets/triple_chance/s_h_btn_bg.png");
+const QString kColumnButton = QStringLiteral("assets/triple_chance/s_btn_bg.png");
+const QString kShineGold = QStringLiteral("assets/buttons/shine_gold.png");
+const QString kFadeGold = QStringLiteral("assets/buttons/fade_gold.png");
+const QString kRandomMarked = QStringLiteral("assets/buttons/green_chip.png");
+const QString kRandomPlain = QStringLiteral("assets/lucky_12/play_chip.png");
 
 // A bet's number as the book stores it: an integer on wheel 1, a text on the others; the two
 // never match each other.
@@ -317,23 +324,52 @@ void BetGrid::paintCell(QPainter& p, int k, const QHash<QString, QString>& amoun
     plainText(p, bottom, *look.amount, amountSize, 700, amountColour, Qt::AlignHCenter | Qt::AlignTop);
 }
 
+QRectF BetGrid::randomLabelRect() const {
+    const QRectF row = randomRowRect();
+    const double labelW = row.width() - 0.22 * screenWidth - 0.01 * screenWidth;
+    return m_kind == Kind::Double ? QRectF(row.right() - labelW, row.top(), labelW, row.height())
+                                  : QRectF(row.left(), row.top(), labelW, row.height());
+}
+
+QRectF BetGrid::randomPlateRect() const {
+    const QRectF label = randomLabelRect();
+    const double plateH = std::min(randomRowRect().height(), 0.011 * screenWidth * 1.6);
+    return QRectF(label.left(), label.center().y() - plateH / 2, label.width(), plateH);
+}
+
+QList<PictureRequest> BetGrid::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    const qreal dpr = devicePixelRatioF();
+    auto at = [&](const QString& path, const QRectF& r) {
+        wanted.append({path, pictures::deviceSize(r.size(), dpr)});
+    };
+    // A cell shows a picture once it holds a stake, or wins.
+    for (const QString& cell : {kBetImage, kWinImage})
+        at(cell, cellRect(0));
+    if (m_kind == Kind::Single || !m_controller)
+        return wanted;
+    at(kGoldenBox, rect());
+    at(kRowButton, rowButtonRect(0));
+    at(kColumnButton, columnButtonRect(0));
+    if (!m_controller->blockLabels().isEmpty())
+        for (const QString& block : {kShineGold, kFadeGold})
+            at(block, blockButtonRect(0));
+    at(kShineGold, randomPlateRect());
+    if (!m_controller->randomCounts().isEmpty())
+        for (const QString& pick : {kRandomMarked, kRandomPlain})
+            at(pick, randomButtonRect(0));
+    return wanted;
+}
+
 void BetGrid::paintRandomRow(QPainter& p) const {
     const double w = screenWidth;
-    const QRectF row = randomRowRect();
-    const double labelW = row.width() - 0.22 * w - 0.01 * w;
-    const QRectF label = m_kind == Kind::Double
-                             ? QRectF(row.right() - labelW, row.top(), labelW, row.height())
-                             : QRectF(row.left(), row.top(), labelW, row.height());
+    const QRectF label = randomLabelRect();
     // The black label on a gold plate, so it reads on the board's dark frame.
-    const double plateH = std::min(row.height(), 0.011 * w * 1.6);
-    pictures::draw(p, QRectF(label.left(), label.center().y() - plateH / 2, label.width(), plateH),
-                   QStringLiteral("assets/buttons/shine_gold.png"));
+    pictures::draw(p, randomPlateRect(), kShineGold);
     plainText(p, label, kRandomLabel, 0.011 * w, 500, Qt::black, Qt::AlignCenter);
     for (int i = 0; i < m_controller->randomCounts().size(); ++i) {
         const QRectF circle = randomButtonRect(i);
-        pictures::draw(p, circle,
-                       randomMarked(i) ? QStringLiteral("assets/buttons/green_chip.png")
-                                       : QStringLiteral("assets/lucky_12/play_chip.png"));
+        pictures::draw(p, circle, randomMarked(i) ? kRandomMarked : kRandomPlain);
         p.setPen(QPen(Qt::red, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
@@ -353,7 +389,7 @@ void BetGrid::paintEvent(QPaintEvent*) {
         gold.setColorAt(1, QColor(0x9A, 0x6B, 0x00));
         p.fillRect(rect(), gold);
     } else {
-        pictures::draw(p, rect(), QStringLiteral("assets/lucky_12/golden_box.png"));
+        pictures::draw(p, rect(), kGoldenBox);
     }
     if (!m_controller)
         return;
@@ -367,17 +403,15 @@ void BetGrid::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(gridRect().adjusted(-2, -2, 2, 2), 5, 5);
     for (int i = 0; i < 10; ++i) {
-        pictures::draw(p, rowButtonRect(i), QStringLiteral("assets/triple_chance/s_h_btn_bg.png"));
-        pictures::draw(p, columnButtonRect(i), QStringLiteral("assets/triple_chance/s_btn_bg.png"));
+        pictures::draw(p, rowButtonRect(i), kRowButton);
+        pictures::draw(p, columnButtonRect(i), kColumnButton);
     }
     if (m_kind == Kind::Triple) {
         const QStringList& labels = m_controller->blockLabels();
         for (int b = 0; b < labels.size(); ++b) {
             const QRectF r = blockButtonRect(b);
             const bool shown = m_controller->blockStart() == labels[b].toInt();
-            pictures::draw(p, r,
-                           shown ? QStringLiteral("assets/buttons/shine_gold.png")
-                                 : QStringLiteral("assets/buttons/fade_gold.png"));
+            pictures::draw(p, r, shown ? kShineGold : kFadeGold);
             p.setPen(QPen(Qt::gray, 1));
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/picture_store.h"
+
 #include <QColor>
 #include <QHash>
 #include <QPointer>
@@ -47,6 +49,8 @@ public:
     // Whether random button `index` carries the last pick's mark.
     bool randomMarked(int index) const;
     void relayout();
+    // The pictures it paints, at its present layout: those of every look a cell may take.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     BetGrid(Kind kind, TripleChanceController* controller, QWidget* parent);
@@ -67,6 +71,8 @@ private:
     QRectF gridRect() const;
     double rowHeight() const;
     QRectF randomRowRect() const;
+    QRectF randomLabelRect() const;
+    QRectF randomPlateRect() const;
     void paintCell(QPainter& p, int k, const QHash<QString, QString>& amounts) const;
     void paintRandomRow(QPainter& p) const;
     void followWinningBlock();

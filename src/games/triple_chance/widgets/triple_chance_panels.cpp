@@ -111,6 +111,16 @@ namespace {
 
 const QColor kGold(0xFF, 0xC1, 0x07);
 const QColor kBar(0x12, 0x12, 0x16);
+const QString kLobbyPlate = QStringLiteral("assets/lucky_new/lobby_button.png");
+const QString kQuit = QStringLiteral("assets/lucky_new/close_mirun_button.png");
+const QString kNamePlate = QStringLiteral("assets/buttons/claim_white_button.png");
+const QString kBalancePlate = QStringLiteral("assets/buttons/lucky_price_button.png");
+const QString kMinimize = QStringLiteral("assets/icon/minimize_icon.png");
+const QString kClose = QStringLiteral("assets/lucky_12/close.png");
+const QString kResultBackground = QStringLiteral("assets/triple_chance/t_c_result_bg.png");
+const QString kGreenButton = QStringLiteral("assets/triple_chance/g_btn_bg.png");
+const QString kChipBar = QStringLiteral("assets/triple_chance/place_chip_bg.png");
+const QString kSelected = QStringLiteral("assets/triple_chance/select_bg.png");
 
 } // namespace
 
@@ -178,6 +188,24 @@ QRectF TripleChanceTop::minimizeRect() const {
     return QRectF(close.left() - 0.008 * w - 0.025 * w, close.top(), 0.025 * w, 0.02 * w);
 }
 
+QRectF TripleChanceTop::nameRect() const {
+    const QRectF welcome = welcomeRect();
+    const double greetW = QFontMetricsF(uiFont(QString(), 0.012 * screenWidth, 900))
+                              .horizontalAdvance(QStringLiteral("Welcome "));
+    return QRectF(welcome.left() + greetW + 2, welcome.top(), 0.1 * screenWidth, welcome.height());
+}
+
+QList<PictureRequest> TripleChanceTop::pictureRequests() const {
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted;
+    for (const auto& [path, where] :
+         {std::pair(kLobbyPlate, lobbyRect()), std::pair(kQuit, quitRect()),
+          std::pair(kNamePlate, nameRect()), std::pair(kBalancePlate, balanceRect()),
+          std::pair(kMinimize, minimizeRect()), std::pair(kClose, closeRect())})
+        wanted.append({path, pictures::deviceSize(where.size(), dpr)});
+    return wanted;
+}
+
 void TripleChanceTop::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -187,13 +215,13 @@ void TripleChanceTop::paintEvent(QPaintEvent*) {
 
     // 1: the lobby plate and the quit button.
     const QRectF lobby = lobbyRect();
-    pictures::draw(p, lobby, QStringLiteral("assets/lucky_new/lobby_button.png"));
+    pictures::draw(p, lobby, kLobbyPlate);
     const QRectF lobbyText = lobby.adjusted(0.1 * lobby.width(), 0, -0.1 * lobby.width(), 0);
     plainText(p, lobbyText, QStringLiteral("LOBBY :"), 0.008 * w, 700, Qt::white,
               Qt::AlignLeft | Qt::AlignVCenter, kalam);
     plainText(p, lobbyText, periodText(), 0.008 * w, 700, Qt::white, Qt::AlignRight | Qt::AlignVCenter,
               kalam);
-    pictures::draw(p, quitRect(), QStringLiteral("assets/lucky_new/close_mirun_button.png"));
+    pictures::draw(p, quitRect(), kQuit);
 
     // 2: the greeting and the name on its white plate.
     const QRectF welcome = welcomeRect();
@@ -201,22 +229,22 @@ void TripleChanceTop::paintEvent(QPaintEvent*) {
     const double greetW = QFontMetricsF(uiFont(QString(), 0.012 * w, 900)).horizontalAdvance(greeting);
     plainText(p, QRectF(welcome.left(), welcome.top(), greetW + 2, welcome.height()), greeting, 0.012 * w,
               900, kGold);
-    const QRectF name(welcome.left() + greetW + 2, welcome.top(), 0.1 * w, welcome.height());
-    pictures::draw(p, name, QStringLiteral("assets/buttons/claim_white_button.png"));
+    const QRectF name = nameRect();
+    pictures::draw(p, name, kNamePlate);
     plainText(p, name.adjusted(0.05 * name.width(), 0, -0.05 * name.width(), 0), userName(), 0.012 * w, 900,
               Qt::black, Qt::AlignCenter, kalam);
 
     // 3: the balance.
     const QRectF balance = balanceRect();
-    pictures::draw(p, balance, QStringLiteral("assets/buttons/lucky_price_button.png"));
+    pictures::draw(p, balance, kBalancePlate);
     const QRectF inner = balance.adjusted(0.08 * balance.width(), 0, -0.08 * balance.width(), 0);
     plainText(p, inner, QStringLiteral("BALANCE:"), 0.01 * w, 900, Qt::white,
               Qt::AlignLeft | Qt::AlignVCenter, kalam);
     plainText(p, inner, balanceText(), 0.01 * w, 900, Qt::black, Qt::AlignRight | Qt::AlignVCenter, kalam);
 
     // 4: the window icons.
-    pictures::draw(p, minimizeRect(), QStringLiteral("assets/icon/minimize_icon.png"));
-    pictures::draw(p, closeRect(), QStringLiteral("assets/lucky_12/close.png"));
+    pictures::draw(p, minimizeRect(), kMinimize);
+    pictures::draw(p, closeRect(), kClose);
 }
 
 void TripleChanceTop::mouseReleaseEvent(QMouseEvent* e) {
@@ -289,11 +317,24 @@ void TripleChanceResult::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
+QList<PictureRequest> TripleChanceResult::pictureRequests() const {
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted{{kResultBackground, pictures::deviceSize(QSizeF(size()), dpr)}};
+    if (m_controller)
+        for (const triple_chance::JackpotModel& j : m_controller->jackpots())
+            wanted.append({j.image, pictures::deviceSize(QSizeF(badgeSide(), badgeSide()), dpr)});
+    return wanted;
+}
+
+double TripleChanceResult::badgeSide() {
+    return 0.008 * screenWidth;
+}
+
 void TripleChanceResult::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const double w = screenWidth;
-    pictures::draw(p, rect(), QStringLiteral("assets/triple_chance/t_c_result_bg.png"));
+    pictures::draw(p, rect(), kResultBackground);
     const QRectF list = listRect();
     const double rowH = height() / 3.0;
     const QString labels[] = {QStringLiteral("Triple"), QStringLiteral("Double"), QStringLiteral("Single")};
@@ -306,7 +347,7 @@ void TripleChanceResult::paintEvent(QPaintEvent*) {
     const QList<Column> cols = columns();
     m_scroll = std::clamp(m_scroll, 0, maxScroll());
     const double cw = columnWidth();
-    const double badge = 0.008 * w;
+    const double badge = badgeSide();
     const QFontMetricsF fm(uiFont(QStringLiteral("roboto"), 0.012 * w, 700));
     for (int i = 0; i < cols.size(); ++i) {
         const double x = list.left() + i * cw - m_scroll;
@@ -342,10 +383,17 @@ QStringList jackpotBadges() {
 
 } // namespace
 
-// Badges 4.5 % by 3 % of the screen width with 5 % on each side, in a window of 8 % by 3 %.
 SlidingTripleContainerList::SlidingTripleContainerList(QWidget* parent)
-    : MultiplierStrip(jackpotBadges(), Geometry{0.08, 0.03, 0.045, 0.03, 0.05}, parent) {
+    : MultiplierStrip(jackpotBadges(), kGeometry, parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QList<PictureRequest> SlidingTripleContainerList::pictureRequests() const {
+    QList<PictureRequest> wanted;
+    const QSizeF badge(kGeometry.badgeWidth * screenWidth, kGeometry.badgeHeight * screenWidth);
+    for (const QString& image : images())
+        wanted.append({image, pictures::deviceSize(badge, devicePixelRatioF())});
+    return wanted;
 }
 
 // ---- green button ----
@@ -369,13 +417,21 @@ void GreenBtnWidget::setVeiled(bool veiled) {
     update();
 }
 
+QRectF GreenBtnWidget::boxRect() const {
+    const double bh = 0.05 * screenHeight;
+    return QRectF(0, (height() - bh) / 2, width(), bh);
+}
+
+PictureRequest GreenBtnWidget::pictureRequest() const {
+    return {kGreenButton, pictures::deviceSize(boxRect().size(), devicePixelRatioF())};
+}
+
 void GreenBtnWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double bh = 0.05 * screenHeight;
-    const QRectF box(0, (height() - bh) / 2, width(), bh);
-    pictures::draw(p, box, QStringLiteral("assets/triple_chance/g_btn_bg.png"));
+    const QRectF box = boxRect();
+    pictures::draw(p, box, kGreenButton);
     plainText(p, box, m_label, 0.03 * screenHeight, 700, QColor(0x0B, 0x3D, 0x0B), Qt::AlignCenter);
     if (m_veiled) {
         p.setPen(Qt::NoPen);
@@ -418,27 +474,47 @@ QRectF TripleChanceChipBar::chipRect(int index) const {
     return QRectF(gap + index * (side + gap), (height() - side) / 2, side, side);
 }
 
+QRectF TripleChanceChipBar::selectRect(const QRectF& holder) {
+    return holder.adjusted(-0.1 * holder.width(), -0.1 * holder.height(), 0.1 * holder.width(),
+                           0.1 * holder.height());
+}
+
+QList<PictureRequest> TripleChanceChipBar::pictureRequests() const {
+    const qreal dpr = devicePixelRatioF();
+    QList<PictureRequest> wanted{{kChipBar, pictures::deviceSize(QSizeF(size()), dpr)}};
+    if (!m_controller)
+        return wanted;
+    for (int i = 0; i < chipCount(); ++i) {
+        const QRectF holder = chipRect(i);
+        wanted.append({kSelected, pictures::deviceSize(selectRect(holder).size(), dpr)});
+        wanted.append(
+            {m_controller->chips().at(i).image, pictures::deviceSize(chipFace(holder).size(), dpr)});
+    }
+    return wanted;
+}
+
+QRectF TripleChanceChipBar::chipFace(const QRectF& holder) {
+    return holder.adjusted(2, 2, -2, -2);
+}
+
 void TripleChanceChipBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    pictures::draw(p, rect(), QStringLiteral("assets/triple_chance/place_chip_bg.png"));
+    pictures::draw(p, rect(), kChipBar);
     if (!m_controller)
         return;
     const auto& chips = m_controller->chips();
     for (int i = 0; i < chips.size(); ++i) {
         const QRectF holder = chipRect(i);
         if (i == m_controller->selectedChipIndex()) {
-            pictures::draw(p,
-                           holder.adjusted(-0.1 * holder.width(), -0.1 * holder.height(),
-                                           0.1 * holder.width(), 0.1 * holder.height()),
-                           QStringLiteral("assets/triple_chance/select_bg.png"));
+            pictures::draw(p, selectRect(holder), kSelected);
         } else {
             p.setPen(QPen(QColor(255, 255, 255, 90), 1));
             p.setBrush(QColor(0x1A, 0x1A, 0x1A));
             p.drawEllipse(holder);
         }
-        const QRectF chip = holder.adjusted(2, 2, -2, -2);
+        const QRectF chip = chipFace(holder);
         QPainterPath clip;
         clip.addEllipse(chip);
         p.save();

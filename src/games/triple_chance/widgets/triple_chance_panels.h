@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/picture_store.h"
 #include "games/common/widgets/multiplier_strip.h"
 
 #include <QColor>
@@ -74,8 +75,12 @@ public:
     QRectF balanceRect() const;
     QRectF minimizeRect() const;
     QRectF closeRect() const;
+    // The plate the user name is written on.
+    QRectF nameRect() const;
 
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 signals:
     void closeRequested();
@@ -107,6 +112,8 @@ public:
     QList<Column> columns() const;
     int scrollOffset() const { return m_scroll; }
     void relayout();
+    // Its background and every badge a column may show.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -115,6 +122,7 @@ protected:
 private:
     double columnWidth() const;
     QRectF listRect() const;
+    static double badgeSide();
     int maxScroll() const;
 
     QPointer<TripleChanceController> m_controller;
@@ -127,6 +135,12 @@ class SlidingTripleContainerList : public MultiplierStrip {
     Q_OBJECT
 public:
     explicit SlidingTripleContainerList(QWidget* parent = nullptr);
+    // Its badges at the size they slide by.
+    QList<PictureRequest> pictureRequests() const;
+
+private:
+    // Badges 4.5 % by 3 % of the screen width with 5 % on each side, in a window of 8 % by 3 %.
+    static constexpr Geometry kGeometry{0.08, 0.03, 0.045, 0.03, 0.05};
 };
 
 // A button on the green picture with its label in dark green. Veiled (the shade over it), it
@@ -140,12 +154,16 @@ public:
     bool veiled() const { return m_veiled; }
     void setVeiled(bool veiled);
     void relayout();
+    PictureRequest pictureRequest() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // The picture's box, within the shade's.
+    QRectF boxRect() const;
+
     QString m_label;
     std::function<void()> m_onTap;
     bool m_veiled = false;
@@ -161,12 +179,18 @@ public:
     QRectF chipRect(int index) const;
     int chipCount() const;
     void relayout();
+    // The pictures it paints, at its present layout.
+    QList<PictureRequest> pictureRequests() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // The chosen chip's highlight round its holder, and a chip's picture in it.
+    static QRectF selectRect(const QRectF& holder);
+    static QRectF chipFace(const QRectF& holder);
+
     QPointer<TripleChanceController> m_controller;
 };
 
