@@ -217,13 +217,9 @@ bool signInTerminal(const Settings& st, StandInServer& server, QString& error) {
     return true;
 }
 
-// The real terminal signed in: the splash's figures, then its peak resident memory `settleMs`
-// after the lobby has drawn its first frame (`lobbyRssMb`).
-StartRun terminalOnce(const Settings& st, double& lobbyRssMb) {
-    StartRun failed;
-    StandInServer server;
-    if (!startTerminalServer(server, failed.error) || !signInTerminal(st, server, failed.error))
-        return failed;
+// The real terminal signed in (signInTerminal) against `server`: the splash's figures, then its
+// peak resident memory `settleMs` after the lobby has drawn its first frame (`lobbyRssMb`).
+StartRun terminalOnce(const Settings& st, StandInServer& server, double& lobbyRssMb) {
     server.clearRequests();
     return startOnce(st, st.terminal, {}, false, [&](QProcess& p, StartRun& run) {
         // The splash reads the profile as it opens the lobby, the lobby once its first frame is up.
@@ -487,6 +483,13 @@ int orchestrate(const Settings& st) {
 
     for (int run = 0; run < st.runs; ++run) {
         std::fprintf(stderr, "bench: run %d of %d\n", run + 1, st.runs);
+        // The terminal's server runs through both turns, so that the floor starts beside it too.
+        StandInServer server;
+        QString serverError;
+        const bool serverUp =
+            startTerminalServer(server, serverError) && signInTerminal(st, server, serverError);
+        if (!serverUp)
+            note(serverError);
         // The floor and ours take turns at going first.
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (run % 2 == 0)) {
@@ -506,7 +509,9 @@ int orchestrate(const Settings& st) {
                 }
             } else {
                 double lobbyRss = 0;
-                const StartRun t = terminalOnce(st, lobbyRss);
+                if (!serverUp)
+                    continue;
+                const StartRun t = terminalOnce(st, server, lobbyRss);
                 if (!t.ok) {
                     note(t.error);
                     continue;
@@ -516,6 +521,7 @@ int orchestrate(const Settings& st) {
                 add(s, QStringLiteral("lobby.rss_mb"), lobbyRss);
             }
         }
+        server.stop();
         QString error;
         const qsizetype lobbyRuns = s.value(QStringLiteral("lobby.band_height")).size();
         if (st.smoke) {
