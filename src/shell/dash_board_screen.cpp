@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -365,14 +366,21 @@ QList<DashBoardScreen::Piece> DashBoardScreen::pieces() const {
 // Drawn one over another as the widgets showing them would draw them, the pixels are the same.
 void DashBoardScreen::composeBackdrop() {
     m_backdrop = QPixmap();
-    // Held for no widget, also while a widget paints a picture of itself: the store lets go
-    // of each picture once it is drawn.
-    const pictures::PaintingFor none(nullptr);
     PictureStore& store = PictureStore::instance();
     const qreal dpr = devicePixelRatioF();
     const QList<Piece> all = pieces();
     const auto deviceSizeOf = [&](const Piece& piece) {
         return pictures::deviceSize(QSizeF(piece.where.size()), dpr);
+    };
+    // Decoded for no widget: the store lets go of each picture once it is drawn. One it gives
+    // none of although it is bundled (it is surveying what a paint asks for) leaves the backdrop
+    // unfinished, and it is not kept.
+    bool whole = true;
+    const auto take = [&](const Piece& piece) {
+        QPixmap picture = store.picture(piece.asset, deviceSizeOf(piece), nullptr);
+        if (picture.isNull() && store.naturalSize(piece.asset).isValid())
+            whole = false;
+        return picture;
     };
     // Decoding a picture holds it at its file's size and at the size shown at once. The largest
     // one over the background is decoded before the background, and what that freed is handed
@@ -386,13 +394,12 @@ void DashBoardScreen::composeBackdrop() {
             largestArea = qint64(s.width()) * s.height();
         }
     }
-    QPixmap first =
-        largest > 0 ? store.picture(all[largest].asset, deviceSizeOf(all[largest]), nullptr) : QPixmap();
+    QPixmap first = largest > 0 ? take(all[largest]) : QPixmap();
     handBackFreedMemory();
 
     // The others are drawn on the background; on black where it is not opaque.
     const QSize device = deviceSizeOf(all[0]);
-    QPixmap canvas = store.picture(kBackground, device, nullptr);
+    QPixmap canvas = take(all[0]);
     if (canvas.size() != device || canvas.hasAlphaChannel()) {
         QPixmap black(device);
         black.fill(Qt::black);
@@ -404,19 +411,18 @@ void DashBoardScreen::composeBackdrop() {
     {
         QPainter p(&canvas);
         for (qsizetype i = 1; i < all.size(); ++i) {
-            p.setClipRect(all[i].within);
-            if (i != largest) {
-                pictures::draw(p, all[i].where, all[i].asset);
+            const QPixmap picture = i == largest ? std::exchange(first, QPixmap()) : take(all[i]);
+            if (picture.isNull())
                 continue;
-            }
             // Where pictures::draw puts a picture: on whole device pixels, at its decoded size.
             const QPointF at(std::round(all[i].where.x() * dpr) / dpr,
                              std::round(all[i].where.y() * dpr) / dpr);
-            p.drawPixmap(QRectF(at, QSizeF(first.size()) / dpr), first, QRectF(first.rect()));
-            first = QPixmap();
+            p.setClipRect(all[i].within);
+            p.drawPixmap(QRectF(at, QSizeF(picture.size()) / dpr), picture, QRectF(picture.rect()));
         }
     }
-    m_backdrop = std::move(canvas);
+    if (whole)
+        m_backdrop = std::move(canvas);
     handBackFreedMemory();
 }
 

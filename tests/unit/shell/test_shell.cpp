@@ -710,7 +710,7 @@ private slots:
     // The lobby's pictures (background, balance plate, icons, board, heading, tiles, logo) are
     // composed into one picture of the page: the same pixels as each drawn over the ones before
     // by a widget of its own, each tile's and icon's under its tap area, and the store keeps
-    // none of them. A new size composes it anew.
+    // none of them. A new size composes it anew; a survey of what it asks for leaves none.
     void lobbyComposesItsPicturesIntoOne() {
         PictureStore& store = PictureStore::instance();
         const QStringList tileImages{"assets/category/lucky_12.png", "assets/category/lucky_card.png",
@@ -724,6 +724,15 @@ private slots:
 
         DashBoardScreen page;
         page.resize(1280, 720);
+        {
+            PictureStore::Survey survey;
+            pictures::paintUnseen(&page);
+            for (const auto& piece : page.pieces())
+                QVERIFY(survey.wanted().contains(PictureRequest{
+                    PictureStore::resourcePath(piece.asset),
+                    pictures::deviceSize(QSizeF(piece.where.size()), page.devicePixelRatioF())}));
+            QVERIFY(page.backdrop().isNull());
+        }
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         const QImage shown = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
