@@ -12,8 +12,14 @@
 #include "probes.h"
 #include "scene.h"
 
+#include "common/async_test.h"
+#include "common/stand_in_log.h"
+#include "framework/environment.h"
 #include "games/common/ticket/card_ticket.h"
 #include "games/common/ticket/card_ticket_printer.h"
+#include "platform/settings_store.h"
+#include "shell/view_model/user_view_model.h"
+#include "support/stand_in_server.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -71,7 +78,8 @@ QString lastLines(const QByteArray& text, int n) {
 }
 
 // One start of a program that marks its first frame: start to first frame, its peak resident
-// memory `settleMs` later, and whatever else it marks before it ends or is stopped.
+// memory `settleMs` later, what `then` measures of it afterwards (while it runs), and whatever
+// else it marks before it ends or is stopped.
 struct StartRun {
     bool ok = false;
     QString error;
@@ -80,7 +88,10 @@ struct StartRun {
     Samples marks;
 };
 
-StartRun startOnce(const Settings& st, const QString& program, const QStringList& args, bool waitForExit) {
+using AfterStart = std::function<void(QProcess&, StartRun&)>;
+
+StartRun startOnce(const Settings& st, const QString& program, const QStringList& args, bool waitForExit,
+                   const AfterStart& then = {}) {
     StartRun run;
     QTemporaryDir scratch;
     const QString marks = scratch.filePath(QStringLiteral("marks"));
@@ -122,7 +133,9 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
     run.startMs = double(firstFrame - t0) / 1e6;
     QThread::msleep(st.settleMs);
     run.rssMb = statusKb(QByteArray::number(p.processId()), "VmHWM") / 1024.0;
-    if (waitForExit) {
+    if (then)
+        then(p, run);
+    if (waitForExit && run.error.isEmpty()) {
         if (!p.waitForFinished(30000))
             run.error = program + QStringLiteral(" did not end");
     }
@@ -136,6 +149,96 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
     readKeyValues(marks, run.marks);
     run.ok = run.error.isEmpty();
     return run;
+}
+
+// The terminal's settings file under the bench's home, where the terminal started with that
+// home reads it.
+QString terminalSettingsFile(const Settings& st) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(st.home + QStringLiteral("/config")));
+    const QString path = QSettingsStore::defaultFilePath();
+    if (saved.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    return path;
+}
+
+// The stand-in server on the address the terminal was built to talk to (its default build
+// setting is the server's default ports). The ports are the defaults that ./run and any other
+// bench's terminal runs use too: a few seconds at a time, so a busy port is waited for.
+bool startTerminalServer(StandInServer& server, QString& error) {
+    const QUrl wanted(QStringLiteral(VG_TERMINAL_GAME_API_URL));
+    // Before its start the server names its addresses at offset 0.
+    const int offset = wanted.port() - QUrl(server.mainUrl()).port();
+    QElapsedTimer waited;
+    waited.start();
+    while (!server.start(offset)) {
+        if (waited.elapsed() > 30000) {
+            error =
+                QStringLiteral("the stand-in server did not start on the terminal's address %1 (its ports "
+                               "held by another program for 30 s?)")
+                    .arg(wanted.toString());
+            return false;
+        }
+        QThread::msleep(1000);
+    }
+    if (server.mainUrl() != wanted.toString(QUrl::StripTrailingSlash)) {
+        error = QStringLiteral("the terminal was built for %1, which the stand-in server (%2) is not")
+                    .arg(wanted.toString(), server.mainUrl());
+        server.stop();
+        return false;
+    }
+    return true;
+}
+
+// User "demo" signed in on this terminal, as a terminal left on at the end of a day: the token
+// and device id it stores, its session bound to that device on the server. The splash then opens
+// the lobby.
+bool signInTerminal(const Settings& st, StandInServer& server, QString& error) {
+    QSettingsStore settings(terminalSettingsFile(st));
+    Environment e;
+    e.settings = &settings;
+    installEnvironment(e);
+    QString deviceId;
+    try {
+        deviceId = test::runTask(UserViewModel::getDeviceId());
+        test::runTask(UserViewModel().saveUser(QStringLiteral("1")));
+    } catch (const std::exception& x) {
+        error = QStringLiteral("the terminal's settings: ") + QString::fromUtf8(x.what());
+        return false;
+    }
+    installEnvironment({});
+    server.loginElsewhere(QStringLiteral("demo"), deviceId);
+    if (server.lastControlStatus() != 200) {
+        error = QStringLiteral("the stand-in server did not bind the session");
+        return false;
+    }
+    return true;
+}
+
+// The real terminal signed in (signInTerminal) against `server`: the splash's figures, then its
+// peak resident memory `settleMs` after the lobby has drawn its first frame (`lobbyRssMb`).
+StartRun terminalOnce(const Settings& st, StandInServer& server, double& lobbyRssMb) {
+    server.clearRequests();
+    return startOnce(st, st.terminal, {}, false, [&](QProcess& p, StartRun& run) {
+        // The splash reads the profile as it opens the lobby, the lobby once its first frame is up.
+        const auto lobbyDrawn = [&] {
+            return test::requestsUnder(server, QStringLiteral("/api/profile/")).size() >= 2;
+        };
+        QElapsedTimer limit;
+        limit.start();
+        while (!lobbyDrawn()) {
+            if (limit.elapsed() > 20000 || p.state() != QProcess::Running) {
+                run.error = QStringLiteral("the terminal did not open the lobby within 20 s\n") +
+                            lastLines(p.readAll(), 10);
+                return;
+            }
+            QThread::msleep(50);
+        }
+        QThread::msleep(st.settleMs);
+        lobbyRssMb = statusKb(QByteArray::number(p.processId()), "VmHWM") / 1024.0;
+    });
 }
 
 bool runAppScene(const Settings& st, const QStringList& pages, bool lobby, Samples& s, QString& error) {
@@ -242,7 +345,8 @@ QList<Row> tableRows() {
          {},
          "VmHWM of the real executable 1 s after its first frame; floor: the empty window likewise"},
         {"peak RSS, lobby", "lobby.rss_mb", "rss_floor_mb", "MB", "<= 2x", ratioAtMost(2),
-         "VmHWM of a fresh app process, lobby settled"},
+         "VmHWM of the real executable signed in (its splash opens the lobby, against the stand-in server) "
+         "1 s after the lobby's first frame (its profile read); floor: the empty window"},
     };
     for (const BenchPage& p : benchPages())
         rows.append({"peak RSS, " + p.title,
@@ -379,6 +483,13 @@ int orchestrate(const Settings& st) {
 
     for (int run = 0; run < st.runs; ++run) {
         std::fprintf(stderr, "bench: run %d of %d\n", run + 1, st.runs);
+        // The terminal's server runs through both turns, so that the floor starts beside it too.
+        StandInServer server;
+        QString serverError;
+        const bool serverUp =
+            startTerminalServer(server, serverError) && signInTerminal(st, server, serverError);
+        if (!serverUp)
+            note(serverError);
         // The floor and ours take turns at going first.
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (run % 2 == 0)) {
@@ -397,15 +508,20 @@ int orchestrate(const Settings& st) {
                         f.marks.value(QStringLiteral("repaints")).value(0) / (wall / 1e9));
                 }
             } else {
-                const StartRun t = startOnce(st, st.terminal, {}, false);
+                double lobbyRss = 0;
+                if (!serverUp)
+                    continue;
+                const StartRun t = terminalOnce(st, server, lobbyRss);
                 if (!t.ok) {
                     note(t.error);
                     continue;
                 }
                 add(s, QStringLiteral("start_ms"), t.startMs);
                 add(s, QStringLiteral("splash.rss_mb"), t.rssMb);
+                add(s, QStringLiteral("lobby.rss_mb"), lobbyRss);
             }
         }
+        server.stop();
         QString error;
         const qsizetype lobbyRuns = s.value(QStringLiteral("lobby.band_height")).size();
         if (st.smoke) {

@@ -396,7 +396,6 @@ private:
         wait(o.settleMs);
         if (lobbyFigures) {
             measureIdle(QStringLiteral("lobby"));
-            peakRss(QStringLiteral("lobby"));
             // What the lobby repaints at rest, for the floor that repaints as much.
             if (const auto* banner = app->findChild<Marquee*>(); banner && banner->isVisible()) {
                 put(QStringLiteral("lobby.band_width"), banner->textBand().width());

@@ -17,15 +17,21 @@
 #include "shell/widgets/app_exit_pop_up.h"
 #include "shell/widgets/exit_pop_up.h"
 #include "shell/widgets/icons.h"
-#include "shell/widgets/picture_label.h"
 #include "shell/widgets/text_widgets.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vg {
 
@@ -35,12 +41,24 @@ QList<GameTile> g_tiles;
 
 const QString kBackground = QStringLiteral("assets/bg_plain.png");
 const QString kBalancePlate = QStringLiteral("assets/balance_button.png");
+const QString kMinimizeIcon = QStringLiteral("assets/icon/minimize_icon.png");
+const QString kCloseIcon = QStringLiteral("assets/icon/close_icon.png");
+const QString kBoard = QStringLiteral("assets/golden_red_bg.png");
+const QString kHeading = QStringLiteral("assets/fun_games_word.png");
+const QString kLogo = QStringLiteral("assets/logo/zq_logo.png");
 
-// A picture that reacts to a tap.
-class TapImage : public PictureLabel {
+// A picture decoded at its file's size and then scaled frees the first into the middle of the
+// heap, where it stays resident until it is handed back.
+void handBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Where a picture of the page's backdrop reacts to a tap; it paints nothing itself.
+class TapArea : public QWidget {
 public:
-    TapImage(const QString& asset, std::function<void()> onTap, QWidget* parent)
-        : PictureLabel(asset, parent), m_onTap(std::move(onTap)) {
+    TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -107,21 +125,18 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent) {
     m_balanceBox->setObjectName(QStringLiteral("balance"));
     m_balanceBox->setAlignment(Qt::AlignCenter);
     m_balanceBox->setStyleSheet(QStringLiteral("color: white;"));
-    m_minimizeIcon = new TapImage(
-        QStringLiteral("assets/icon/minimize_icon.png"), [] {}, this);
-    m_closeIcon = new TapImage(
-        QStringLiteral("assets/icon/close_icon.png"), [this] { showQuitDialog(); }, this);
+    // The icons', the board's, the tiles' and the logo's pictures are in the page's backdrop.
+    m_minimizeIcon = new TapArea([] {}, this);
+    m_closeIcon = new TapArea([this] { showQuitDialog(); }, this);
     m_lockIcon = new LockButton([this] { showLogoutDialog(); }, this);
-
-    m_board = new PictureLabel(QStringLiteral("assets/golden_red_bg.png"), this);
-    m_heading = new PictureLabel(QStringLiteral("assets/fun_games_word.png"), m_board);
+    // Paints nothing either: it holds the tiles where the board shows them.
+    m_board = new QWidget(this);
     const auto models = tiles();
     for (int i = 0; i < models.size(); ++i) {
-        auto* tile = new TapImage(models[i].image, models[i].onTap, m_board);
+        auto* tile = new TapArea(models[i].onTap, m_board);
         tile->setObjectName(QStringLiteral("tile%1").arg(i + 1));
         m_tiles.append(tile);
     }
-    m_logo = new PictureLabel(QStringLiteral("assets/logo/zq_logo.png"), this);
 
     QFont bannerFont(QStringLiteral("roboto"));
     bannerFont.setPixelSize(15);
@@ -131,7 +146,7 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent) {
     // frames do not repaint the page as well.
     m_marquee->setBackdrop([this](QPainter& p) {
         p.translate(-m_marquee->pos());
-        paintBackground(p);
+        paintBackground(p, m_marquee->geometry());
     });
 
     refreshHeader();
@@ -281,8 +296,8 @@ void DashBoardScreen::relayout() {
     const QRect board(int(0.08 * w), int(0.2 * h), int(0.84 * w), int(0.62 * h));
     m_board->setGeometry(board);
     const QSize heading(int(0.3 * w), int(0.1 * h));
-    m_heading->setGeometry((board.width() - heading.width()) / 2, int(0.06 * h), heading.width(),
-                           heading.height());
+    m_heading =
+        QRect((board.width() - heading.width()) / 2, int(0.06 * h), heading.width(), heading.height());
     const QSize tile(int(0.15 * deviceWidth), int(0.25 * h));
     const int n = int(m_tiles.size());
     if (n > 0) {
@@ -293,9 +308,10 @@ void DashBoardScreen::relayout() {
                                     tile.height());
     }
     const int logo = int(0.16 * h);
-    m_logo->setGeometry(board.x() - logo / 3, board.y() - logo / 3, logo, logo);
-    m_logo->raise();
+    m_logo = QRect(board.x() - logo / 3, board.y() - logo / 3, logo, logo);
     m_marquee->setGeometry(0, int(h) - stripH, int(w), stripH);
+    // Composed again for the new layout when next painted; the old one goes first.
+    m_backdrop = QPixmap();
 }
 
 // Greeting and name share one baseline, centred in the header's left box; the name is cut off
@@ -313,17 +329,101 @@ void DashBoardScreen::placeWelcome() {
                             std::max(0, box.width() - greetWidth), name.height());
 }
 
-void DashBoardScreen::paintEvent(QPaintEvent*) {
+void DashBoardScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    paintBackground(p);
+    paintBackground(p, e->region());
 }
 
-void DashBoardScreen::paintBackground(QPainter& p) {
-    p.fillRect(rect(), Qt::black);
-    // Both decoded once at the size they are shown.
-    pictures::draw(p, rect(), kBackground);
-    // The balance plate sits under its centred text.
-    pictures::draw(p, m_balanceBox->geometry(), kBalancePlate);
+void DashBoardScreen::paintBackground(QPainter& p, const QRegion& region) {
+    const QSize device = pictures::deviceSize(QSizeF(size()), devicePixelRatioF());
+    if (device.isEmpty())
+        return;
+    if (m_backdrop.size() != device)
+        composeBackdrop();
+    pictures::copyRegion(p, region, m_backdrop);
+}
+
+QList<DashBoardScreen::Piece> DashBoardScreen::pieces() const {
+    const QRect page = rect();
+    const QRect board = m_board->geometry();
+    QList<Piece> out{{kBackground, page, page},
+                     // The balance plate sits under its centred text.
+                     {kBalancePlate, m_balanceBox->geometry(), page},
+                     {kMinimizeIcon, m_minimizeIcon->geometry(), page},
+                     {kCloseIcon, m_closeIcon->geometry(), page},
+                     {kBoard, board, page},
+                     {kHeading, m_heading.translated(board.topLeft()), board}};
+    for (int i = 0; i < m_tiles.size() && i < g_tiles.size(); ++i)
+        out.append({g_tiles[i].image, m_tiles[i]->geometry().translated(board.topLeft()), board});
+    // Over the board's top left corner.
+    out.append({kLogo, m_logo, page});
+    return out;
+}
+
+// Nothing of the backdrop moves or changes while the layout holds: each picture is decoded at
+// the size it is shown, drawn in its place once and let go, so that the page keeps one picture
+// of its size instead of every one it shows (the board alone is half the background's size).
+// Drawn one over another as the widgets showing them would draw them, the pixels are the same.
+void DashBoardScreen::composeBackdrop() {
+    m_backdrop = QPixmap();
+    PictureStore& store = PictureStore::instance();
+    const qreal dpr = devicePixelRatioF();
+    const QList<Piece> all = pieces();
+    const auto deviceSizeOf = [&](const Piece& piece) {
+        return pictures::deviceSize(QSizeF(piece.where.size()), dpr);
+    };
+    // Decoded for no widget: the store lets go of each picture once it is drawn. One it gives
+    // none of although it is bundled (it is surveying what a paint asks for) leaves the backdrop
+    // unfinished, and it is not kept.
+    bool whole = true;
+    const auto take = [&](const Piece& piece) {
+        QPixmap picture = store.picture(piece.asset, deviceSizeOf(piece), nullptr);
+        if (picture.isNull() && store.naturalSize(piece.asset).isValid())
+            whole = false;
+        return picture;
+    };
+    // Decoding a picture holds it at its file's size and at the size shown at once. The largest
+    // one over the background is decoded before the background, and what that freed is handed
+    // back, so that the page's peak holds only it and the background.
+    qsizetype largest = -1;
+    qint64 largestArea = 0;
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        const QSize s = deviceSizeOf(all[i]);
+        if (qint64(s.width()) * s.height() > largestArea) {
+            largest = i;
+            largestArea = qint64(s.width()) * s.height();
+        }
+    }
+    QPixmap first = largest > 0 ? take(all[largest]) : QPixmap();
+    handBackFreedMemory();
+
+    // The others are drawn on the background; on black where it is not opaque.
+    const QSize device = deviceSizeOf(all[0]);
+    QPixmap canvas = take(all[0]);
+    if (canvas.size() != device || canvas.hasAlphaChannel()) {
+        QPixmap black(device);
+        black.fill(Qt::black);
+        if (!canvas.isNull())
+            QPainter(&black).drawPixmap(0, 0, canvas);
+        canvas = std::move(black);
+    }
+    canvas.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&canvas);
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            const QPixmap picture = i == largest ? std::exchange(first, QPixmap()) : take(all[i]);
+            if (picture.isNull())
+                continue;
+            // Where pictures::draw puts a picture: on whole device pixels, at its decoded size.
+            const QPointF at(std::round(all[i].where.x() * dpr) / dpr,
+                             std::round(all[i].where.y() * dpr) / dpr);
+            p.setClipRect(all[i].within);
+            p.drawPixmap(QRectF(at, QSizeF(picture.size()) / dpr), picture, QRectF(picture.rect()));
+        }
+    }
+    if (whole)
+        m_backdrop = std::move(canvas);
+    handBackFreedMemory();
 }
 
 } // namespace vg

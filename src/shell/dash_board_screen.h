@@ -3,8 +3,10 @@
 #include "framework/navigator.h"
 
 #include <QCoro/QCoroTask>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <optional>
@@ -57,6 +59,18 @@ public:
     QWidget* lockIcon() const { return m_lockIcon; }
     QWidget* minimizeIcon() const { return m_minimizeIcon; }
 
+    // A picture of the page where the layout puts it, shown only inside `within` (page
+    // coordinates).
+    struct Piece {
+        QString asset;
+        QRect where;
+        QRect within;
+    };
+    // Every picture of the page, background first, in the order they lie one over another.
+    QList<Piece> pieces() const;
+    // They composed into one picture of the page's size; null until the page is first painted.
+    const QPixmap& backdrop() const { return m_backdrop; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -65,8 +79,9 @@ private:
     void refreshHeader();
     void relayout();
     void placeWelcome();
-    // What the page itself shows under its children.
-    void paintBackground(QPainter& p);
+    // What the page itself shows under its children, inside `region` (page coordinates).
+    void paintBackground(QPainter& p, const QRegion& region);
+    void composeBackdrop();
 
     QPointer<ProfileViewModel> m_profile;
     std::optional<QString> m_deviceId;
@@ -80,10 +95,11 @@ private:
     QWidget* m_closeIcon = nullptr;
     QWidget* m_lockIcon = nullptr;
     QWidget* m_board = nullptr;
-    QWidget* m_heading = nullptr;
+    QRect m_heading; // on the board
     QList<QWidget*> m_tiles;
-    QWidget* m_logo = nullptr;
+    QRect m_logo;
     Marquee* m_marquee = nullptr;
+    QPixmap m_backdrop;
 };
 
 } // namespace vg

@@ -28,7 +28,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vg;
@@ -665,18 +667,21 @@ private slots:
     }
 
     // The login page and the lobby decode each of their pictures once, at the size shown:
-    // repainting them reads no file.
+    // repainting them reads no file. The store keeps the login page's while it lives; the lobby
+    // keeps its own, composed into one.
     void screensDecodeTheirPicturesOnce_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("keptByTheStore");
         QTest::newRow("login") << "login"
-                               << "assets/auth_bg.png";
+                               << "assets/auth_bg.png" << true;
         QTest::newRow("lobby") << "lobby"
-                               << "assets/bg_plain.png";
+                               << "assets/bg_plain.png" << false;
     }
     void screensDecodeTheirPicturesOnce() {
         QFETCH(QString, screen);
         QFETCH(QString, background);
+        QFETCH(bool, keptByTheStore);
         PictureStore& store = PictureStore::instance();
         {
             std::unique_ptr<QWidget> page;
@@ -689,7 +694,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(page.get()));
             page->grab();
             const QSize device = page->size() * page->devicePixelRatioF();
-            QVERIFY(store.holds(background, device));
+            QCOMPARE(store.holds(background, device), keptByTheStore);
+            if (auto* lobby = qobject_cast<DashBoardScreen*>(page.get()))
+                QCOMPARE(lobby->backdrop().size(), device);
             const int decoded = store.decodeCount();
             for (int i = 0; i < 3; ++i) {
                 page->repaint();
@@ -698,6 +705,79 @@ private slots:
             QCOMPARE(store.decodeCount(), decoded);
         }
         QVERIFY(!store.holds(background, QSize(1280, 720)));
+    }
+
+    // The lobby's pictures (background, balance plate, icons, board, heading, tiles, logo) are
+    // composed into one picture of the page: the same pixels as each drawn over the ones before
+    // by a widget of its own, each tile's and icon's under its tap area, and the store keeps
+    // none of them. A new size composes it anew; a survey of what it asks for leaves none.
+    void lobbyComposesItsPicturesIntoOne() {
+        PictureStore& store = PictureStore::instance();
+        const QStringList tileImages{"assets/category/lucky_12.png", "assets/category/lucky_card.png",
+                                     "assets/category/triple_chance_cat.png"};
+        QList<GameTile> games;
+        for (const QString& image : tileImages)
+            games.append({image, [] { return new QWidget; }});
+        DashBoardScreen::setGameTiles(games);
+        const auto noGames = qScopeGuard([] { DashBoardScreen::setGameTiles({}); });
+        const qint64 held = store.heldBytes();
+
+        DashBoardScreen page;
+        page.resize(1280, 720);
+        {
+            PictureStore::Survey survey;
+            pictures::paintUnseen(&page);
+            for (const auto& piece : page.pieces())
+                QVERIFY(survey.wanted().contains(PictureRequest{
+                    PictureStore::resourcePath(piece.asset),
+                    pictures::deviceSize(QSizeF(piece.where.size()), page.devicePixelRatioF())}));
+            QVERIFY(page.backdrop().isNull());
+        }
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage shown = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QSize device = page.size() * page.devicePixelRatioF();
+        QCOMPARE(page.backdrop().size(), device);
+
+        const QList<DashBoardScreen::Piece> pieces = page.pieces();
+        const auto where = [&](const QString& asset) {
+            for (const auto& piece : pieces)
+                if (piece.asset == asset)
+                    return piece.where;
+            return QRect();
+        };
+        const auto onPage = [&](const QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+        for (int i = 0; i < tileImages.size(); ++i)
+            QCOMPARE(where(tileImages[i]), onPage(page.tileWidget(i)));
+        QCOMPARE(where("assets/icon/minimize_icon.png"), onPage(page.minimizeIcon()));
+        QCOMPARE(where("assets/icon/close_icon.png"), onPage(page.closeIcon()));
+        QCOMPARE(pieces.first().asset, QString("assets/bg_plain.png"));
+        QCOMPARE(pieces.last().asset, QString("assets/logo/zq_logo.png"));
+
+        QImage expected(device, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            for (const auto& piece : pieces) {
+                p.setClipRect(piece.within);
+                pictures::draw(p, piece.where, piece.asset);
+            }
+        }
+        QVERIFY(page.backdrop().toImage().convertToFormat(QImage::Format_RGB32) == expected);
+        // As shown where no text lies over it: the board, its tiles and the logo over its corner.
+        const QRect board = where("assets/golden_red_bg.png").united(where("assets/logo/zq_logo.png"));
+        QVERIFY(!board.isEmpty());
+        QVERIFY(shown.copy(board) == expected.copy(board));
+
+        for (const auto& piece : pieces)
+            QVERIFY2(!store.holds(piece.asset, piece.where.size() * page.devicePixelRatioF()),
+                     qPrintable(piece.asset));
+        QCOMPARE(store.heldBytes(), held);
+
+        page.resize(1024, 600);
+        page.grab();
+        QCOMPARE(page.backdrop().size(), page.size() * page.devicePixelRatioF());
+        QCOMPARE(store.heldBytes(), held);
     }
 
     void toastLaysOutItsTextLiterally() {
