@@ -417,7 +417,6 @@ void LuckyCard12::preparePictures() {
         pictures::paintUnseen(m_boardRoot);
         wanted = survey.wanted();
     }
-    m_backdrop = QPixmap(); // the chip row's paint composed it without its pictures
     m_pictures->want(wanted);
     showWhenPrepared();
 }
@@ -429,6 +428,11 @@ void LuckyCard12::showWhenPrepared() {
 }
 
 const QPixmap& LuckyCard12::backdrop() {
+    // Before its pictures are in (the chip row painting for a survey) it would be composed without
+    // them, at the cost of a page-sized picture.
+    static const QPixmap none;
+    if (!m_pictures->isReady())
+        return none;
     const qreal dpr = devicePixelRatioF();
     if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize())
         m_backdrop = composeBackdrop();
