@@ -1,6 +1,11 @@
 #pragma once
 
+#include "common/async_test.h"
+#include "framework/picture_store.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QHash>
 #include <QObject>
 #include <QPaintEvent>
@@ -55,5 +60,14 @@ private:
     QHash<const QObject*, int> m_counts;
     QHash<const QObject*, QRegion> m_painted;
 };
+
+// Whether `w` paints as `shown` once the picture store has nothing left under way: nothing it
+// showed was waiting for a picture to arrive.
+inline bool paintsTheSameOncePicturesAreIn(QWidget* w, const QImage& shown) {
+    if (!spinUntil([] { return PictureStore::instance().busyWorkers() == 0; }))
+        return false;
+    QCoreApplication::processEvents();
+    return w->grab().toImage() == shown;
+}
 
 } // namespace vg::test

@@ -777,10 +777,8 @@ private slots:
         placeStakes();
         advance(0);
         const QImage betting = window->grab().toImage();
-        // Nothing was left to ask for: painted again once the store is idle, it is the same.
-        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
-        QCoreApplication::processEvents();
-        QCOMPARE(window->grab().toImage(), betting);
+        // Nothing was left to ask for.
+        QVERIFY(test::paintsTheSameOncePicturesAreIn(window, betting));
         QVERIFY(tick(10, 2));
         advance(1400);
         QVERIFY(page->firstWheel()->machine().isSpinning());

@@ -733,10 +733,8 @@ private slots:
         page->toggleSound();
         advance(0);
         const QImage betting = window->grab().toImage();
-        // Nothing was left to ask for: painted again once the store is idle, it is the same.
-        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
-        QCoreApplication::processEvents();
-        QCOMPARE(window->grab().toImage(), betting);
+        // Nothing was left to ask for.
+        QVERIFY(test::paintsTheSameOncePicturesAreIn(window, betting));
         answer("/api/spin/result", resultBody(14, 4, 3, 9002, 450));
         QVERIFY(tick(15, 2));
         advance(700);
