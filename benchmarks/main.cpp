@@ -358,8 +358,12 @@ QList<Row> tableRows() {
                      "VmHWM of a fresh app process, page settled in its betting phase"});
     rows.append({"idle CPU, lobby", "lobby.idle_pct", "idle_floor_pct", "% core", "<= 1 %", atMost(1),
                  "getrusage over the idle window; floor: the empty window idle"});
-    rows.append({"idle CPU, lobby, against its banner's floor", "lobby.idle_pct", "idle_band_floor_pct", "% core",
-                 "", {},
+    rows.append({"idle CPU, lobby, against its banner's floor",
+                 "lobby.idle_pct",
+                 "idle_band_floor_pct",
+                 "% core",
+                 "",
+                 {},
                  "as above; floor: the empty window repainting a band of the banner's size as often as the "
                  "lobby did"});
     for (const BenchPage& p : benchPages())

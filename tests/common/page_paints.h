@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPaintEvent>
 #include <QPointer>

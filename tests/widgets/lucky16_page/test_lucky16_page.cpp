@@ -314,11 +314,13 @@ private slots:
         }
         if (inField) {
             // A tap on the board gives the keys back to the page.
-            QTest::mouseClick(page->board(), Qt::LeftButton, {}, page->board()->cardRect(2).center().toPoint());
+            QTest::mouseClick(page->board(), Qt::LeftButton, {},
+                              page->board()->cardRect(2).center().toPoint());
             QVERIFY(page->hasFocus());
             QTest::keyClick(page, Qt::Key_Return);
             QVERIFY(page->isBusy());
-            QVERIFY2(until([&] { return requestsTo("/api/lucky16/bet").size() == 1; }), qPrintable(QString::number(c()->betList().size())));
+            QVERIFY2(until([&] { return requestsTo("/api/lucky16/bet").size() == 1; }),
+                     qPrintable(QString::number(c()->betList().size())));
         }
     }
 

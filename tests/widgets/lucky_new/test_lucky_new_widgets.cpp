@@ -14,8 +14,8 @@
 #include "games/lucky_card_new/widgets/lucky12_new_strips.h"
 #include "games/lucky_card_new/widgets/lucky12_new_top.h"
 #include "games/lucky_card_new/widgets/lucky_new_board_view.h"
-#include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "games/lucky_card_new/widgets/lucky_new_btn.h"
+#include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "games/lucky_card_new/widgets/lucky_new_random_picks.h"
 #include "games/lucky_card_new/widgets/lucky_new_timer.h"
 #include "platform/audio/audio_controller.h"
@@ -186,7 +186,8 @@ private slots:
             QCOMPARE(strip.cellRect(i).width(), 0.04 * width);
             QVERIFY(strip.cellRect(i).left() > strip.cellRect(i - 1).right()); // newest at the left
         }
-        QVERIFY(strip.grab().save(screenshotDir() + QString("/result_strip_%1x%2.png").arg(width).arg(height)));
+        QVERIFY(
+            strip.grab().save(screenshotDir() + QString("/result_strip_%1x%2.png").arg(width).arg(height)));
     }
 
     // The newest draw's light blinks behind its cell on the page's clock: each change of frame
@@ -326,9 +327,10 @@ private slots:
         QTest::newRow("staked") << true << false << false << false << LuckyNewBoardView::pinkRibbon;
         QTest::newRow("winner") << false << true << true << false << LuckyNewBoardView::greenRibbon;
         QTest::newRow("staked winner") << true << true << true << false << LuckyNewBoardView::pinkRibbon;
-        QTest::newRow("winner, result not shown") << false << true << false << false
-                                                   << LuckyNewBoardView::yellowRibbon;
-        QTest::newRow("winner, betting closed") << false << true << true << true << LuckyNewBoardView::yellowRibbon;
+        QTest::newRow("winner, result not shown")
+            << false << true << false << false << LuckyNewBoardView::yellowRibbon;
+        QTest::newRow("winner, betting closed")
+            << false << true << true << true << LuckyNewBoardView::yellowRibbon;
     }
     void ribbonRules() {
         QFETCH(bool, staked);
@@ -435,7 +437,8 @@ private slots:
         QCOMPARE(root->instance<ProfileViewModel>()->balance().toDouble(), 1000.0 - c.chipValue());
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.columnRect(2).topLeft().toPoint() + QPoint(2, 2));
         QVERIFY(board.columnStake(2) > 0);
-        QTest::mouseClick(&board, Qt::LeftButton, {}, board.rowRect(1).bottomRight().toPoint() - QPoint(2, 2));
+        QTest::mouseClick(&board, Qt::LeftButton, {},
+                          board.rowRect(1).bottomRight().toPoint() - QPoint(2, 2));
         QVERIFY(board.rowStake(1) > 0);
         QVERIFY(host.grab().save(screenshotDir() + "/board_with_bets.png"));
         QCOMPARE(board.timesFixedDrawn(), fixed);

@@ -629,8 +629,8 @@ private slots:
         const QImage framed = page->grab(square).toImage();
         const QImage whole = page->grab().toImage();
         const qreal dpr = whole.devicePixelRatio();
-        const QImage cut = whole.copy(QRect((QPointF(square.topLeft()) * dpr).toPoint(),
-                                            (QSizeF(square.size()) * dpr).toSize()));
+        const QImage cut = whole.copy(
+            QRect((QPointF(square.topLeft()) * dpr).toPoint(), (QSizeF(square.size()) * dpr).toSize()));
         QCOMPARE(framed.convertToFormat(QImage::Format_RGB32), cut.convertToFormat(QImage::Format_RGB32));
         // Again after a new layout.
         updateScreenMetrics(1280, 720);
@@ -641,8 +641,9 @@ private slots:
         QVERIFY(resized != square);
         const QImage again = page->grab().toImage();
         QCOMPARE(page->grab(resized).toImage().convertToFormat(QImage::Format_RGB32),
-                 again.copy(QRect((QPointF(resized.topLeft()) * dpr).toPoint(),
-                                  (QSizeF(resized.size()) * dpr).toSize()))
+                 again
+                     .copy(QRect((QPointF(resized.topLeft()) * dpr).toPoint(),
+                                 (QSizeF(resized.size()) * dpr).toSize()))
                      .convertToFormat(QImage::Format_RGB32));
     }
 
