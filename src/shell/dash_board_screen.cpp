@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -151,6 +152,7 @@ DashBoardScreen::DashBoardScreen(QWidget* parent) : Page(parent) {
 
     refreshHeader();
     relayout();
+    showParts(false);
 }
 
 QList<DashBoardModel> DashBoardScreen::tiles() {
@@ -312,6 +314,14 @@ void DashBoardScreen::relayout() {
     m_marquee->setGeometry(0, int(h) - stripH, int(w), stripH);
     // Composed again for the new layout when next painted; the old one goes first.
     m_backdrop = QPixmap();
+    ++m_layout;
+    showParts(false);
+}
+
+void DashBoardScreen::showParts(bool shown) {
+    for (QWidget* part : std::initializer_list<QWidget*>{m_welcome, m_userName, m_balanceBox, m_minimizeIcon,
+                                                         m_closeIcon, m_lockIcon, m_board, m_marquee})
+        part->setVisible(shown);
 }
 
 // Greeting and name share one baseline, centred in the header's left box; the name is cut off
@@ -334,13 +344,27 @@ void DashBoardScreen::paintEvent(QPaintEvent* e) {
     paintBackground(p, e->region());
 }
 
-void DashBoardScreen::paintBackground(QPainter& p, const QRegion& region) {
+bool DashBoardScreen::isComposed() const {
     const QSize device = pictures::deviceSize(QSizeF(size()), devicePixelRatioF());
-    if (device.isEmpty())
+    return !device.isEmpty() && m_backdrop.size() == device;
+}
+
+void DashBoardScreen::paintBackground(QPainter& p, const QRegion& region) {
+    if (isComposed()) {
+        pictures::copyRegion(p, region, m_backdrop);
         return;
-    if (m_backdrop.size() != device)
-        composeBackdrop();
-    pictures::copyRegion(p, region, m_backdrop);
+    }
+    for (const QRect& r : region)
+        p.fillRect(r, Qt::black);
+    if (PictureStore::Survey::isRunning()) {
+        // What the page shows, though it has them decoded its own way.
+        const qreal dpr = devicePixelRatioF();
+        for (const Piece& piece : pieces())
+            PictureStore::instance().picture(piece.asset,
+                                             pictures::deviceSize(QSizeF(piece.where.size()), dpr), nullptr);
+        return;
+    }
+    compose();
 }
 
 QList<DashBoardScreen::Piece> DashBoardScreen::pieces() const {
@@ -360,27 +384,35 @@ QList<DashBoardScreen::Piece> DashBoardScreen::pieces() const {
     return out;
 }
 
+void DashBoardScreen::compose() {
+    if (m_composing || size().isEmpty())
+        return;
+    m_composing = true;
+    PictureStore::instance().offUiThread(
+        this, [all = pieces(), dpr = devicePixelRatioF()] { return composeBackdrop(all, dpr); },
+        [this, layout = m_layout](QImage composed) {
+            m_composing = false;
+            if (layout != m_layout) {
+                update(); // composed for the layout at hand once this one is gone
+                return;
+            }
+            m_backdrop = QPixmap::fromImage(std::move(composed));
+            showParts(true);
+            update();
+        });
+}
+
 // Nothing of the backdrop moves or changes while the layout holds: each picture is decoded at
 // the size it is shown, drawn in its place once and let go, so that the page keeps one picture
 // of its size instead of every one it shows (the board alone is half the background's size).
 // Drawn one over another as the widgets showing them would draw them, the pixels are the same.
-void DashBoardScreen::composeBackdrop() {
-    m_backdrop = QPixmap();
-    PictureStore& store = PictureStore::instance();
-    const qreal dpr = devicePixelRatioF();
-    const QList<Piece> all = pieces();
+// Off the UI thread: it touches no widget and not the store.
+QImage DashBoardScreen::composeBackdrop(const QList<Piece>& all, qreal dpr) {
     const auto deviceSizeOf = [&](const Piece& piece) {
         return pictures::deviceSize(QSizeF(piece.where.size()), dpr);
     };
-    // Decoded for no widget: the store lets go of each picture once it is drawn. One it gives
-    // none of although it is bundled (it is surveying what a paint asks for) leaves the backdrop
-    // unfinished, and it is not kept.
-    bool whole = true;
     const auto take = [&](const Piece& piece) {
-        QPixmap picture = store.picture(piece.asset, deviceSizeOf(piece), nullptr);
-        if (picture.isNull() && store.naturalSize(piece.asset).isValid())
-            whole = false;
-        return picture;
+        return PictureStore::decode(piece.asset, deviceSizeOf(piece));
     };
     // Decoding a picture holds it at its file's size and at the size shown at once. The largest
     // one over the background is decoded before the background, and what that freed is handed
@@ -394,36 +426,35 @@ void DashBoardScreen::composeBackdrop() {
             largestArea = qint64(s.width()) * s.height();
         }
     }
-    QPixmap first = largest > 0 ? take(all[largest]) : QPixmap();
+    QImage first = largest > 0 ? take(all[largest]) : QImage();
     handBackFreedMemory();
 
     // The others are drawn on the background; on black where it is not opaque.
     const QSize device = deviceSizeOf(all[0]);
-    QPixmap canvas = take(all[0]);
+    QImage canvas = take(all[0]);
     if (canvas.size() != device || canvas.hasAlphaChannel()) {
-        QPixmap black(device);
+        QImage black(device, QImage::Format_RGB32);
         black.fill(Qt::black);
         if (!canvas.isNull())
-            QPainter(&black).drawPixmap(0, 0, canvas);
+            QPainter(&black).drawImage(0, 0, canvas);
         canvas = std::move(black);
     }
     canvas.setDevicePixelRatio(dpr);
     {
         QPainter p(&canvas);
         for (qsizetype i = 1; i < all.size(); ++i) {
-            const QPixmap picture = i == largest ? std::exchange(first, QPixmap()) : take(all[i]);
+            const QImage picture = i == largest ? std::exchange(first, QImage()) : take(all[i]);
             if (picture.isNull())
                 continue;
             // Where pictures::draw puts a picture: on whole device pixels, at its decoded size.
             const QPointF at(std::round(all[i].where.x() * dpr) / dpr,
                              std::round(all[i].where.y() * dpr) / dpr);
             p.setClipRect(all[i].within);
-            p.drawPixmap(QRectF(at, QSizeF(picture.size()) / dpr), picture, QRectF(picture.rect()));
+            p.drawImage(QRectF(at, QSizeF(picture.size()) / dpr), picture, QRectF(picture.rect()));
         }
     }
-    if (whole)
-        m_backdrop = std::move(canvas);
     handBackFreedMemory();
+    return canvas;
 }
 
 } // namespace vg

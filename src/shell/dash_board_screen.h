@@ -3,6 +3,7 @@
 #include "framework/navigator.h"
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -68,8 +69,12 @@ public:
     };
     // Every picture of the page, background first, in the order they lie one over another.
     QList<Piece> pieces() const;
-    // They composed into one picture of the page's size; null until the page is first painted.
+    // They composed into one picture of the page's size, off the UI thread once the page is
+    // first painted at its size; null until then.
     const QPixmap& backdrop() const { return m_backdrop; }
+    // The picture of the page is in for its size: the page shows its parts on it. Until then it
+    // is black and they are hidden.
+    bool isComposed() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -81,7 +86,10 @@ private:
     void placeWelcome();
     // What the page itself shows under its children, inside `region` (page coordinates).
     void paintBackground(QPainter& p, const QRegion& region);
-    void composeBackdrop();
+    // Has the picture of the page composed off the UI thread for the layout at hand.
+    void compose();
+    static QImage composeBackdrop(const QList<Piece>& all, qreal dpr);
+    void showParts(bool shown);
 
     QPointer<ProfileViewModel> m_profile;
     std::optional<QString> m_deviceId;
@@ -100,6 +108,9 @@ private:
     QRect m_logo;
     Marquee* m_marquee = nullptr;
     QPixmap m_backdrop;
+    bool m_composing = false;
+    // Bumped by every layout, so a picture composed for an earlier one is not taken.
+    quint64 m_layout = 0;
 };
 
 } // namespace vg

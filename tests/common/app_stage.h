@@ -34,10 +34,13 @@ template <class T> T* topContent(Navigator* nav) {
     return nav->top() ? qobject_cast<T*>(nav->top()->content()) : nullptr;
 }
 
-// The lobby once it is on top with user `user`'s profile read and its device id known, or null.
+// The lobby once it is on top showing its parts, with user `user`'s profile read and its device
+// id known, or null.
 inline DashBoardScreen* lobbyReady(Navigator* nav, const QString& user = QStringLiteral("demo")) {
     auto* d = topContent<DashBoardScreen>(nav);
-    return d && d->deviceId() && appInstance<ProfileViewModel>().userName() == user ? d : nullptr;
+    return d && d->isComposed() && d->deviceId() && appInstance<ProfileViewModel>().userName() == user
+               ? d
+               : nullptr;
 }
 
 // The real root against the stand-in server on real timers, receipts printed through a private

@@ -1,4 +1,5 @@
 #include "common/async_test.h"
+#include "common/page_paints.h"
 #include "common/paint_counter.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace vg;
 
@@ -107,6 +110,17 @@ class ShellTest : public QObject {
             if (r.toObject().value("path").toString() == path)
                 out.append(r);
         return out;
+    }
+
+    // The lobby's tiles with the three games' pictures, until the guard goes.
+    const QStringList lobbyTileImages{"assets/category/lucky_12.png", "assets/category/lucky_card.png",
+                                      "assets/category/triple_chance_cat.png"};
+    auto showLobbyTiles() {
+        QList<GameTile> games;
+        for (const QString& image : lobbyTileImages)
+            games.append({image, [] { return new QWidget; }});
+        DashBoardScreen::setGameTiles(games);
+        return qScopeGuard([] { DashBoardScreen::setGameTiles({}); });
     }
 
 private slots:
@@ -694,9 +708,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(page.get()));
             page->grab();
             const QSize device = page->size() * page->devicePixelRatioF();
-            QCOMPARE(store.holds(background, device), keptByTheStore);
             if (auto* lobby = qobject_cast<DashBoardScreen*>(page.get()))
-                QCOMPARE(lobby->backdrop().size(), device);
+                QVERIFY(test::spinUntil([&] { return lobby->backdrop().size() == device; }));
+            QCOMPARE(store.holds(background, device), keptByTheStore);
             const int decoded = store.decodeCount();
             for (int i = 0; i < 3; ++i) {
                 page->repaint();
@@ -713,13 +727,8 @@ private slots:
     // none of them. A new size composes it anew; a survey of what it asks for leaves none.
     void lobbyComposesItsPicturesIntoOne() {
         PictureStore& store = PictureStore::instance();
-        const QStringList tileImages{"assets/category/lucky_12.png", "assets/category/lucky_card.png",
-                                     "assets/category/triple_chance_cat.png"};
-        QList<GameTile> games;
-        for (const QString& image : tileImages)
-            games.append({image, [] { return new QWidget; }});
-        DashBoardScreen::setGameTiles(games);
-        const auto noGames = qScopeGuard([] { DashBoardScreen::setGameTiles({}); });
+        const auto noGames = showLobbyTiles();
+        const QStringList& tileImages = lobbyTileImages;
         const qint64 held = store.heldBytes();
 
         DashBoardScreen page;
@@ -735,6 +744,7 @@ private slots:
         }
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(test::spinUntil([&] { return page.isComposed(); }));
         const QImage shown = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QSize device = page.size() * page.devicePixelRatioF();
         QCOMPARE(page.backdrop().size(), device);
@@ -776,8 +786,59 @@ private slots:
 
         page.resize(1024, 600);
         page.grab();
+        QVERIFY(test::spinUntil([&] { return page.isComposed(); }));
         QCOMPARE(page.backdrop().size(), page.size() * page.devicePixelRatioF());
         QCOMPARE(store.heldBytes(), held);
+    }
+
+    // The lobby opens without a decode on the UI thread: black with its parts hidden while its
+    // picture of the page is composed off it, then its parts on it, painted as they stay once
+    // the store has nothing left under way. A new size hides them again until its own is in.
+    void lobbyOpensWithoutDecodingOnTheUiThread_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void lobbyOpensWithoutDecodingOnTheUiThread() {
+        QFETCH(QSize, size);
+        // The banner's text holds still between two grabs.
+        ManualScheduler manual;
+        installEnv(&manual);
+        const auto realTimers = qScopeGuard([this] { installEnv(&timers); });
+        PictureStore& store = PictureStore::instance();
+        const auto noGames = showLobbyTiles();
+        const int decodes = store.decodeCount();
+        updateScreenMetrics(size.width(), size.height());
+        DashBoardScreen page;
+        page.resize(size);
+        const QList<QWidget*> parts{page.findChild<QLabel*>("welcome"),
+                                    page.findChild<QLabel*>("balance"),
+                                    page.closeIcon(),
+                                    page.lockIcon(),
+                                    page.tileWidget(0),
+                                    page.findChild<Marquee*>()};
+        const auto partsShown = [&](bool shown) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](QWidget* w) { return w && w->isVisible() == shown; });
+        };
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        if (!page.isComposed()) {
+            QVERIFY(partsShown(false));
+            QCOMPARE(page.grab().toImage().pixelColor(size.width() / 2, size.height() / 2),
+                     QColor(Qt::black));
+        }
+        QVERIFY(test::spinUntil([&] { return page.isComposed(); }));
+        QVERIFY(partsShown(true));
+        QVERIFY(test::paintsTheSameOncePicturesAreIn(&page, page.grab().toImage()));
+
+        page.resize(size - QSize(100, 60));
+        QVERIFY(!page.isComposed() && partsShown(false));
+        page.grab();
+        QVERIFY(test::spinUntil([&] { return page.isComposed(); }));
+        QVERIFY(partsShown(true));
+        page.grab();
+        QCOMPARE(store.decodeCount(), decodes);
     }
 
     void toastLaysOutItsTextLiterally() {
