@@ -112,7 +112,9 @@ void Marquee::follow() {
                 const double t = double((now - m_origin).count()) / 1000.0;
                 if (const double shown = shownOffsetAt(t); shown != m_shownOffset) {
                     m_shownOffset = shown;
-                    update(textBand());
+                    // Painted and flushed in this wake-up: an update would post its request
+                    // and wake the loop once more for it.
+                    repaint(textBand());
                 }
                 if (resting(t))
                     follow(); // this frame drew the text at rest: off the clock until the next pass
