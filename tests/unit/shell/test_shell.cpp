@@ -822,12 +822,10 @@ private slots:
                                [&](QWidget* w) { return w && w->isVisible() == shown; });
         };
         page.show();
+        // Its first paint starts the composing; what comes of it arrives through the event loop.
+        QVERIFY(!page.isComposed() && partsShown(false));
+        QCOMPARE(page.grab().toImage().pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::black));
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        if (!page.isComposed()) {
-            QVERIFY(partsShown(false));
-            QCOMPARE(page.grab().toImage().pixelColor(size.width() / 2, size.height() / 2),
-                     QColor(Qt::black));
-        }
         QVERIFY(test::spinUntil([&] { return page.isComposed(); }));
         QVERIFY(partsShown(true));
         QVERIFY(test::paintsTheSameOncePicturesAreIn(&page, page.grab().toImage()));
