@@ -1,9 +1,12 @@
 #include "shell/marquee.h"
 
 #include "framework/environment.h"
+#include "framework/picture_store.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -16,10 +19,6 @@ Marquee::Marquee(QString text, QFont font, QColor color, QWidget* parent)
     m_passDistance = fm.horizontalAdvance(m_text) + blankSpace;
     // Its glyphs may reach a pixel beyond the line's own height.
     m_lineHeight = int(std::ceil(fm.ascent() + fm.descent())) + 2;
-    m_line.setText(m_text);
-    m_line.setTextFormat(Qt::PlainText);
-    m_line.setPerformanceHint(QStaticText::AggressiveCaching);
-    m_line.prepare(QTransform(), m_font);
 }
 
 double Marquee::elapsedSeconds() const {
@@ -89,17 +88,114 @@ Millis Marquee::nextMoveAfter(Millis now, double shown) const {
     return at;
 }
 
+namespace {
+
+// Where `glyph` (drawn alone on transparent) has any coverage.
+QRect coverageOf(const QImage& glyph) {
+    QRect covered;
+    for (int y = 0; y < glyph.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(glyph.constScanLine(y));
+        for (int x = 0; x < glyph.width(); ++x)
+            if (qAlpha(line[x]))
+                covered |= QRect(x, y, 1, 1);
+    }
+    return covered;
+}
+
+bool overlap(const QImage& a, const QRect& aCovered, const QImage& b, const QRect& bCovered) {
+    const QRect both = aCovered & bCovered;
+    for (int y = both.top(); y <= both.bottom(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = both.left(); x <= both.right(); ++x)
+            if (qAlpha(la[x]) && qAlpha(lb[x]))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int Marquee::layerMargin() const {
+    return m_lineHeight;
+}
+
+// Each copy's glyphs go into layers: none overlaps another of its layer, and each lies in a
+// later layer than every glyph before it that it overlaps. Laid on the background one after
+// another, the layers blend each pixel as the glyphs drawn one after another would: a frame
+// copies each layer (two for the lobby's line) instead of blitting every glyph of every copy.
+void Marquee::drawLayers() {
+    const qreal dpr = devicePixelRatioF();
+    m_layers.clear();
+    m_layersFor = QSize(width(), height());
+    QTextLayout layout(m_text, m_font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            QGlyphRun one = run;
+            one.setGlyphIndexes({run.glyphIndexes().at(i)});
+            one.setPositions({run.positions().at(i)});
+            glyphs.append(one);
+        }
+    const int margin = layerMargin();
+    const QSize layerSize(width() + int(std::ceil(m_passDistance)) + 2 * margin, m_lineHeight);
+    const QSize copySize(int(std::ceil(m_passDistance)) + 2 * margin, m_lineHeight);
+    const auto transparent = [dpr](QSize logical) {
+        QImage image(pictures::deviceSize(QSizeF(logical), dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    // The copies where the old way drew them, `margin` in from the layers' left edge.
+    for (double x = margin; x < layerSize.width() - margin; x += m_passDistance) {
+        // Each glyph alone, on whole pixels from its place in the layers: the same coverage.
+        const double left = std::floor(x) - margin;
+        QList<QImage> alone;
+        QList<QRect> covered;
+        QList<int> layerOf;
+        for (const QGlyphRun& glyph : glyphs) {
+            QImage image = transparent(copySize);
+            QPainter g(&image);
+            g.setPen(m_color);
+            g.drawGlyphRun(QPointF(x - left, 0), glyph);
+            g.end();
+            int layer = 0;
+            const QRect c = coverageOf(image);
+            for (qsizetype i = 0; i < alone.size(); ++i)
+                if (layerOf[i] + 1 > layer && overlap(alone[i], covered[i], image, c))
+                    layer = layerOf[i] + 1;
+            while (m_layers.size() <= layer)
+                m_layers.append(transparent(layerSize));
+            QPainter l(&m_layers[layer]);
+            l.setPen(m_color);
+            l.drawGlyphRun(QPointF(x, 0), glyph);
+            alone.append(std::move(image));
+            covered.append(c);
+            layerOf.append(layer);
+        }
+    }
+}
+
+void Marquee::resizeEvent(QResizeEvent*) {
+    m_layers.clear();
+}
+
 void Marquee::paintEvent(QPaintEvent*) {
     QPainter p(this);
     m_beneath.paint(p);
-    p.setFont(m_font);
-    p.setPen(m_color);
-    const double d = passDistance();
+    if (m_layers.isEmpty() || m_layersFor != size() ||
+        m_layers.first().devicePixelRatio() != devicePixelRatioF())
+        drawLayers();
     // Where the latest frame put it: a repaint for another reason shows what is on screen.
     const double offset = m_frames.isActive() ? m_shownOffset : shownOffsetAt(elapsedSeconds());
-    // The line's top at the strip's: its baseline one ascent down, as the text sits.
-    for (double x = startPadding - offset; x < width(); x += d)
-        p.drawStaticText(QPointF(x, 0), m_line);
+    // The line's top at the strip's, its first copy `startPadding` in, less the offset: on whole
+    // device pixels, so the layers are copied, not resampled.
+    const QPointF at(startPadding - offset - layerMargin(), 0);
+    for (const QImage& layer : m_layers)
+        p.drawImage(at, layer);
 }
 
 void Marquee::follow() {

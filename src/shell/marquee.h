@@ -4,7 +4,8 @@
 #include "framework/repaint.h"
 
 #include <QFont>
-#include <QStaticText>
+#include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
@@ -63,8 +65,14 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color;
-    // Laid out once: a frame only places the copies.
-    QStaticText m_line;
+    // The line's copies across the strip and beyond it by a pass, drawn once for its size: a
+    // frame only places them.
+    QList<QImage> m_layers;
+    QSize m_layersFor;
+    void drawLayers();
+    // How far in from the layers' left edge their first copy starts: room for glyphs reaching
+    // left of it.
+    int layerMargin() const;
     double m_passDistance = 0;
     int m_lineHeight = 0; // the glyphs' rows
     Backdrop m_beneath;

@@ -11,6 +11,7 @@
 #include "games/common/info/info_table.h"
 #include "helper/app_exception.h"
 #include "platform/audio/fake_audio_backend.h"
+#include "platform/fonts.h"
 #include "platform/settings_store.h"
 #include "shell/auth/login_screen.h"
 #include "shell/dash_board_screen.h"
@@ -32,9 +33,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
+#include <QStaticText>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vg;
 
@@ -678,6 +682,61 @@ private slots:
             QCOMPARE(counter.paints, 0);
         }
         installEnv(&timers);
+    }
+
+    // The banner shows its line as the copies drawn glyph after glyph where they lie would, to
+    // the pixel, at every offset of a pass, on a background that blends differently everywhere.
+    void marqueeShowsTheLineAsDrawnCopyByCopy() {
+        QVERIFY(registerFonts());
+        ManualScheduler manual;
+        installEnv(&manual);
+        const auto realTimers = qScopeGuard([this] { installEnv(&timers); });
+        QWidget page;
+        FrameClock* clock = FrameClock::install(&page);
+        QFont font(QStringLiteral("roboto"));
+        font.setPixelSize(15);
+        font.setWeight(QFont::Bold);
+        const QString text = QStringLiteral("Welcome to Vorta Games");
+        auto* marquee = new Marquee(text, font, Qt::white, &page);
+        const QSize size(1920, 31);
+        const auto background = [size](QPainter& p) {
+            QLinearGradient shade(0, 0, size.width(), size.height());
+            shade.setColorAt(0, QColor(0x30, 0x00, 0x10));
+            shade.setColorAt(1, QColor(0xd0, 0x80, 0x20));
+            p.fillRect(QRect(QPoint(), size), shade);
+        };
+        marquee->setBackdrop(background);
+        marquee->setGeometry(QRect(QPoint(), size));
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QStaticText line(text);
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(QTransform(), font);
+        const auto render = [&](const std::function<void(QPainter&)>& paint) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            paint(p);
+            return image;
+        };
+        QSet<double> offsets;
+        while (manual.now() < Millis(qint64(marquee->passDuration() * 1000))) {
+            manual.advance(clock->interval());
+            const double offset = marquee->shownOffsetAt(marquee->elapsedSeconds());
+            offsets << offset;
+            const QImage shown = render([&](QPainter& p) { marquee->render(&p); });
+            const QImage drawn = render([&](QPainter& p) {
+                background(p);
+                p.setFont(font);
+                p.setPen(Qt::white);
+                for (double x = Marquee::startPadding - offset; x < size.width();
+                     x += marquee->passDistance())
+                    p.drawStaticText(QPointF(x, 0), line);
+            });
+            QVERIFY2(shown == drawn, qPrintable(QString::number(offset)));
+        }
+        QVERIFY(offsets.size() > marquee->passDistance() / 2);
     }
 
     // The login page and the lobby decode each of their pictures once, at the size shown:
