@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,7 +111,6 @@ void FrameClock::unsubscribe(quint64 id) {
     if (m_subscribers.empty() && m_scheduled) {
         m_scheduled = false;
         ++m_generation;
-        m_timer.stop();
     }
 }
 
@@ -147,26 +145,12 @@ void FrameClock::scheduleNext() {
     ++m_generation; // a later frame scheduled before gives way to this one
     m_scheduled = true;
     m_scheduledAt = at;
-    // On the application's timers, one timer of its own: a single-shot timer for each frame
-    // would make and register a timer object every frame.
-    if (dynamic_cast<TimerScheduler*>(s)) {
-        m_timer.start(int((at - s->now()).count()), Qt::PreciseTimer, this);
-        return;
-    }
     s->after(at - s->now(), this, [this, generation = m_generation] {
         if (generation != m_generation)
             return;
         m_scheduled = false;
         frame();
     });
-}
-
-void FrameClock::timerEvent(QTimerEvent* e) {
-    if (e->timerId() != m_timer.timerId())
-        return QObject::timerEvent(e);
-    m_timer.stop();
-    m_scheduled = false;
-    frame();
 }
 
 void FrameClock::frame() {

@@ -2,7 +2,6 @@
 
 #include "framework/scheduler.h"
 
-#include <QBasicTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -50,9 +49,7 @@ public:
         // without looking the page's clock up again.
         FrameClock* clock() const { return isActive() ? m_clock.data() : nullptr; }
         // That clock while running, else the one `w`'s animations run on.
-        FrameClock* clockOr(const QWidget* w) const {
-            return isActive() ? m_clock.data() : FrameClock::of(w);
-        }
+        FrameClock* clockOr(const QWidget* w) const { return isActive() ? m_clock.data() : FrameClock::of(w); }
         // Frames before `at` (the clock's time) pass this subscriber by; it is called again on
         // the first frame at or after `at`, then on every frame unless it sleeps again.
         void sleepUntil(Millis at);
@@ -78,9 +75,6 @@ public:
     Millis nextFrameAt() const { return m_scheduledAt; }
     quint64 frameCount() const { return m_frames; }
 
-protected:
-    void timerEvent(QTimerEvent* e) override;
-
 private:
     struct Subscriber {
         std::function<void()> onFrame;
@@ -92,7 +86,6 @@ private:
     Millis boundaryAtOrAfter(Millis at) const;
     void scheduleNext();
     void frame();
-    QBasicTimer m_timer; // the next frame's, on the application's timers
 
     std::map<quint64, Subscriber> m_subscribers;
     quint64 m_nextId = 1;
