@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -458,6 +459,27 @@ private slots:
         auto again = clock.subscribe([&] { ++frames; });
         scheduler.advance(frame - Millis(5));
         QCOMPARE(frames, 11);
+    }
+
+    // On the application's timers as well: frames while someone listens, none once nobody
+    // does, and a sleeper told to wake sooner wakes then.
+    void clockRunsOnTheApplicationsTimers() {
+        TimerScheduler timers;
+        env().scheduler = &timers;
+        const auto virtualTime = qScopeGuard([this] { env().scheduler = &scheduler; });
+        FrameClock clock;
+        int frames = 0;
+        auto s = clock.subscribe([&] { ++frames; });
+        QVERIFY(QTest::qWaitFor([&] { return frames >= 3; }));
+        s.stop();
+        QVERIFY(!clock.isRunning());
+        const quint64 stopped = clock.frameCount();
+        QTest::qWait(int(clock.interval().count()) * 4);
+        QCOMPARE(clock.frameCount(), stopped);
+        int woken = 0;
+        FrameClock::Subscription sleeper = clock.subscribeAt(timers.now() + Millis(60000), [&] { ++woken; });
+        sleeper.sleepUntil(timers.now() + Millis(20));
+        QVERIFY(QTest::qWaitFor([&] { return woken > 0; }));
     }
 
     // Subscribers may stop themselves, each other, or subscribe anew during a frame.
