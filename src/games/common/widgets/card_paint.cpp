@@ -26,7 +26,8 @@ void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
 QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box) {
     const QFont f = uiFont(family, size, weight);
     const double wide = QFontMetricsF(f).horizontalAdvance(text);
-    const double scale = std::min({1.0, box.width() / std::max(1.0, wide), box.height() / std::max(1.0, size)});
+    const double scale =
+        std::min({1.0, box.width() / std::max(1.0, wide), box.height() / std::max(1.0, size)});
     return scale < 1.0 ? uiFont(family, std::max(1.0, size * scale), weight) : f;
 }
 

@@ -45,7 +45,8 @@ namespace lucky_new {
 // A panel painted by a function; only the left button taps it.
 class PaintPanel : public PaintedPanel {
 public:
-    PaintPanel(Painter painter, QWidget* parent) : PaintedPanel(std::move(painter), parent, Taps::LeftButton) {}
+    PaintPanel(Painter painter, QWidget* parent)
+        : PaintedPanel(std::move(painter), parent, Taps::LeftButton) {}
 };
 
 // The disc on the wheels' hub.
@@ -231,7 +232,9 @@ void LuckyCardNew::buildBoard() {
     connect(m_top, &Lucky12NewTop::closeRequested, this, &LuckyCardNew::openTopBarDialog);
 
     m_info = new PaintPanel(
-        [](QPainter& p, const QRect& r) { drawAssetFitted(p, r, QStringLiteral("assets/lucky_new/info.png")); },
+        [](QPainter& p, const QRect& r) {
+            drawAssetFitted(p, r, QStringLiteral("assets/lucky_new/info.png"));
+        },
         root);
     m_info->setObjectName(QStringLiteral("info"));
     m_info->setCursor(Qt::PointingHandCursor);
@@ -326,7 +329,13 @@ void LuckyCardNew::buildBoard() {
         return self ? std::pair(self->playText(), self->winText()) : std::pair<QString, QString>();
     });
     m_timer = new LuckyNewTimer(c, root);
-    m_bet = new LuckyNewBtn(QStringLiteral("Bet"), [self] { if (self) self->submitFromButton(); }, root);
+    m_bet = new LuckyNewBtn(
+        QStringLiteral("Bet"),
+        [self] {
+            if (self)
+                self->submitFromButton();
+        },
+        root);
     m_clear = new LuckyNewBtn(
         QStringLiteral("CLEAR"),
         [guard, page] {
@@ -484,11 +493,13 @@ void LuckyCardNew::relayout() {
     m_slider->relayout();
     centreAt(m_slider, wheelCentre);
     const int standW = int(0.16 * w), standH = int(0.06 * w);
-    m_stand->setGeometry(wheelCentre.x() - standW / 2, wheelCentre.y() + ringSide / 2 - standH / 3, standW, standH);
+    m_stand->setGeometry(wheelCentre.x() - standW / 2, wheelCentre.y() + ringSide / 2 - standH / 3, standW,
+                         standH);
     m_titles->raise();
 
     // The bottom row, evenly spaced.
-    const int rowTop = std::max(m_resultStrip->geometry().bottom(), m_stand->geometry().bottom()) + int(0.003 * h);
+    const int rowTop =
+        std::max(m_resultStrip->geometry().bottom(), m_stand->geometry().bottom()) + int(0.003 * h);
     const int rowH = std::max(1, int(h) - rowTop - pad);
     m_timer->relayout();
     m_chips->relayout();

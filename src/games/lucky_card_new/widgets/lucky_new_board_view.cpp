@@ -3,9 +3,9 @@
 #include "framework/registry.h"
 #include "framework/repaint.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/card_board_view.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
-#include "games/common/widgets/card_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "shell/model/json_text.h"
 #include "shell/widgets/text_widgets.h"
@@ -25,12 +25,24 @@ constexpr int kColumns = 4;
 constexpr int kRows = 3;
 
 // Layout values that switch with the wide-screen flag.
-double frameHeight() { return (isWideScreen ? 0.65 : 0.62) * screenHeight; }
-double rowSpacing() { return (isWideScreen ? 0.016 : 0.005) * screenHeight; }
-double columnSpacing() { return 0.01 * screenHeight; }
-double cellAspect() { return screenHeight * (isWideScreen ? 0.0016 : 0.0038); }
-double rowColumnHeight() { return (isWideScreen ? 0.46 : 0.45) * screenHeight; }
-double rowColumnInset() { return (isWideScreen ? 0.01 : 0.03) * screenHeight; }
+double frameHeight() {
+    return (isWideScreen ? 0.65 : 0.62) * screenHeight;
+}
+double rowSpacing() {
+    return (isWideScreen ? 0.016 : 0.005) * screenHeight;
+}
+double columnSpacing() {
+    return 0.01 * screenHeight;
+}
+double cellAspect() {
+    return screenHeight * (isWideScreen ? 0.0016 : 0.0038);
+}
+double rowColumnHeight() {
+    return (isWideScreen ? 0.46 : 0.45) * screenHeight;
+}
+double rowColumnInset() {
+    return (isWideScreen ? 0.01 : 0.03) * screenHeight;
+}
 
 } // namespace
 
@@ -55,7 +67,8 @@ void LuckyNewBoardView::relayout() {
 
 void LuckyNewBoardView::refresh() {
     const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
-    m_winner.showWhere(cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
+    m_winner.showWhere(
+        cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
 }
 
 // The pictures are the controller's fixed tables; these are what moves.
@@ -213,18 +226,20 @@ QString LuckyNewBoardView::idleText() const {
     return m_controller && m_controller->bettingTime() ? QString() : QStringLiteral("Play");
 }
 
-void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,
-                                        double amountTextSize) const {
+void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea,
+                                        int stake, double amountTextSize) const {
     if (stake > 0) {
         const double d = std::min(chipArea.width(), chipArea.height()) * 0.85;
-        lucky_new::drawStakeChip(p, QRectF(chipArea.center().x() - d / 2, chipArea.center().y() - d / 2, d, d),
+        lucky_new::drawStakeChip(p,
+                                 QRectF(chipArea.center().x() - d / 2, chipArea.center().y() - d / 2, d, d),
                                  stake, amountTextSize);
         return;
     }
     const QString text = idleText();
     if (text.isEmpty())
         return;
-    p.setFont(card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
+    p.setFont(
+        card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
     p.setPen(Qt::white);
     p.drawText(textArea, Qt::AlignCenter, text);
 }
