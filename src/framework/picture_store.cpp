@@ -158,6 +158,10 @@ PictureStore::Survey::~Survey() {
     g_survey = m_previous;
 }
 
+bool PictureStore::Survey::isRunning() {
+    return g_survey != nullptr;
+}
+
 void PictureStore::Survey::note(const QString& resource, QSize size) {
     const PictureRequest request{resource, size};
     if (!m_wanted.contains(request))

@@ -125,6 +125,9 @@ public:
         Survey& operator=(const Survey&) = delete;
         // What was asked for and is not held, each picture and size once, in the order asked.
         const QList<PictureRequest>& wanted() const { return m_wanted; }
+        // Whether one lives: what a paint makes of the pictures meanwhile lacks them, and is
+        // not to be kept.
+        static bool isRunning();
 
     private:
         friend class PictureStore;
