@@ -1,6 +1,7 @@
 #include "common/card_page_stage.h"
 #include "common/page_paints.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/common/widgets/painted_panel.h"
@@ -70,13 +71,20 @@ private:
         advance(0);
         return true;
     }
-    // The board with the first load's rows, 4 s after its answer, and the balance read.
+    // The board with the first load's rows, 4 s after its answer, the balance read and the
+    // rows' pictures in (they come off the UI thread a frame or two after the rows).
     bool settled() {
         advance(4000);
-        return until([&] {
-            return page->hubContent() == LuckyCardNew::HubContent::LastResult &&
-                   appInstance<ProfileViewModel>().balance().toDouble() > 0;
-        });
+        if (!until([&] {
+                return page->hubContent() == LuckyCardNew::HubContent::LastResult &&
+                       appInstance<ProfileViewModel>().balance().toDouble() > 0;
+            }))
+            return false;
+        advance(0);
+        if (!until([] { return PictureStore::instance().busyWorkers() == 0; }))
+            return false;
+        advance(0);
+        return true;
     }
 
 private slots:
@@ -399,6 +407,107 @@ private slots:
         QVERIFY(tick(120, 1));
         advance(0);
         QVERIFY(until([&] { return line->timesDrawn() > lineDrawn; }));
+    }
+
+    // Opening holds the UI for no decode of a still picture: the board stays hidden over the
+    // background until what it paints has been decoded off the UI thread. Then stakes of every
+    // chip's look, a staked ribbon, the multiplier strip, the golden stand and the win pop-up
+    // find theirs in, a new draw's rank, suit and badge come off the UI thread a frame later, and
+    // what the page shows is what it shows once every picture it asked for is in; after a resize
+    // the same holds at the new size. The animations alone are decoded where they show: the
+    // newest draw's light, the stand's and the winner's ribbon.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        const ManualRound round(server);
+        const int decodes = store.decodeCount();
+        openPage(width, height, resultBody(10));
+        advance(0);
+        QVERIFY(until([&] { return page->board() != nullptr; }));
+        if (!page->isReady())
+            QVERIFY(!page->board()->isVisible() && !page->chipRow()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QCOMPARE(store.decodeCount() - decodes, 1); // the light
+        // What was painted while the page only surveyed its pictures was not kept.
+        const auto paintsAsAFreshOne = [](QWidget* shown, QWidget* fresh) {
+            const auto drawn = [](QWidget* w) {
+                QImage out(w->size(), QImage::Format_ARGB32_Premultiplied);
+                out.fill(Qt::transparent);
+                w->render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+                return out;
+            };
+            return drawn(shown) == drawn(fresh);
+        };
+        LuckyNewBoardView board(c(), &appInstance<Lucky12NewResultViewModel>());
+        QVERIFY(paintsAsAFreshOne(page->board(), &board));
+        LuckyNewRandomPicks picks(c());
+        QVERIFY(paintsAsAFreshOne(page->randomPicks(), &picks));
+
+        QVERIFY(tick(60, 1));
+        const PageContext place(page);
+        c()->chipSelectIndex(2, 5);
+        // Each of the chip pictures a stake may show.
+        const QList<int> amounts{1, 5, 10, 20, 50, 100, 500};
+        for (int i = 0; i < amounts.size(); ++i)
+            c()->luckyAddBet(c()->cards().at(i).id, amounts[i], i, place);
+        c()->addColumnBet(place, 1);
+        c()->addRowBet(place, 2);
+        QCOMPARE(page->board()->cardStake(c()->cards().at(6).id), 500);
+        QVERIFY(page->board()->rowStake(2) > 0 && page->board()->columnStake(1) > 0);
+        advance(0);
+        const QImage betting = window->grab().toImage();
+        // Nothing was left to ask for.
+        QVERIFY(test::paintsTheSameOncePicturesAreIn(window, betting));
+        QCOMPARE(store.decodeCount() - decodes, 1);
+
+        // The draw: the multiplier strip on the hub, the wheels turning; then a new draw with a
+        // win, on the winning card's ribbon, the pop-up and the golden stand's animation.
+        QVERIFY(tick(10, 1));
+        QVERIFY(tick(10, 2));
+        advance(1300);
+        QVERIFY(page->slider()->isVisible() && page->firstWheel()->machine().isSpinning());
+        window->grab();
+        QJsonArray rows = drawRows(10);
+        rows.prepend(QJsonObject{{"id", 901},
+                                 {"period_no", 4101},
+                                 {"win_number", 5},
+                                 {"card_index", 0},
+                                 {"color_index", 1},
+                                 {"jackpot", 6},
+                                 {"status", 1},
+                                 {"time", "2025-03-14 16:02:00"}});
+        answerResultsWith(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"success", true}, {"win_amount", 300}, {"result_16", rows}})
+                .toJson(QJsonDocument::Compact)));
+        QVERIFY(tick(8, 2));
+        QVERIFY(until([&] { return c()->cardIndex() == 0; })); // the answer is in
+        advance(4000);
+        QVERIFY(until([&] { return window->findChild<QWidget*>("winPopUp") != nullptr; }));
+        QCOMPARE(page->gameIdText(), QString("GAME ID:4102"));
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::Animated);
+        QVERIFY(page->board()->isRibbonAnimating());
+        window->grab();
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        advance(0);
+        window->grab();
+        QCOMPARE(store.decodeCount() - decodes, 3);
+
+        // A board shown while its pictures are away would paint them itself: not at a new size.
+        const QSize other = width == 1920 ? QSize(1000, 700) : QSize(1920, 1080);
+        updateScreenMetrics(other.width(), other.height());
+        window->resize(other);
+        nav->resize(other);
+        QCoreApplication::processEvents();
+        QVERIFY(!page->board()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        advance(0);
+        window->grab();
+        // The three animations again, at their new sizes.
+        QCOMPARE(store.decodeCount() - decodes, 6);
     }
 
     void screenshots_data() {

@@ -40,7 +40,8 @@ private:
     QList<ShownCell> shownCells() const;
     // The light blinks behind the newest cell, wherever that stands now.
     void placeLight();
-    void draw(QPainter& p, const QRegion& region);
+    // False when a picture of a new draw was still on its way and is left out.
+    bool draw(QPainter& p, const QRegion& region);
     // The newest cell with its frame's antialiased edge: all that a frame of the light changes.
     QRect lightArea() const;
     // The light's area as drawn over frame `frame` of the light, kept for the next round of the
@@ -57,6 +58,7 @@ private:
     // cell, which alone is drawn anew then.
     QPixmap m_picture;
     QList<ShownCell> m_pictureCells;
+    bool m_pictureWhole = false; // none of its pictures was left out
     int m_pictureLight = -1;
     // The light's area over each of the light's frames, as of the picture's cells and size: a
     // frame's light is its picture scaled to the cell, which Qt hands to its threads, and the

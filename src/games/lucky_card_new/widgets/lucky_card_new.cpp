@@ -8,6 +8,7 @@
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/round/result_loader.h"
 #include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
@@ -39,6 +40,7 @@ namespace vg {
 
 using lucky_new::drawAsset;
 using lucky_new::drawAssetFitted;
+using lucky_new::drawAssetFittedWhenPrepared;
 
 namespace lucky_new {
 
@@ -65,6 +67,9 @@ public:
         hide();
     }
 
+    // The still picture: it shows at a change of the round, which finds it in.
+    PictureRequest pictureRequest() const { return pictures::requestFor(this, kStill); }
+
     // The animation starts from its first frame each time it comes in.
     void showAs(LuckyCardNew::Stand stand) {
         if (stand == m_stand)
@@ -85,7 +90,7 @@ protected:
         if (m_stand == LuckyCardNew::Stand::Animated)
             m_animation.paint(p, rect());
         else if (m_stand == LuckyCardNew::Stand::Still)
-            pictures::draw(p, rect(), QStringLiteral("assets/lucky_new/golden_stand.png"));
+            pictures::draw(p, rect(), kStill);
     }
     void resizeEvent(QResizeEvent*) override {
         // Its frames are decoded at the size shown.
@@ -94,6 +99,7 @@ protected:
     }
 
 private:
+    static inline const QString kStill = QStringLiteral("assets/lucky_new/golden_stand.png");
     PictureAnimation m_animation;
     LuckyCardNew::Stand m_stand = LuckyCardNew::Stand::None;
 };
@@ -118,7 +124,14 @@ template <class T> T* tryLookup(QWidget* from) {
 
 LuckyCardNew::LuckyCardNew(QWidget* parent)
     : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>()),
-      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
+      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
+      m_pictures(this, {QStringLiteral("assets/lucky_new/background.png"),
+                        [this](QPainter& p) {
+                            if (m_boardRoot)
+                                drawAsset(p, m_ringRect,
+                                          QStringLiteral("assets/lucky_new/golden_ring_image.png"));
+                        },
+                        [this] { return m_boardRoot; }, [this] { return laterPictures(); }}) {
     setObjectName(QStringLiteral("luckyCardNew"));
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
@@ -257,10 +270,12 @@ void LuckyCardNew::buildBoard() {
             const double badge = pics.badge ? s * 0.6 : 0;
             const QPointF centre = QRectF(r).center();
             const double top = centre.y() - (s + badge) / 2;
-            drawAssetFitted(p, QRectF(centre.x() - s, top, s, s), pics.rank);
-            drawAssetFitted(p, QRectF(centre.x(), top, s, s), pics.suit);
+            // A new draw's pictures come off the UI thread, a frame or two after it.
+            drawAssetFittedWhenPrepared(p, QRectF(centre.x() - s, top, s, s), pics.rank);
+            drawAssetFittedWhenPrepared(p, QRectF(centre.x(), top, s, s), pics.suit);
             if (pics.badge)
-                drawAssetFitted(p, QRectF(centre.x() - badge, top + s, 2 * badge, badge), *pics.badge);
+                drawAssetFittedWhenPrepared(p, QRectF(centre.x() - badge, top + s, 2 * badge, badge),
+                                            *pics.badge);
         },
         root);
     m_hub->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -383,8 +398,7 @@ void LuckyCardNew::buildBoard() {
         });
 
     relayout();
-    m_boardRoot->show();
-    update(); // the ring on the backdrop
+    m_pictures.prepare();
 }
 
 void LuckyCardNew::takeDownBoard() {
@@ -394,7 +408,7 @@ void LuckyCardNew::takeDownBoard() {
     m_top = nullptr;
     m_info = nullptr;
     m_ringRect = QRect();
-    m_backdrop = QPixmap();
+    m_pictures.forgetBackdrop();
     m_firstWheel = nullptr;
     m_secondWheel = nullptr;
     m_hub = nullptr;
@@ -442,6 +456,7 @@ void LuckyCardNew::resizeEvent(QResizeEvent*) {
     if (m_boardRoot)
         m_boardRoot->setGeometry(rect());
     relayout();
+    m_pictures.prepare();
 }
 
 void LuckyCardNew::relayout() {
@@ -483,7 +498,7 @@ void LuckyCardNew::relayout() {
         widget->move(c.x() - widget->width() / 2, c.y() - widget->height() / 2);
     };
     m_ringRect = QRect(wheelCentre.x() - ringSide / 2, wheelCentre.y() - ringSide / 2, ringSide, ringSide);
-    m_backdrop = QPixmap();
+    m_pictures.forgetBackdrop();
     m_firstWheel->setWheelSize(0.26 * w);
     m_secondWheel->setWheelSize(0.165 * w);
     centreAt(m_firstWheel, wheelCentre);
@@ -530,24 +545,21 @@ void LuckyCardNew::relayout() {
     m_drawLine->setGeometry(x, m_chips->geometry().bottom(), chipsW, lineH);
 }
 
+QList<PictureRequest> LuckyCardNew::laterPictures() const {
+    QList<PictureRequest> later;
+    if (!m_boardRoot)
+        return later;
+    later << m_board->pictureRequests() << m_slider->pictureRequests() << m_stand->pictureRequest()
+          << winPopUpPicture(Lucky12NewResultViewModel::winBoard, devicePixelRatioF());
+    return later;
+}
+
 void LuckyCardNew::paintEvent(QPaintEvent* event) {
     // Mostly the page paints under the few children that changed, a turning wheel's square on
     // every frame of a draw: one copy of that part of the composed backdrop, not the background
     // and the ring blended again.
-    const qreal dpr = devicePixelRatioF();
-    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize()) {
-        m_backdrop = QPixmap((QSizeF(size()) * dpr).toSize());
-        m_backdrop.setDevicePixelRatio(dpr);
-        m_backdrop.fill(Qt::black);
-        QPainter b(&m_backdrop);
-        b.setRenderHint(QPainter::Antialiasing);
-        b.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawAsset(b, rect(), QStringLiteral("assets/lucky_new/background.png"));
-        if (m_boardRoot)
-            drawAsset(b, m_ringRect, QStringLiteral("assets/lucky_new/golden_ring_image.png"));
-    }
     QPainter p(this);
-    pictures::copyRegion(p, event->region(), m_backdrop);
+    m_pictures.paint(p, event->region());
 }
 
 void LuckyCardNew::submitFromButton() {

@@ -154,6 +154,11 @@ QRectF squareIn(const QRectF& r, double x, double y, double side) {
     return QRectF(r.x() + r.width() * x - side / 2, r.y() + r.height() * y - side / 2, side, side);
 }
 
+// Where a stake's chip lies in a cell's chip area.
+QRectF chipCircleIn(const QRectF& area) {
+    return squareIn(area, 0.5, 0.5, std::min(area.width(), area.height()) * 0.85);
+}
+
 } // namespace
 
 // The pictures keep their words at the top and a dark socket below for the chip or "Play".
@@ -229,10 +234,7 @@ QString LuckyNewBoardView::idleText() const {
 void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea,
                                         int stake, double amountTextSize) const {
     if (stake > 0) {
-        const double d = std::min(chipArea.width(), chipArea.height()) * 0.85;
-        lucky_new::drawStakeChip(p,
-                                 QRectF(chipArea.center().x() - d / 2, chipArea.center().y() - d / 2, d, d),
-                                 stake, amountTextSize);
+        lucky_new::drawStakeChip(p, chipCircleIn(chipArea), stake, amountTextSize);
         return;
     }
     const QString text = idleText();
@@ -242,6 +244,31 @@ void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, con
         card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
     p.setPen(Qt::white);
     p.drawText(textArea, Qt::AlignCenter, text);
+}
+
+QList<PictureRequest> LuckyNewBoardView::pictureRequests() const {
+    QList<PictureRequest> all;
+    if (!m_controller)
+        return all;
+    const qreal dpr = devicePixelRatioF();
+    const auto add = [&](const QString& path, const QRectF& where) {
+        const PictureRequest r{path, pictures::deviceSize(where.size(), dpr)};
+        if (!all.contains(r))
+            all.append(r);
+    };
+    QList<QRectF> chipAreas;
+    for (int c = 0; c < m_controller->columnItems().size() && c < kColumns; ++c)
+        chipAreas << columnContentRect(c);
+    for (int r = 0; r < m_controller->rowItems().size() && r < kRows; ++r)
+        chipAreas << rowContentRect(r);
+    for (int i = 0; i < m_controller->cards().size() && i < kColumns * kRows; ++i) {
+        chipAreas << ribbonRect(i);
+        add(QLatin1String(pinkRibbon), ribbonRect(i));
+    }
+    for (const QRectF& area : chipAreas)
+        for (const QString& chip : stakeChipPictures())
+            add(chip, chipCircleIn(area));
+    return all;
 }
 
 QStringList LuckyNewBoardView::fixedPictures() const {
