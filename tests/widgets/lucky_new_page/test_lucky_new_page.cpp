@@ -21,7 +21,9 @@
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "shell/view_model/profile_view_model.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace vg;
 using namespace std::chrono_literals;
@@ -379,27 +381,31 @@ private slots:
     }
 
     // The chosen chip turns over the edges of the result strip and of the RANDOM PICKS box, and
-    // under the top row of the draw time's line: its frames repaint the first two from pictures
-    // they keep, without drawing them anew (the strip draws only its newest cell anew, for its
-    // light's changes), and leave the line's empty top row alone (it draws only for a new draw
-    // time).
+    // under the top row of the draw time's line: its frames repaint the row alone, which copies
+    // what lies beneath it from the pictures the page, the strip and the box keep, drawing none
+    // of them anew (the strip draws only its newest cell anew, for its light's changes), and
+    // leave the line's empty top row alone (it draws only for a new draw time).
     void theTurningChipRedrawsNothingBeside() {
         const ManualRound round(server);
         QVERIFY(bettingOnThreeResults());
+        Lucky12NewCoinList* chips = page->chipRow();
         Lucky12NewResult* results = page->resultStrip();
         LuckyNewRandomPicks* picks = page->randomPicks();
         PaintedPanel* line = page->drawTimeLine();
-        QVERIFY(page->chipRow()->spinningIndex());
+        QVERIFY(chips->spinningIndex());
         const int resultsDrawn = results->timesDrawn(), picksDrawn = picks->timesDrawn();
         const int lightDrawn = results->timesLightDrawn(), lineDrawn = line->timesDrawn();
         test::PagePaints paints(page);
         advance(1000);
-        QVERIFY2(paints.count(picks) >= 5, qPrintable(QString::number(paints.count(picks))));
+        QVERIFY2(paints.count(chips) >= 5, qPrintable(QString::number(paints.count(chips))));
+        const QRect row = paints.areaOf(chips);
+        QVERIFY(!paints.painted(page).intersects(row));
+        QVERIFY(!paints.painted(results).intersects(row));
+        QCOMPARE(paints.count(picks), 0);
         QCOMPARE(picks->timesDrawn(), picksDrawn);
         QCOMPARE(results->timesDrawn(), resultsDrawn);
         const int redrawn = results->timesLightDrawn() - lightDrawn;
         QVERIFY2(redrawn <= 6, qPrintable(QString::number(redrawn)));
-        QVERIFY(paints.count(results) > redrawn);
         QVERIFY2(paints.count(line) >= 5, qPrintable(QString::number(paints.count(line))));
         QVERIFY(!paints.painted(line).isEmpty());
         QCOMPARE(line->timesDrawn(), lineDrawn);
@@ -407,6 +413,57 @@ private slots:
         QVERIFY(tick(120, 1));
         advance(0);
         QVERIFY(until([&] { return line->timesDrawn() > lineDrawn; }));
+    }
+
+    // The chip row paints what lies beneath itself: what the screen shows of it is what a fresh
+    // paint of the window shows, at each change of the strip's light (the newest cell stands
+    // partly under the row, away from the turning chip) and for new cells. The turning chip is
+    // left out: it shows the angle of its latest frame.
+    void theChipRowShowsWhatChangesBeneathIt() {
+        const ManualRound round(server);
+        QVERIFY(bettingOnThreeResults());
+        Lucky12NewCoinList* chips = page->chipRow();
+        Lucky12NewResult* strip = page->resultStrip();
+        const QRect turning = chips->turningArea().translated(chips->mapTo(window, QPoint(0, 0)));
+        const QRect newest =
+            strip->cellRect(0).toAlignedRect().translated(strip->mapTo(window, QPoint(0, 0)));
+        const QRect row(chips->mapTo(window, QPoint(0, 0)), chips->size());
+        QVERIFY(newest.intersects(row) && !newest.intersects(turning));
+        // A chip's face drawn in part (under a change beneath it) may differ from one drawn
+        // whole by a level of its smooth transform's rounding.
+        const auto shownAsFresh = [&] {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            const QImage fresh = window->grab().toImage();
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor a = shown.pixelColor(x, y), b = fresh.pixelColor(x, y);
+                    if (!turning.contains(x, y) &&
+                        (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                         std::abs(a.blue() - b.blue()) > 2))
+                        return false;
+                }
+            return true;
+        };
+        QVERIFY(shownAsFresh());
+        // Compared as each change is painted, before the time moves on.
+        int changes = 0;
+        connect(strip, &Lucky12NewResult::areaChanged, this, [&] { ++changes; });
+        const Millis frame = FrameClock::of(page)->interval();
+        for (int i = 0; i < 6; ++i) {
+            const int seen = changes;
+            for (int step = 0; step < 30 && changes == seen; ++step)
+                advance(int(frame.count()));
+            QVERIFY(changes > seen);
+            QVERIFY2(shownAsFresh(), qPrintable(QString::number(i)));
+        }
+        auto& results = appInstance<Lucky12NewResultViewModel>();
+        QList<lucky_new::Result16> rows = results.results();
+        rows.removeLast();
+        results.setListData(rows);
+        advance(0);
+        QVERIFY(test::spinUntil([] { return PictureStore::instance().busyWorkers() == 0; }));
+        advance(0);
+        QVERIFY(shownAsFresh());
     }
 
     // Opening holds the UI for no decode of a still picture: the board stays hidden over the

@@ -21,6 +21,7 @@ Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12Ne
                                    QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results),
       m_light(this, QStringLiteral("assets/lucky_new/blinking_light.gif")) {
+    m_light.setRepaint([this](const QRect& area) { repaintArea(area); });
     if (results)
         connect(results, &Observable::changed, this, [this] {
             m_cells = shownCells();
@@ -28,7 +29,9 @@ Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12Ne
         });
     m_cells = shownCells();
     // The controller's ticks show nowhere here: the cells follow the results alone.
-    repaintWhenShownChanges(this, {results}, [this] { return shownCells(); });
+    if (results)
+        whenShownChanges(
+            this, results, [this] { return shownCells(); }, [this](const auto&) { repaintArea(rect()); });
     relayout();
     placeLight();
 }
@@ -79,12 +82,21 @@ QRect Lucky12NewResult::lightArea() const {
     return cellRect(0).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
 }
 
+void Lucky12NewResult::repaintArea(const QRect& area) {
+    update(area);
+    emit areaChanged(area);
+}
+
 void Lucky12NewResult::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    paintPart(p, e->region());
+}
+
+void Lucky12NewResult::paintPart(QPainter& p, const QRegion& region) {
     const pictures::PaintingFor holder(this);
     if (PictureStore::Survey::isRunning()) {
         // Painted only for what it asks of the store: a picture of it now would lack those.
-        QPainter p(this);
-        draw(p, e->region());
+        draw(p, region);
         return;
     }
     const qreal dpr = devicePixelRatioF();
@@ -95,12 +107,16 @@ void Lucky12NewResult::paintEvent(QPaintEvent* e) {
         m_picture.setDevicePixelRatio(dpr);
         m_picture.fill(Qt::transparent);
         QPainter k(&m_picture);
+        const bool wasWhole = m_pictureWhole;
         m_pictureWhole = draw(k, QRegion(rect()));
+        // What a new draw's cells left out has come in since.
+        if (!wasWhole && m_pictureWhole && m_pictureCells == m_cells)
+            emit areaChanged(rect());
         m_pictureCells = m_cells;
         m_pictureLight = m_light.currentFrameNumber();
         m_lightCells.clear();
         ++m_draws;
-    } else if (const QRect light = lightArea(); e->region().intersects(light)) {
+    } else if (const QRect light = lightArea(); region.intersects(light)) {
         if (const int frame = m_light.currentFrameNumber(); frame != m_pictureLight) {
             const QPixmap cell = lightCell(frame, light);
             QPainter k(&m_picture);
@@ -109,8 +125,7 @@ void Lucky12NewResult::paintEvent(QPaintEvent* e) {
             m_pictureLight = frame;
         }
     }
-    QPainter p(this);
-    pictures::copyRegion(p, e->region().intersected(rect()), m_picture);
+    pictures::copyRegion(p, region.intersected(rect()), m_picture);
 }
 
 QPixmap Lucky12NewResult::lightCell(int frame, const QRect& light) {

@@ -373,6 +373,17 @@ void LuckyCardNew::buildBoard() {
         },
         root);
     m_chips = new Lucky12NewCoinList(c, root);
+    // The row paints what lies beneath it, so that a frame of the chosen chip's turn repaints the
+    // row alone and not the page, the result strip and the RANDOM PICKS box under it as well;
+    // where the strip's light or cells change under it, the row repaints that part.
+    m_chips->setBackdrop([self](QPainter& p) {
+        if (self)
+            self->paintUnderChips(p);
+    });
+    connect(m_resultStrip, &Lucky12NewResult::areaChanged, m_chips, [self](const QRect& area) {
+        if (self && self->m_chips && self->m_resultStrip)
+            self->m_chips->update(area.translated(self->m_resultStrip->pos() - self->m_chips->pos()));
+    });
     m_drawLine = new PaintPanel(
         [self](QPainter& p, const QRect& r) {
             if (!self)
@@ -552,6 +563,22 @@ QList<PictureRequest> LuckyCardNew::laterPictures() const {
     later << m_board->pictureRequests() << m_slider->pictureRequests() << m_stand->pictureRequest()
           << winPopUpPicture(Lucky12NewResultViewModel::winBoard, devicePixelRatioF());
     return later;
+}
+
+void LuckyCardNew::paintUnderChips(QPainter& p) {
+    const QPoint at = m_chips->pos();
+    p.drawPixmap(-at, m_pictures.backdrop());
+    const auto part = [&](QWidget* beneath, auto paintPart) {
+        const QRect under = m_chips->geometry().intersected(beneath->geometry());
+        if (under.isEmpty())
+            return;
+        p.save();
+        p.translate(beneath->pos() - at);
+        paintPart(under.translated(-beneath->pos()));
+        p.restore();
+    };
+    part(m_resultStrip, [&](const QRect& r) { m_resultStrip->paintPart(p, r); });
+    part(m_random, [&](const QRect& r) { m_random->paintPart(p, r); });
 }
 
 void LuckyCardNew::paintEvent(QPaintEvent* event) {

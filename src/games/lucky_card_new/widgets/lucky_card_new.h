@@ -104,6 +104,9 @@ private:
     // What the board shows only after a change of the round: stakes, a staked card's ribbon,
     // the multiplier strip, the golden stand and the win pop-up.
     QList<PictureRequest> laterPictures() const;
+    // What lies beneath the chip row, in its coordinates: the backdrop and the edges of the
+    // result strip and of the RANDOM PICKS box.
+    void paintUnderChips(QPainter& p);
     QCoro::Task<> submitFromKey();
 
     GameVisitPtr<LuckyCardNewController> m_visit;
