@@ -58,7 +58,8 @@ void PictureAnimation::stop() {
 }
 
 qint64 PictureAnimation::elapsed() const {
-    return m_owner ? (FrameClock::of(m_owner)->now() - m_startedAt).count() : 0;
+    // While it runs, on the clock it runs on: looking the page's clock up costs more than a paint.
+    return m_owner ? (m_tick.clockOr(m_owner)->now() - m_startedAt).count() : 0;
 }
 
 int PictureAnimation::currentFrameNumber() const {
