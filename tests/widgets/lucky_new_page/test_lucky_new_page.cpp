@@ -415,34 +415,45 @@ private slots:
         QVERIFY(until([&] { return line->timesDrawn() > lineDrawn; }));
     }
 
-    // The chip row paints what lies beneath itself: what the screen shows of it is what a fresh
-    // paint of the window shows, at each change of the strip's light (the newest cell stands
-    // partly under the row, away from the turning chip) and for new cells. The turning chip is
-    // left out: it shows the angle of its latest frame.
+    // The chip row paints what lies beneath itself: around its chips the screen shows what the
+    // window shows without the row, at each change of the strip's light (the newest cell stands
+    // partly under the row, away from the turning chip) and for new cells.
     void theChipRowShowsWhatChangesBeneathIt() {
         const ManualRound round(server);
         QVERIFY(bettingOnThreeResults());
         Lucky12NewCoinList* chips = page->chipRow();
         Lucky12NewResult* strip = page->resultStrip();
-        const QRect turning = chips->turningArea().translated(chips->mapTo(window, QPoint(0, 0)));
+        const QPoint origin = chips->mapTo(window, QPoint(0, 0));
+        const QRect turning = chips->turningArea().translated(origin);
         const QRect newest =
             strip->cellRect(0).toAlignedRect().translated(strip->mapTo(window, QPoint(0, 0)));
-        const QRect row(chips->mapTo(window, QPoint(0, 0)), chips->size());
+        const QRect row(origin, chips->size());
         QVERIFY(newest.intersects(row) && !newest.intersects(turning));
-        // A chip's face drawn in part (under a change beneath it) may differ from one drawn
-        // whole by a level of its smooth transform's rounding.
+        // Beyond each chip's ring and its antialiased edge.
+        const auto onAChip = [&](const QPoint& at) {
+            for (int i = 0; !chips->chipRect(i).isEmpty(); ++i) {
+                const QRectF r = chips->chipRect(i).translated(origin);
+                const QPointF d = QPointF(at) - r.center();
+                if (std::hypot(d.x(), d.y()) <= r.width() / 2 + Lucky12NewCoinList::look.ringWidth / 2 + 2)
+                    return true;
+            }
+            return false;
+        };
         const auto shownAsFresh = [&] {
             const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-            const QImage fresh = window->grab().toImage();
+            chips->hide();
+            const QImage beneath = window->grab().toImage();
+            chips->show();
+            int compared = 0;
             for (int y = row.top(); y <= row.bottom(); ++y)
                 for (int x = row.left(); x <= row.right(); ++x) {
-                    const QColor a = shown.pixelColor(x, y), b = fresh.pixelColor(x, y);
-                    if (!turning.contains(x, y) &&
-                        (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
-                         std::abs(a.blue() - b.blue()) > 2))
+                    if (onAChip({x, y}))
+                        continue;
+                    if (shown.pixel(x, y) != beneath.pixel(x, y))
                         return false;
+                    compared += newest.contains(x, y);
                 }
-            return true;
+            return compared > 0;
         };
         QVERIFY(shownAsFresh());
         // Compared as each change is painted, before the time moves on.

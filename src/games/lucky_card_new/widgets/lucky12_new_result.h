@@ -32,6 +32,10 @@ public:
     // Paints `region` of the strip (its coordinates) with `p` at the strip's origin: for a widget
     // over its edge that paints what lies beneath itself.
     void paintPart(QPainter& p, const QRegion& region);
+    // The newest cell with its frame's antialiased edge: all that a frame of the light changes;
+    // and the light's frame showing now (-1 when it does not blink).
+    QRect lightArea() const;
+    int lightFrame() const { return m_light.currentFrameNumber(); }
 
 signals:
     // What the strip shows in `area` (its coordinates) has changed and is repainted: a widget
@@ -52,8 +56,6 @@ private:
     void repaintArea(const QRect& area);
     // False when a picture of a new draw was still on its way and is left out.
     bool draw(QPainter& p, const QRegion& region);
-    // The newest cell with its frame's antialiased edge: all that a frame of the light changes.
-    QRect lightArea() const;
     // The light's area as drawn over frame `frame` of the light, kept for the next round of the
     // light's loop.
     QPixmap lightCell(int frame, const QRect& light);

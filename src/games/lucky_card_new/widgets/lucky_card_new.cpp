@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace vg {
 
@@ -382,7 +383,7 @@ void LuckyCardNew::buildBoard() {
     });
     connect(m_resultStrip, &Lucky12NewResult::areaChanged, m_chips, [self](const QRect& area) {
         if (self && self->m_chips && self->m_resultStrip)
-            self->m_chips->update(area.translated(self->m_resultStrip->pos() - self->m_chips->pos()));
+            self->changedUnderChips(area.translated(self->m_resultStrip->pos() - self->m_chips->pos()));
     });
     m_drawLine = new PaintPanel(
         [self](QPainter& p, const QRect& r) {
@@ -437,6 +438,7 @@ void LuckyCardNew::takeDownBoard() {
     m_repeat = nullptr;
     m_double = nullptr;
     m_chips = nullptr;
+    m_underChips = {};
     m_drawLine = nullptr;
 }
 
@@ -566,10 +568,49 @@ QList<PictureRequest> LuckyCardNew::laterPictures() const {
 }
 
 void LuckyCardNew::paintUnderChips(QPainter& p) {
+    if (PictureStore::Survey::isRunning()) {
+        // Painted only for what it asks of the store: a picture of it now would lack those.
+        drawUnderChips(p, m_chips->rect());
+        return;
+    }
+    const QPixmap& backdrop = m_pictures.backdrop();
+    const qreal dpr = m_chips->devicePixelRatioF();
+    const QSize device = (QSizeF(m_chips->size()) * dpr).toSize();
+    const UnderChips::Key key{m_chips->geometry(), m_resultStrip->geometry(), m_random->geometry(),
+                              backdrop.cacheKey()};
+    UnderChips& kept = m_underChips;
+    if (kept.picture.size() != device || kept.picture.devicePixelRatio() != dpr || kept.key != key) {
+        kept.picture = QPixmap(device);
+        kept.picture.setDevicePixelRatio(dpr);
+        kept.key = key;
+        kept.stale = m_chips->rect();
+    }
+    // The light's frame follows the time: a paint between two of its frames' repaints shows
+    // the newer one, as the strip's own paint does.
+    if (const int light = m_resultStrip->lightFrame(); light != kept.light) {
+        kept.light = light;
+        kept.stale +=
+            m_resultStrip->lightArea().translated(m_resultStrip->pos() - m_chips->pos()) & m_chips->rect();
+    }
+    if (!kept.stale.isEmpty()) {
+        // Taken first: what the strip changes while it is drawn (its pictures just in) is
+        // drawn on the next paint.
+        const QRegion stale = std::exchange(kept.stale, QRegion());
+        QPainter k(&kept.picture);
+        k.setClipRegion(stale);
+        drawUnderChips(k, stale.boundingRect());
+    }
+    p.drawPixmap(0, 0, kept.picture);
+}
+
+void LuckyCardNew::drawUnderChips(QPainter& p, const QRect& area) {
     const QPoint at = m_chips->pos();
+    // Opaque: what was kept there before is replaced.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawPixmap(-at, m_pictures.backdrop());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const auto part = [&](QWidget* beneath, auto paintPart) {
-        const QRect under = m_chips->geometry().intersected(beneath->geometry());
+        const QRect under = area.translated(at).intersected(beneath->geometry());
         if (under.isEmpty())
             return;
         p.save();
@@ -579,6 +620,12 @@ void LuckyCardNew::paintUnderChips(QPainter& p) {
     };
     part(m_resultStrip, [&](const QRect& r) { m_resultStrip->paintPart(p, r); });
     part(m_random, [&](const QRect& r) { m_random->paintPart(p, r); });
+}
+
+void LuckyCardNew::changedUnderChips(const QRect& area) {
+    const QRect changed = area.intersected(m_chips->rect());
+    m_underChips.stale += changed;
+    m_chips->update(changed);
 }
 
 void LuckyCardNew::paintEvent(QPaintEvent* event) {

@@ -105,8 +105,12 @@ private:
     // the multiplier strip, the golden stand and the win pop-up.
     QList<PictureRequest> laterPictures() const;
     // What lies beneath the chip row, in its coordinates: the backdrop and the edges of the
-    // result strip and of the RANDOM PICKS box.
+    // result strip and of the RANDOM PICKS box, from a picture of it kept while neither moves
+    // nor the strip changes under the row, so a frame of the turn copies one picture.
     void paintUnderChips(QPainter& p);
+    void drawUnderChips(QPainter& p, const QRect& area);
+    // The strip changed under the row at `area` (the row's coordinates).
+    void changedUnderChips(const QRect& area);
     QCoro::Task<> submitFromKey();
 
     GameVisitPtr<LuckyCardNewController> m_visit;
@@ -143,6 +147,17 @@ private:
     QString m_drawLineTime; // as of the round's latest change
     // The background with the ring, and the board's pictures: the board shows once they are in.
     CardPagePictures m_pictures;
+    struct UnderChips {
+        struct Key {
+            QRect chips, strip, picks;
+            qint64 backdrop = 0;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        QPixmap picture;
+        QRegion stale;  // what the strip changed beneath since
+        int light = -1; // the strip's light frame it shows
+    } m_underChips;
 };
 
 } // namespace vg
