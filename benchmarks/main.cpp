@@ -361,6 +361,13 @@ QList<Row> tableRows() {
                      "",
                      {},
                      "VmHWM of a fresh app process, page settled in its betting phase"});
+    for (const BenchPage& p : benchPages())
+        rows.append(
+            {"peak RSS, " + p.title + ", against the lobby and its pictures", p.key + ".rss_mb",
+             p.key + ".rss_page_floor_mb", "MB", "<= 1x", ratioAtMost(1),
+             "as above; floor: the same process's VmHWM in the lobby before the page opened, plus the "
+             "decoded bytes (w x h x depth) of the pictures the store holds for the page alone once it "
+             "has settled"});
     rows.append({"idle CPU, lobby", "lobby.idle_pct", "idle_floor_pct", "% core", "<= 1 %", atMost(1),
                  "getrusage over the idle window; floor: the empty window idle"});
     rows.append({"idle CPU, lobby, against its banner's floor",
