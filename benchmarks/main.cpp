@@ -8,6 +8,10 @@
 //   vg_bench --scene ...              one in-process run of the app (started by the above);
 //                                     --idle-ms N holds each idle window N ms (for profiling);
 //                                     --census: paints per widget in each idle window
+//   vg_bench --lobby-only [--runs N]  only the start, splash and lobby rows (and their floors)
+//   vg_bench ... --terminal PATH      that executable instead of the build's terminal (A/B)
+//   vg_bench --serve SECONDS          the stand-in server with the terminal signed in under a
+//                                     fresh home (printed) for that long: profiling by hand
 #include "pages.h"
 #include "probes.h"
 #include "scene.h"
@@ -43,6 +47,7 @@ namespace {
 
 struct Settings {
     bool smoke = false;
+    bool lobbyOnly = false; // only the start, splash and lobby figures and their floors
     int runs = 5;
     QString terminal = QStringLiteral(VG_TERMINAL_PATH);
     QString emptyWindow = QStringLiteral(VG_EMPTY_WINDOW_PATH);
@@ -356,6 +361,13 @@ QList<Row> tableRows() {
                      "",
                      {},
                      "VmHWM of a fresh app process, page settled in its betting phase"});
+    for (const BenchPage& p : benchPages())
+        rows.append(
+            {"peak RSS, " + p.title + ", against the lobby and its pictures", p.key + ".rss_mb",
+             p.key + ".rss_page_floor_mb", "MB", "<= 1x", ratioAtMost(1),
+             "as above; floor: the same process's VmHWM in the lobby before the page opened, plus the "
+             "decoded bytes (w x h x depth) of the pictures the store holds for the page alone once it "
+             "has settled"});
     rows.append({"idle CPU, lobby", "lobby.idle_pct", "idle_floor_pct", "% core", "<= 1 %", atMost(1),
                  "getrusage over the idle window; floor: the empty window idle"});
     rows.append({"idle CPU, lobby, against its banner's floor",
@@ -526,6 +538,8 @@ int orchestrate(const Settings& st) {
             }
         }
         server.stop();
+        if (st.lobbyOnly)
+            continue;
         QString error;
         const qsizetype lobbyRuns = s.value(QStringLiteral("lobby.band_height")).size();
         if (st.smoke) {
@@ -557,7 +571,8 @@ int orchestrate(const Settings& st) {
                     100.0 * f.marks.value(QStringLiteral("idle-cpu-ns")).value(0) / wall);
         }
     }
-    measureTicket(st, s);
+    if (!st.lobbyOnly)
+        measureTicket(st, s);
 
     const int missing = printTable(s, st.runs);
     if (missing)
@@ -602,6 +617,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Settings st;
     st.smoke = smoke;
+    st.lobbyOnly = args.contains(QStringLiteral("--lobby-only"));
+    st.terminal = value(QStringLiteral("--terminal"), st.terminal);
     if (smoke) {
         st.runs = 1;
         st.settleMs = 300;
@@ -618,5 +635,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     st.home = home.path();
+    if (args.contains(QStringLiteral("--serve"))) {
+        // For profiling the terminal by hand: the stand-in server on the terminal's address and
+        // the terminal signed in under this home, for the given seconds.
+        StandInServer server;
+        QString error;
+        if (!startTerminalServer(server, error) || !signInTerminal(st, server, error)) {
+            std::fprintf(stderr, "bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("HOME=%s XDG_CONFIG_HOME=%s/config XDG_CACHE_HOME=%s/cache\n", qPrintable(st.home),
+                    qPrintable(st.home), qPrintable(st.home));
+        std::fflush(stdout);
+        QThread::sleep(value(QStringLiteral("--serve")).toInt());
+        return 0;
+    }
     return orchestrate(st);
 }

@@ -5,6 +5,7 @@
 #include "pages.h"
 #include "probes.h"
 
+#include "framework/picture_store.h"
 #include "games/common/wheel/wheel_widget.h"
 #include "shell/marquee.h"
 
@@ -211,8 +212,18 @@ private:
         put(key + QStringLiteral(".repaints_per_s"), repaints / (wall / 1e9));
     }
 
-    void peakRss(const QString& key) {
-        put(key + QStringLiteral(".rss_mb"), statusKb("self", "VmHWM") / 1024.0);
+    static double peakRssMb() { return statusKb("self", "VmHWM") / 1024.0; }
+
+    // The page's peak, and its floor: the lobby's peak in this process before the page opened
+    // (`lobbyRssMb`) plus the pictures the store holds for the page now (and for nothing else:
+    // what the rest holds is in the lobby's peak), decoded at their shown sizes.
+    void peakRss(const QString& key, QWidget* page, double lobbyRssMb) {
+        const double pictures =
+            double(PictureStore::instance().heldBytesOnlyBeneath(page)) / (1024.0 * 1024.0);
+        put(key + QStringLiteral(".rss_mb"), peakRssMb());
+        put(key + QStringLiteral(".lobby_rss_mb"), lobbyRssMb);
+        put(key + QStringLiteral(".pictures_mb"), pictures);
+        put(key + QStringLiteral(".rss_page_floor_mb"), lobbyRssMb + pictures);
     }
 
     // The page's wheels drawn by WheelWidget at their own size, turning, against one smooth
@@ -394,6 +405,7 @@ private:
         QVERIFY(openLobby());
         frames = std::make_unique<WindowFrames>(app);
         wait(o.settleMs);
+        const double lobbyRss = peakRssMb();
         if (lobbyFigures) {
             measureIdle(QStringLiteral("lobby"));
             // What the lobby repaints at rest, for the floor that repaints as much.
@@ -416,7 +428,7 @@ private:
         wait(o.settleMs);
         measureIdle(page.key);
         setManual(page, true);
-        peakRss(page.key);
+        peakRss(page.key, pageWidget, lobbyRss);
 
         measureWheels(page, pageWidget);
         measureTicks(page, round);

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <cmath>
@@ -358,17 +359,43 @@ bool PictureStore::holds(const QString& path, QSize size) const {
            m_entries.contains(keyOf(resource, size, true));
 }
 
-qint64 PictureStore::heldBytes() const {
-    qint64 bytes = 0;
+qint64 PictureStore::bytesOf(const Entry& e) {
     auto sizeOf = [](const QPixmap& pm) {
         return qint64(pm.width()) * pm.height() * std::max(1, pm.depth()) / 8;
     };
-    for (const Entry& e : m_entries) {
-        bytes += sizeOf(e.pixmap);
-        if (e.frames)
-            for (const QPixmap& f : e.frames->frames)
-                bytes += sizeOf(f);
+    qint64 bytes = sizeOf(e.pixmap);
+    if (e.frames)
+        for (const QPixmap& f : e.frames->frames)
+            bytes += sizeOf(f);
+    return bytes;
+}
+
+qint64 PictureStore::heldBytes() const {
+    qint64 bytes = 0;
+    for (const Entry& e : m_entries)
+        bytes += bytesOf(e);
+    return bytes;
+}
+
+qint64 PictureStore::heldBytesOnlyBeneath(const QObject* root) const {
+    const auto beneath = [root](const QObject* user) {
+        for (const QObject* o = user; o; o = o->parent())
+            if (o == root)
+                return true;
+        return false;
+    };
+    QSet<Key> inside, outside;
+    for (auto user = m_held.cbegin(); user != m_held.cend(); ++user) {
+        QSet<Key>& into = beneath(user.key()) ? inside : outside;
+        for (const QList<Key>& keys : *user)
+            for (const Key& key : keys)
+                into.insert(key);
     }
+    qint64 bytes = 0;
+    for (const Key& key : inside)
+        if (!outside.contains(key))
+            if (auto it = m_entries.constFind(key); it != m_entries.constEnd())
+                bytes += bytesOf(*it);
     return bytes;
 }
 

@@ -110,7 +110,11 @@ public:
     }
     int heldCount() const { return int(m_entries.size()); }
     bool holds(const QString& path, QSize size) const;
+    // The decoded size (width x height x depth) of every picture held.
     qint64 heldBytes() const;
+    // The same of the pictures held for `root` or an object beneath it and for no other user:
+    // what a page adds to what the rest of the application holds.
+    qint64 heldBytesOnlyBeneath(const QObject* root) const;
 
     static QString resourcePath(const QString& path);
 
@@ -145,6 +149,7 @@ private:
     using Key =
         QPair<QString, QPair<int, int>>; // resource path, width, height; frames marked by a '*' prefix
     static Key keyOf(const QString& resource, QSize size, bool animated);
+    static qint64 bytesOf(const Entry& e);
 
     // The entry for `key`, decoded by `decode` when absent, held for `user` (if any).
     template <class Decode> Entry* acquire(const Key& key, QObject* user, Decode&& decode);

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 #include <QtDebug>
 
 namespace vg {
@@ -56,7 +57,16 @@ bool registerFonts() {
     while (it.hasNext()) {
         const QString path = it.next();
         ++files;
-        if (QFontDatabase::addApplicationFont(path) < 0) {
+        // The files are bundled uncompressed (this folder's CMakeLists.txt), so the font database
+        // is handed the resource's own bytes, which live as long as the program, and keeps only
+        // a reference to them: no copy of every file on the heap, and only the parts of a file
+        // that are read become resident.
+        const QResource resource(path);
+        const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                              qsizetype(resource.size()))
+                                    : resource.uncompressedData();
+        if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
             qWarning().noquote() << "fonts: cannot load" << path;
             ok = false;
         }

@@ -115,6 +115,27 @@ private slots:
         QCOMPARE(store.heldBytes(), 0);
     }
 
+    // What the store holds in bytes, in all and of what a page alone holds: the pictures its
+    // widgets hold and no one else does, each once.
+    void countsTheBytesItHolds() {
+        PictureStore store;
+        QWidget lobby;
+        QWidget page;
+        auto* label = new QWidget(&page);
+        auto* other = new QWidget(&page);
+        store.picture(red, {40, 20}, label);
+        store.picture(red, {40, 20}, other); // held twice, counted once
+        store.picture(blue, {10, 10}, &page);
+        store.picture(blue, {20, 20}, &page);
+        store.picture(blue, {20, 20}, &lobby); // the lobby's too: not the page's alone
+        QCOMPARE(store.heldBytes(), qint64(40 * 20 + 10 * 10 + 20 * 20) * 4);
+        QCOMPARE(store.heldBytesOnlyBeneath(&page), qint64(40 * 20 + 10 * 10) * 4);
+        QCOMPARE(store.heldBytesOnlyBeneath(label), 0);
+        QCOMPARE(store.heldBytesOnlyBeneath(&lobby), 0);
+        delete other;
+        QCOMPARE(store.heldBytesOnlyBeneath(label), qint64(40 * 20) * 4);
+    }
+
     // A widget being resized holds only its latest few sizes of a picture; going back to one of
     // those decodes nothing.
     void resizingKeepsTheLatestSizes() {

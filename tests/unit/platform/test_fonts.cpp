@@ -1,11 +1,19 @@
 #include "platform/fonts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QResource>
 #include <QtTest>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 using namespace vg;
 
@@ -19,13 +27,46 @@ int weightClassOf(const QFont& font) {
     return (uchar(os2[4]) << 8) | uchar(os2[5]);
 }
 
+// Bytes handed out by the heap and not freed (AddressSanitizer's heap in the test build).
+qint64 heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#endif
+}
+
 } // namespace
 
 class TestFonts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(registerFonts()); }
+    void initTestCase() {
+        // The system's fonts are listed first, so that what follows is the bundled fonts' own.
+        QFontDatabase::families();
+        const qint64 before = heapInUse();
+        QVERIFY(registerFonts());
+        m_registeredHeapBytes = heapInUse() - before;
+    }
+
+    // The font database reads the bundled files where the program holds them: registering them
+    // copies none of them onto the heap.
+    void filesAreNotCopiedOntoTheHeap() {
+        qint64 fileBytes = 0;
+        QDirIterator it(QStringLiteral(":/vg_fonts"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QResource file(it.next());
+            QCOMPARE(file.compressionAlgorithm(), QResource::NoCompression);
+            fileBytes += file.uncompressedSize();
+        }
+        QVERIFY(fileBytes > 0);
+        QVERIFY2(m_registeredHeapBytes < fileBytes / 4,
+                 qPrintable(QStringLiteral("registering %1 bytes of fonts took %2 bytes of heap")
+                                .arg(fileBytes)
+                                .arg(m_registeredHeapBytes)));
+    }
 
     void everyFileIsBundled() {
         const QStringList files = QDir(QStringLiteral(":/vg_fonts")).entryList(QDir::Files);
@@ -110,6 +151,9 @@ private slots:
         QCOMPARE(fontFamilyFor(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
         QCOMPARE(namedFont(QStringLiteral("DejaVu Sans")).family(), QStringLiteral("DejaVu Sans"));
     }
+
+private:
+    qint64 m_registeredHeapBytes = 0;
 };
 
 QTEST_MAIN(TestFonts)
