@@ -4,6 +4,7 @@
 #include "framework/frame_clock.h"
 #include "framework/navigator.h"
 #include "framework/overlay.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -19,6 +20,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -200,6 +202,41 @@ private slots:
         QVERIFY(!counter.painted.intersects(row->chipRect(0).toAlignedRect()));
         scheduler.advance(Millis(1500) - clock->interval() * 20);
         QCOMPARE(row->turnProgress(), 0.0); // a full turn, upright again
+    }
+
+    // A row painted while the store only surveys what it asks for keeps none of the faces it was
+    // not given: once they are in, it shows them as a row painted afresh does.
+    void chipRowPaintedForASurveyShowsItsPicturesOnceIn() {
+        QTemporaryDir dir;
+        QList<ChipRow::Chip> chips;
+        for (const auto& [value, colour] : {std::pair(5, QColor(Qt::blue)), {10, QColor(Qt::green)}}) {
+            QImage face(64, 64, QImage::Format_RGB32);
+            face.fill(colour);
+            chips.append({dir.filePath(QStringLiteral("chip_%1.png").arg(value)), value});
+            QVERIFY(face.save(chips.last().image));
+        }
+        const ChipRow::Source source{[chips] { return chips; }, [] { return -1; }, {}};
+        const ChipRow::Look look{0.4, 0.06, 0.05, 3, 0.01};
+        ChipRow surveyed(source, look, page);
+        QList<PictureRequest> wanted;
+        {
+            PictureStore::Survey survey;
+            pictures::paintUnseen(&surveyed);
+            wanted = survey.wanted();
+        }
+        QCOMPARE(wanted.size(), 2);
+        PagePictures prepared(page);
+        prepared.want(wanted);
+        QTRY_VERIFY(prepared.isReady());
+        const auto drawn = [](QWidget* w) {
+            QImage out(w->size(), QImage::Format_ARGB32_Premultiplied);
+            out.fill(Qt::transparent);
+            w->render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+            return out;
+        };
+        const QImage shown = drawn(&surveyed);
+        ChipRow fresh(source, look, page);
+        QCOMPARE(shown, drawn(&fresh));
     }
 
     void tableRunsTheTickRowInOrder() {

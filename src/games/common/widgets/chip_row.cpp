@@ -157,6 +157,9 @@ QPixmap ChipRow::face(const QString& image, double logicalSide) {
         p.end();
         cut.setDevicePixelRatio(dpr);
     }
+    // While the store only surveys what a paint asks for it gives no picture: cut on a later paint.
+    if (PictureStore::Survey::isRunning())
+        return cut;
     m_faces.append({image, side, cut});
     // A face per chip at each of the two sizes is all a row shows.
     while (m_faces.size() > 2 * m_chips.size() + 2)
