@@ -22,6 +22,11 @@ public:
     // first by `draw(QPainter&)` over the whole transparent widget when `key` or the size changed.
     template <class Draw>
     void paint(const QWidget* w, QPainter& p, const QRegion& region, const Key& key, Draw&& draw) {
+        if (PictureStore::Survey::isRunning()) {
+            // Painted only for what it asks of the store: a picture of it now would lack those.
+            draw(p);
+            return;
+        }
         const qreal dpr = w->devicePixelRatioF();
         const QSize device = (QSizeF(w->size()) * dpr).toSize();
         if (m_picture.isNull() || m_picture.size() != device || m_picture.devicePixelRatio() != dpr ||

@@ -22,7 +22,7 @@ void PictureAnimation::showIn(const QList<QRectF>& areas) {
     m_frames = PictureStore::instance().frames(
         m_path, QSize(int(std::lround(shown.width())), int(std::lround(shown.height()))), m_owner);
     for (const QRectF& r : m_areas)
-        m_owner->update(r.toAlignedRect());
+        repaint(r);
     m_areas = areas;
     if (!m_frames || m_frames->isEmpty()) {
         m_tick.stop();
@@ -38,20 +38,28 @@ void PictureAnimation::showIn(const QList<QRectF>& areas) {
             m_tick = clock->subscribeAt(m_startedAt + Millis(next), [this] { onFrame(); });
     }
     for (const QRectF& r : m_areas)
-        m_owner->update(r.toAlignedRect());
+        repaint(r);
+}
+
+void PictureAnimation::repaint(const QRectF& area) {
+    if (m_repaint)
+        m_repaint(area.toAlignedRect());
+    else if (m_owner)
+        m_owner->update(area.toAlignedRect());
 }
 
 void PictureAnimation::stop() {
     m_tick.stop();
     if (m_owner)
         for (const QRectF& r : m_areas)
-            m_owner->update(r.toAlignedRect());
+            repaint(r);
     m_areas.clear();
     m_shownFrame = -1;
 }
 
 qint64 PictureAnimation::elapsed() const {
-    return m_owner ? (FrameClock::of(m_owner)->now() - m_startedAt).count() : 0;
+    // While it runs, on the clock it runs on: looking the page's clock up costs more than a paint.
+    return m_owner ? (m_tick.clockOr(m_owner)->now() - m_startedAt).count() : 0;
 }
 
 int PictureAnimation::currentFrameNumber() const {
@@ -83,7 +91,7 @@ void PictureAnimation::onFrame() {
     if (now != m_shownFrame) {
         m_shownFrame = now;
         for (const QRectF& r : m_areas)
-            m_owner->update(r.toAlignedRect());
+            repaint(r);
     }
     // Asleep until the next change; once the loops are done nothing changes again.
     const qint64 next = m_frames->nextChangeAfter(elapsed());

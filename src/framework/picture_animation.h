@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace vg {
@@ -25,6 +26,9 @@ public:
     // frame when it was stopped; no areas stops it.
     void showIn(const QList<QRectF>& areas);
     void stop();
+    // How the animation repaints one of its areas: the owner's update() unless set. An owner that
+    // something opaque covers in part passes the repaint on to that as well.
+    void setRepaint(std::function<void(const QRect&)> repaint) { m_repaint = std::move(repaint); }
     bool isRunning() const { return m_tick.isActive(); }
     bool isValid() const;
     const QList<QRectF>& areas() const { return m_areas; }
@@ -38,6 +42,7 @@ public:
 private:
     void onFrame();
     qint64 elapsed() const;
+    void repaint(const QRectF& area);
 
     QPointer<QWidget> m_owner;
     QString m_path;
@@ -46,6 +51,7 @@ private:
     FrameClock::Subscription m_tick;
     Millis m_startedAt{0};
     int m_shownFrame = -1;
+    std::function<void(const QRect&)> m_repaint;
 };
 
 } // namespace vg

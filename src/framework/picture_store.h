@@ -129,7 +129,8 @@ public:
         Survey& operator=(const Survey&) = delete;
         // What was asked for and is not held, each picture and size once, in the order asked.
         const QList<PictureRequest>& wanted() const { return m_wanted; }
-        // One is under way: a page whose pictures come another way asks for them all the same.
+        // Whether one lives: what a paint makes of the pictures meanwhile lacks them, and is
+        // not to be kept; a page whose pictures come another way asks for them all the same.
         static bool isRunning();
 
     private:

@@ -197,7 +197,8 @@ private slots:
         }
         QVERIFY(counter.paints > 0);
         // Drawn on every second frame, not on each.
-        QVERIFY2(counter.paints <= 20 / ChipRow::turnFrameStep + 1, qPrintable(QString::number(counter.paints)));
+        QVERIFY2(counter.paints <= 20 / ChipRow::turnFrameStep + 1,
+                 qPrintable(QString::number(counter.paints)));
         QVERIFY(counter.painted.subtracted(row->turningArea()).isEmpty());
         QVERIFY(!counter.painted.intersects(row->chipRect(0).toAlignedRect()));
         scheduler.advance(Millis(1500) - clock->interval() * 20);

@@ -1,6 +1,7 @@
 #include "common/card_page_stage.h"
 #include "common/page_paints.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "games/common/widgets/luck12_exit_pop_up.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "games/common/widgets/painted_panel.h"
@@ -20,7 +21,9 @@
 #include "games/lucky_card_new/widgets/lucky_new_wheels.h"
 #include "shell/view_model/profile_view_model.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace vg;
 using namespace std::chrono_literals;
@@ -70,13 +73,20 @@ private:
         advance(0);
         return true;
     }
-    // The board with the first load's rows, 4 s after its answer, and the balance read.
+    // The board with the first load's rows, 4 s after its answer, the balance read and the
+    // rows' pictures in (they come off the UI thread a frame or two after the rows).
     bool settled() {
         advance(4000);
-        return until([&] {
-            return page->hubContent() == LuckyCardNew::HubContent::LastResult &&
-                   appInstance<ProfileViewModel>().balance().toDouble() > 0;
-        });
+        if (!until([&] {
+                return page->hubContent() == LuckyCardNew::HubContent::LastResult &&
+                       appInstance<ProfileViewModel>().balance().toDouble() > 0;
+            }))
+            return false;
+        advance(0);
+        if (!until([] { return PictureStore::instance().busyWorkers() == 0; }))
+            return false;
+        advance(0);
+        return true;
     }
 
 private slots:
@@ -371,27 +381,31 @@ private slots:
     }
 
     // The chosen chip turns over the edges of the result strip and of the RANDOM PICKS box, and
-    // under the top row of the draw time's line: its frames repaint the first two from pictures
-    // they keep, without drawing them anew (the strip draws only its newest cell anew, for its
-    // light's changes), and leave the line's empty top row alone (it draws only for a new draw
-    // time).
+    // under the top row of the draw time's line: its frames repaint the row alone, which copies
+    // what lies beneath it from the pictures the page, the strip and the box keep, drawing none
+    // of them anew (the strip draws only its newest cell anew, for its light's changes), and
+    // leave the line's empty top row alone (it draws only for a new draw time).
     void theTurningChipRedrawsNothingBeside() {
         const ManualRound round(server);
         QVERIFY(bettingOnThreeResults());
+        Lucky12NewCoinList* chips = page->chipRow();
         Lucky12NewResult* results = page->resultStrip();
         LuckyNewRandomPicks* picks = page->randomPicks();
         PaintedPanel* line = page->drawTimeLine();
-        QVERIFY(page->chipRow()->spinningIndex());
+        QVERIFY(chips->spinningIndex());
         const int resultsDrawn = results->timesDrawn(), picksDrawn = picks->timesDrawn();
         const int lightDrawn = results->timesLightDrawn(), lineDrawn = line->timesDrawn();
         test::PagePaints paints(page);
         advance(1000);
-        QVERIFY2(paints.count(picks) >= 5, qPrintable(QString::number(paints.count(picks))));
+        QVERIFY2(paints.count(chips) >= 5, qPrintable(QString::number(paints.count(chips))));
+        const QRect row = paints.areaOf(chips);
+        QVERIFY(!paints.painted(page).intersects(row));
+        QVERIFY(!paints.painted(results).intersects(row));
+        QCOMPARE(paints.count(picks), 0);
         QCOMPARE(picks->timesDrawn(), picksDrawn);
         QCOMPARE(results->timesDrawn(), resultsDrawn);
         const int redrawn = results->timesLightDrawn() - lightDrawn;
         QVERIFY2(redrawn <= 6, qPrintable(QString::number(redrawn)));
-        QVERIFY(paints.count(results) > redrawn);
         QVERIFY2(paints.count(line) >= 5, qPrintable(QString::number(paints.count(line))));
         QVERIFY(!paints.painted(line).isEmpty());
         QCOMPARE(line->timesDrawn(), lineDrawn);
@@ -399,6 +413,169 @@ private slots:
         QVERIFY(tick(120, 1));
         advance(0);
         QVERIFY(until([&] { return line->timesDrawn() > lineDrawn; }));
+    }
+
+    // The chip row paints what lies beneath itself: around its chips the screen shows what the
+    // window shows without the row, at each change of the strip's light (the newest cell stands
+    // partly under the row, away from the turning chip) and for new cells.
+    void theChipRowShowsWhatChangesBeneathIt() {
+        const ManualRound round(server);
+        QVERIFY(bettingOnThreeResults());
+        Lucky12NewCoinList* chips = page->chipRow();
+        Lucky12NewResult* strip = page->resultStrip();
+        const QPoint origin = chips->mapTo(window, QPoint(0, 0));
+        const QRect turning = chips->turningArea().translated(origin);
+        const QRect newest =
+            strip->cellRect(0).toAlignedRect().translated(strip->mapTo(window, QPoint(0, 0)));
+        const QRect row(origin, chips->size());
+        QVERIFY(newest.intersects(row) && !newest.intersects(turning));
+        // Beyond each chip's ring and its antialiased edge.
+        const auto onAChip = [&](const QPoint& at) {
+            for (int i = 0; !chips->chipRect(i).isEmpty(); ++i) {
+                const QRectF r = chips->chipRect(i).translated(origin);
+                const QPointF d = QPointF(at) - r.center();
+                if (std::hypot(d.x(), d.y()) <= r.width() / 2 + Lucky12NewCoinList::look.ringWidth / 2 + 2)
+                    return true;
+            }
+            return false;
+        };
+        const auto shownAsFresh = [&] {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            chips->hide();
+            const QImage beneath = window->grab().toImage();
+            chips->show();
+            int compared = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    if (onAChip({x, y}))
+                        continue;
+                    if (shown.pixel(x, y) != beneath.pixel(x, y))
+                        return false;
+                    compared += newest.contains(x, y);
+                }
+            return compared > 0;
+        };
+        QVERIFY(shownAsFresh());
+        // Compared as each change is painted, before the time moves on.
+        int changes = 0;
+        connect(strip, &Lucky12NewResult::areaChanged, this, [&] { ++changes; });
+        const Millis frame = FrameClock::of(page)->interval();
+        for (int i = 0; i < 6; ++i) {
+            const int seen = changes;
+            for (int step = 0; step < 30 && changes == seen; ++step)
+                advance(int(frame.count()));
+            QVERIFY(changes > seen);
+            QVERIFY2(shownAsFresh(), qPrintable(QString::number(i)));
+        }
+        auto& results = appInstance<Lucky12NewResultViewModel>();
+        QList<lucky_new::Result16> rows = results.results();
+        rows.removeLast();
+        results.setListData(rows);
+        advance(0);
+        QVERIFY(test::spinUntil([] { return PictureStore::instance().busyWorkers() == 0; }));
+        advance(0);
+        QVERIFY(shownAsFresh());
+    }
+
+    // Opening holds the UI for no decode of a still picture: the board stays hidden over the
+    // background until what it paints has been decoded off the UI thread. Then stakes of every
+    // chip's look, a staked ribbon, the multiplier strip, the golden stand and the win pop-up
+    // find theirs in, a new draw's rank, suit and badge come off the UI thread a frame later, and
+    // what the page shows is what it shows once every picture it asked for is in; after a resize
+    // the same holds at the new size. The animations alone are decoded where they show: the
+    // newest draw's light, the stand's and the winner's ribbon.
+    void opensWithoutDecodingOnTheUiThread_data() { screenshots_data(); }
+    void opensWithoutDecodingOnTheUiThread() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        PictureStore& store = PictureStore::instance();
+        const ManualRound round(server);
+        const int decodes = store.decodeCount();
+        openPage(width, height, resultBody(10));
+        advance(0);
+        QVERIFY(until([&] { return page->board() != nullptr; }));
+        if (!page->isReady())
+            QVERIFY(!page->board()->isVisible() && !page->chipRow()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(settled());
+        QCOMPARE(store.decodeCount() - decodes, 1); // the light
+        // What was painted while the page only surveyed its pictures was not kept.
+        const auto paintsAsAFreshOne = [](QWidget* shown, QWidget* fresh) {
+            const auto drawn = [](QWidget* w) {
+                QImage out(w->size(), QImage::Format_ARGB32_Premultiplied);
+                out.fill(Qt::transparent);
+                w->render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+                return out;
+            };
+            return drawn(shown) == drawn(fresh);
+        };
+        LuckyNewBoardView board(c(), &appInstance<Lucky12NewResultViewModel>());
+        QVERIFY(paintsAsAFreshOne(page->board(), &board));
+        LuckyNewRandomPicks picks(c());
+        QVERIFY(paintsAsAFreshOne(page->randomPicks(), &picks));
+
+        QVERIFY(tick(60, 1));
+        const PageContext place(page);
+        c()->chipSelectIndex(2, 5);
+        // Each of the chip pictures a stake may show.
+        const QList<int> amounts{1, 5, 10, 20, 50, 100, 500};
+        for (int i = 0; i < amounts.size(); ++i)
+            c()->luckyAddBet(c()->cards().at(i).id, amounts[i], i, place);
+        c()->addColumnBet(place, 1);
+        c()->addRowBet(place, 2);
+        QCOMPARE(page->board()->cardStake(c()->cards().at(6).id), 500);
+        QVERIFY(page->board()->rowStake(2) > 0 && page->board()->columnStake(1) > 0);
+        advance(0);
+        const QImage betting = window->grab().toImage();
+        // Nothing was left to ask for.
+        QVERIFY(test::paintsTheSameOncePicturesAreIn(window, betting));
+        QCOMPARE(store.decodeCount() - decodes, 1);
+
+        // The draw: the multiplier strip on the hub, the wheels turning; then a new draw with a
+        // win, on the winning card's ribbon, the pop-up and the golden stand's animation.
+        QVERIFY(tick(10, 1));
+        QVERIFY(tick(10, 2));
+        advance(1300);
+        QVERIFY(page->slider()->isVisible() && page->firstWheel()->machine().isSpinning());
+        window->grab();
+        QJsonArray rows = drawRows(10);
+        rows.prepend(QJsonObject{{"id", 901},
+                                 {"period_no", 4101},
+                                 {"win_number", 5},
+                                 {"card_index", 0},
+                                 {"color_index", 1},
+                                 {"jackpot", 6},
+                                 {"status", 1},
+                                 {"time", "2025-03-14 16:02:00"}});
+        answerResultsWith(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"success", true}, {"win_amount", 300}, {"result_16", rows}})
+                .toJson(QJsonDocument::Compact)));
+        QVERIFY(tick(8, 2));
+        QVERIFY(until([&] { return c()->cardIndex() == 0; })); // the answer is in
+        advance(4000);
+        QVERIFY(until([&] { return window->findChild<QWidget*>("winPopUp") != nullptr; }));
+        QCOMPARE(page->gameIdText(), QString("GAME ID:4102"));
+        QCOMPARE(page->stand(), LuckyCardNew::Stand::Animated);
+        QVERIFY(page->board()->isRibbonAnimating());
+        window->grab();
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        advance(0);
+        window->grab();
+        QCOMPARE(store.decodeCount() - decodes, 3);
+
+        // A board shown while its pictures are away would paint them itself: not at a new size.
+        const QSize other = width == 1920 ? QSize(1000, 700) : QSize(1920, 1080);
+        updateScreenMetrics(other.width(), other.height());
+        window->resize(other);
+        nav->resize(other);
+        QCoreApplication::processEvents();
+        QVERIFY(!page->board()->isVisible());
+        QVERIFY(waitForBoard());
+        QVERIFY(until([&] { return store.busyWorkers() == 0; }));
+        advance(0);
+        window->grab();
+        // The three animations again, at their new sizes.
+        QCOMPARE(store.decodeCount() - decodes, 6);
     }
 
     void screenshots_data() {

@@ -25,6 +25,10 @@ const QString kAnErrorOccurred = QStringLiteral("An error occurred");
 // A step of the load that cannot go on; the load shows "An error occurred".
 struct LoadFailure {};
 
+QSize winBoxSize() {
+    return {int(0.45 * screenWidth), int(0.25 * screenWidth)};
+}
+
 // The pop-up covers the whole window so that nothing beneath takes a tap while it is up.
 class WinPopUp : public QWidget {
 public:
@@ -56,10 +60,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        const QSize box(int(0.45 * screenWidth), int(0.25 * screenWidth));
-        m_box->setGeometry(Overlay::centred(size(), box));
-    }
+    void resizeEvent(QResizeEvent*) override { m_box->setGeometry(Overlay::centred(size(), winBoxSize())); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         pictures::draw(p, m_box->geometry(), m_image);
@@ -72,6 +73,10 @@ private:
 };
 
 } // namespace
+
+PictureRequest winPopUpPicture(const QString& image, qreal dpr) {
+    return {image, pictures::deviceSize(QSizeF(winBoxSize()), dpr)};
+}
 
 QString winAmountText(qint64 amount) {
     return QStringLiteral("\u20B9") + QString::number(double(amount), 'f', 2);

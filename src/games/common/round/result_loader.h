@@ -14,6 +14,8 @@
 
 namespace vg {
 
+struct PictureRequest;
+
 // A page of draw results as the loader acts on it; the game's own model stays with the game,
 // which stores it through `storeRows`.
 struct DrawResultAnswer {
@@ -80,6 +82,9 @@ QCoro::Task<> runResultLoad(QPointer<QObject> guard, ResultLoad load);
 // closed.
 QCoro::Task<> showWinPopUp(PageContext place, qint64 amount, QString image, QString heading = {},
                            double bottomBand = 0);
+// The pop-up's `image` as its box shows it at `dpr`: a page prepares it so that the pop-up finds
+// it decoded.
+PictureRequest winPopUpPicture(const QString& image, qreal dpr);
 
 // "₹" followed by the amount with two decimals: 150 reads ₹150.00.
 QString winAmountText(qint64 amount);

@@ -23,10 +23,15 @@ void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path) {
     pictures::drawFitted(p, where, path);
 }
 
+bool drawAssetFittedWhenPrepared(QPainter& p, const QRectF& where, const QString& path) {
+    return pictures::drawWhenPrepared(p, pictures::fitted(where, path), path);
+}
+
 QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box) {
     const QFont f = uiFont(family, size, weight);
     const double wide = QFontMetricsF(f).horizontalAdvance(text);
-    const double scale = std::min({1.0, box.width() / std::max(1.0, wide), box.height() / std::max(1.0, size)});
+    const double scale =
+        std::min({1.0, box.width() / std::max(1.0, wide), box.height() / std::max(1.0, size)});
     return scale < 1.0 ? uiFont(family, std::max(1.0, size * scale), weight) : f;
 }
 
@@ -77,6 +82,13 @@ QString getBoxDecoration(int amount) {
     if (amount >= 100 && amount <= 499)
         return QStringLiteral("assets/lucky_16/l_c_100.png");
     return QStringLiteral("assets/lucky_16/l_c_500.png");
+}
+
+QStringList stakeChipPictures() {
+    QStringList all;
+    for (const int amount : {5, 10, 20, 50, 100, 500})
+        all << getBoxDecoration(amount);
+    return all;
 }
 
 } // namespace vg

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <climits>
 #include <optional>
@@ -22,6 +23,9 @@ void drawAsset(QPainter& p, const QRectF& where, const QString& path);
 QRectF fittedRect(const QRectF& where, const QString& path);
 // Draws a picture scaled to fit inside `where`, centred, keeping its proportions.
 void drawAssetFitted(QPainter& p, const QRectF& where, const QString& path);
+// The same from what the store holds; otherwise the picture comes off the UI thread and the
+// widget being painted is repainted once it is in (pictures::drawWhenPrepared). True when drawn.
+bool drawAssetFittedWhenPrepared(QPainter& p, const QRectF& where, const QString& path);
 // A font for one line of `text` at the largest size up to `size` px that fits `box`.
 QFont lineFont(const QString& family, double size, int weight, const QString& text, const QSizeF& box);
 // A circular chip picture for a stake with the amount written over it in "dangrek".
@@ -40,6 +44,8 @@ QRectF resultCellRect(int position, int count, double width, double height, doub
 
 // The chip picture that stands for a stake.
 QString getBoxDecoration(int amount);
+// Every picture getBoxDecoration gives.
+QStringList stakeChipPictures();
 
 // What one draw result shows: its rank, suit and badge pictures, and its time. A picture is
 // empty where the result's index is missing or outside the controller's tables.

@@ -56,8 +56,9 @@ public:
     void relayout();
 
     // What lies beneath the row, painted by `beneath` in the row's coordinates under the chips:
-    // a frame of the turn then repaints the row alone, not the page under it as well. Nothing
-    // else may lie between the row and the page.
+    // a frame of the turn then repaints the row alone, not the page under it as well. It paints
+    // whatever lies between the row and the page too, and the row is repainted wherever that
+    // changes.
     void setBackdrop(std::function<void(QPainter&)> beneath);
 
 protected:

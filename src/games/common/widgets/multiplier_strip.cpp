@@ -21,6 +21,16 @@ double MultiplierStrip::progress() const {
     return double(t < 0 ? t + cycleMs : t) / cycleMs;
 }
 
+QList<PictureRequest> MultiplierStrip::pictureRequests() const {
+    const QSize badge = pictures::deviceSize(
+        QSizeF(m_geometry.badgeWidth * screenWidth, m_geometry.badgeHeight * screenWidth),
+        devicePixelRatioF());
+    QList<PictureRequest> all;
+    for (const QString& image : m_images)
+        all.append({image, badge});
+    return all;
+}
+
 void MultiplierStrip::relayout() {
     setFixedSize(int(std::lround(m_geometry.windowWidth * screenWidth)),
                  int(std::lround(m_geometry.windowHeight * screenWidth)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 
 #include <QWidget>
 
@@ -30,6 +31,8 @@ public:
     // Left edge of the row relative to the window for animation progress p in [0, 1).
     static double rowOffset(double progress) { return -travel * progress; }
     double progress() const;
+    // Every badge at the size the strip shows it, for a page to prepare before the strip shows.
+    QList<PictureRequest> pictureRequests() const;
     bool isSliding() const { return m_slide.isActive(); }
     void relayout();
 

@@ -42,7 +42,10 @@ using PaintPanel = PaintedPanel;
 LuckyCard12::LuckyCard12(QWidget* parent)
     : Page(parent), m_visit(std::make_shared<GameVisit<Lucky12Controller>>()),
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
-      m_pictures(new PagePictures(this)) {
+      m_pictures(this, {QStringLiteral("assets/lucky_new/background.png"),
+                        [this](QPainter& p) { paintBackdrop(p); },
+                        [this] { return m_boardRoot; },
+                        {}}) {
     setObjectName(QStringLiteral("lucky12"));
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
@@ -53,7 +56,6 @@ LuckyCard12::LuckyCard12(QWidget* parent)
                                         textSize(0.03, 14), {Qt::white, QStringLiteral("roboto"), 600}),
         this);
     m_loading->hide();
-    connect(m_pictures, &PagePictures::ready, this, &LuckyCard12::showWhenPrepared);
 }
 
 LuckyCard12::~LuckyCard12() = default;
@@ -160,7 +162,7 @@ void LuckyCard12::buildBoard() {
     b.chips->setBackdrop([self](QPainter& p) {
         if (!self || !self->m_parts.chips)
             return;
-        p.drawPixmap(-self->m_parts.chips->mapTo(self, QPoint(0, 0)), self->backdrop());
+        p.drawPixmap(-self->m_parts.chips->mapTo(self, QPoint(0, 0)), self->m_pictures.backdrop());
     });
     b.message = new PaintPanel(
         [guard, self](QPainter& p, const QRect& r) {
@@ -262,14 +264,14 @@ void LuckyCard12::buildBoard() {
     info->setCursor(Qt::PointingHandCursor);
     b.info = info;
     relayout();
-    preparePictures();
+    m_pictures.prepare();
 }
 
 void LuckyCard12::takeDownBoard() {
     takeDownCardGameBoard(m_boardRoot, {m_parts.firstWheel, m_parts.secondWheel});
     m_parts = {};
     m_pageShown.reset();
-    m_backdrop = QPixmap();
+    m_pictures.forgetBackdrop();
 }
 
 void LuckyCard12::refresh() {
@@ -322,11 +324,11 @@ void LuckyCard12::resizeEvent(QResizeEvent*) {
     if (m_boardRoot)
         m_boardRoot->setGeometry(rect());
     relayout();
-    preparePictures();
+    m_pictures.prepare();
 }
 
 void LuckyCard12::relayout() {
-    m_backdrop = QPixmap(); // the decorations follow the wheel
+    m_pictures.forgetBackdrop(); // the decorations follow the wheel
     if (!m_boardRoot)
         return;
     const Parts& b = m_parts;
@@ -370,19 +372,7 @@ void LuckyCard12::relayout() {
     b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
-QPixmap LuckyCard12::composeBackdrop() const {
-    const qreal dpr = devicePixelRatioF();
-    QPixmap backdrop((QSizeF(size()) * dpr).toSize());
-    backdrop.setDevicePixelRatio(dpr);
-    backdrop.fill(Qt::black);
-    QPainter p(&backdrop);
-    paintBackdrop(p);
-    return backdrop;
-}
-
 void LuckyCard12::paintBackdrop(QPainter& p) const {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawAsset(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
     if (!m_boardRoot)
         return;
     const Parts& b = m_parts;
@@ -404,55 +394,13 @@ void LuckyCard12::paintBackdrop(QPainter& p) const {
     p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
 }
 
-void LuckyCard12::preparePictures() {
-    QList<PictureRequest> wanted;
-    {
-        // The page paints itself once onto nothing, noting what it would decode.
-        PictureStore::Survey survey;
-        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
-        nothing.setDevicePixelRatio(devicePixelRatioF());
-        QPainter p(&nothing);
-        paintBackdrop(p);
-        p.end();
-        pictures::paintUnseen(m_boardRoot);
-        wanted = survey.wanted();
-    }
-    m_pictures->want(wanted);
-    showWhenPrepared();
-}
-
-void LuckyCard12::showWhenPrepared() {
-    if (m_boardRoot)
-        m_boardRoot->setVisible(m_pictures->isReady());
-    update(); // the backdrop, the stamp and the draw time
-}
-
-const QPixmap& LuckyCard12::backdrop() {
-    // Before its pictures are in (the chip row painting for a survey) it would be composed without
-    // them, at the cost of a page-sized picture.
-    static const QPixmap none;
-    if (!m_pictures->isReady())
-        return none;
-    const qreal dpr = devicePixelRatioF();
-    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize())
-        m_backdrop = composeBackdrop();
-    return m_backdrop;
-}
-
 void LuckyCard12::paintEvent(QPaintEvent* event) {
     // Mostly the page paints under the few children that changed, a turning wheel's square on
     // every frame of a draw: one copy of that part of the composed backdrop instead of six
     // pictures blended, and what lies elsewhere is left out.
     const QRegion& region = event->region();
     QPainter p(this);
-    if (!m_pictures->isReady()) {
-        // The background alone, once it is in, while the board's pictures are on their way.
-        p.fillRect(rect(), Qt::black);
-        pictures::drawWhenPrepared(p, rect(), QStringLiteral("assets/lucky_new/background.png"));
-        return;
-    }
-    pictures::copyRegion(p, region, backdrop());
-    if (!m_boardRoot)
+    if (!m_pictures.paint(p, region) || !m_boardRoot)
         return;
     auto needed = [&](const QRectF& r) { return region.intersects(r.toAlignedRect()); };
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -2,11 +2,11 @@
 
 #include "framework/navigator.h"
 #include "games/common/widgets/card_game_page.h"
+#include "games/common/widgets/card_page_pictures.h"
 #include "games/common/widgets/lobby_game_exit.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
-#include <QPixmap>
 #include <QPointer>
 
 #include <optional>
@@ -25,7 +25,6 @@ class Lucky12SecondWheel;
 class Lucky12Timer;
 class Lucky12Top;
 class Lucky12WheelFirst;
-class PagePictures;
 class ProfileViewModel;
 class SlidingContainerList;
 
@@ -93,15 +92,8 @@ private:
     bool showsBadgeStone() const;
     QRectF badgeStoneRect() const;
     QRectF drawTimeRect() const;
-    // The background and what never changes on it: the wheel area's decorations and the stamp.
+    // What never changes on the background: the wheel area's decorations and the stamp.
     void paintBackdrop(QPainter& p) const;
-    QPixmap composeBackdrop() const;
-    // The page shows once the pictures it paints are in: they are decoded off the UI thread
-    // for each layout, the board hidden and the page black meanwhile.
-    void preparePictures();
-    void showWhenPrepared();
-    // The composed backdrop, made anew when the page's size changed since.
-    const QPixmap& backdrop();
 
     GameVisitPtr<Lucky12Controller> m_visit;
     QPointer<Lucky12ResultViewModel> m_results;
@@ -136,10 +128,9 @@ private:
     };
     // As last painted; none before the board's first refresh.
     std::optional<PageShown> m_pageShown;
-    // The page's still painting at its size, composed once; none until the next paint after a
-    // change of layout.
-    QPixmap m_backdrop;
-    PagePictures* m_pictures;
+    // The background with the decorations and the stamp, and the board's pictures: the board
+    // shows once they are in.
+    CardPagePictures m_pictures;
 };
 
 } // namespace vg

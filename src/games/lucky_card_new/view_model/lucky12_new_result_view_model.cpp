@@ -22,8 +22,7 @@ QCoro::Task<> Lucky12NewResultViewModel::lucky12ResultApi(PageContext place, QSt
     };
     load.fetch = [self, date, offset] { return fetchDrawResults(self, date, offset); };
     load.showWinPopUp = [](PageContext p, qint64 amount) {
-        return showWinPopUp(p, amount, QStringLiteral("assets/lucky_new/win_board.png"),
-                            QStringLiteral("YOU HAVE WON"), 0.05);
+        return showWinPopUp(p, amount, winBoard, QStringLiteral("YOU HAVE WON"), 0.05);
     };
     co_await runLoad(std::move(load));
 }

@@ -19,6 +19,8 @@ public:
     using DrawResultViewModel::DrawResultViewModel;
 
     Lucky12NewResultRepository repository;
+    // The win pop-up's picture.
+    static inline const QString winBoard = QStringLiteral("assets/lucky_new/win_board.png");
 
     const QList<lucky_new::Result16>& results() const { return m_results; }
 

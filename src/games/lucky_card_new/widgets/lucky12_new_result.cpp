@@ -15,13 +15,13 @@
 
 namespace vg {
 
-using lucky_new::drawAsset;
-using lucky_new::drawAssetFitted;
+using lucky_new::drawAssetFittedWhenPrepared;
 
 Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12NewResultViewModel* results,
                                    QWidget* parent)
     : QWidget(parent), m_controller(controller), m_results(results),
       m_light(this, QStringLiteral("assets/lucky_new/blinking_light.gif")) {
+    m_light.setRepaint([this](const QRect& area) { repaintArea(area); });
     if (results)
         connect(results, &Observable::changed, this, [this] {
             m_cells = shownCells();
@@ -29,7 +29,9 @@ Lucky12NewResult::Lucky12NewResult(LuckyCardNewController* controller, Lucky12Ne
         });
     m_cells = shownCells();
     // The controller's ticks show nowhere here: the cells follow the results alone.
-    repaintWhenShownChanges(this, {results}, [this] { return shownCells(); });
+    if (results)
+        whenShownChanges(
+            this, results, [this] { return shownCells(); }, [this](const auto&) { repaintArea(rect()); });
     relayout();
     placeLight();
 }
@@ -80,22 +82,41 @@ QRect Lucky12NewResult::lightArea() const {
     return cellRect(0).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
 }
 
+void Lucky12NewResult::repaintArea(const QRect& area) {
+    update(area);
+    emit areaChanged(area);
+}
+
 void Lucky12NewResult::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    paintPart(p, e->region());
+}
+
+void Lucky12NewResult::paintPart(QPainter& p, const QRegion& region) {
+    const pictures::PaintingFor holder(this);
+    if (PictureStore::Survey::isRunning()) {
+        // Painted only for what it asks of the store: a picture of it now would lack those.
+        draw(p, region);
+        return;
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize device = (QSizeF(size()) * dpr).toSize();
-    const pictures::PaintingFor holder(this);
     if (m_picture.isNull() || m_picture.size() != device || m_picture.devicePixelRatio() != dpr ||
-        m_pictureCells != m_cells) {
+        m_pictureCells != m_cells || !m_pictureWhole) {
         m_picture = QPixmap(device);
         m_picture.setDevicePixelRatio(dpr);
         m_picture.fill(Qt::transparent);
         QPainter k(&m_picture);
-        draw(k, QRegion(rect()));
+        const bool wasWhole = m_pictureWhole;
+        m_pictureWhole = draw(k, QRegion(rect()));
+        // What a new draw's cells left out has come in since.
+        if (!wasWhole && m_pictureWhole && m_pictureCells == m_cells)
+            emit areaChanged(rect());
         m_pictureCells = m_cells;
         m_pictureLight = m_light.currentFrameNumber();
         m_lightCells.clear();
         ++m_draws;
-    } else if (const QRect light = lightArea(); e->region().intersects(light)) {
+    } else if (const QRect light = lightArea(); region.intersects(light)) {
         if (const int frame = m_light.currentFrameNumber(); frame != m_pictureLight) {
             const QPixmap cell = lightCell(frame, light);
             QPainter k(&m_picture);
@@ -104,8 +125,7 @@ void Lucky12NewResult::paintEvent(QPaintEvent* e) {
             m_pictureLight = frame;
         }
     }
-    QPainter p(this);
-    pictures::copyRegion(p, e->region().intersected(rect()), m_picture);
+    pictures::copyRegion(p, region.intersected(rect()), m_picture);
 }
 
 QPixmap Lucky12NewResult::lightCell(int frame, const QRect& light) {
@@ -115,15 +135,18 @@ QPixmap Lucky12NewResult::lightCell(int frame, const QRect& light) {
     QPixmap cell((QSizeF(light.size()) * dpr).toSize());
     cell.setDevicePixelRatio(dpr);
     cell.fill(Qt::transparent);
+    bool whole = false;
     {
         QPainter k(&cell);
         // Whole-pixel offset: its pixels are those drawn in place.
         k.translate(-light.topLeft());
         k.setClipRect(light);
-        draw(k, QRegion(light));
+        whole = draw(k, QRegion(light));
     }
     ++m_lightDraws;
-    if (frame >= 0) {
+    // The kept picture takes it in: drawn again whole once what it left out is in.
+    m_pictureWhole = m_pictureWhole && whole;
+    if (frame >= 0 && whole) {
         if (m_lightCells.size() <= frame)
             m_lightCells.resize(frame + 1);
         m_lightCells[frame] = cell;
@@ -131,12 +154,17 @@ QPixmap Lucky12NewResult::lightCell(int frame, const QRect& light) {
     return cell;
 }
 
-void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
+bool Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_16/h_bg.png"), region.boundingRect());
     if (!m_results || !m_controller)
-        return;
+        return true;
+    // A new draw's pictures come off the UI thread, a frame or two after its cell.
+    bool whole = true;
+    const auto fitted = [&](const QRectF& where, const QString& path) {
+        whole = drawAssetFittedWhenPrepared(p, where, path) && whole;
+    };
     const auto& rows = m_results->results();
     const double sw = screenWidth;
     for (int i = 0; i < rows.size(); ++i) {
@@ -155,12 +183,12 @@ void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
             const double rowW = 2 * picW + (pics.badge ? badge : 0);
             const double top = cell.y() + (cell.height() - picH - timeH) / 2;
             double x = cell.center().x() - rowW / 2;
-            drawAssetFitted(p, QRectF(x, top, picW, picH), pics.rank);
+            fitted(QRectF(x, top, picW, picH), pics.rank);
             x += picW;
-            drawAssetFitted(p, QRectF(x, top, picW, picH), pics.suit);
+            fitted(QRectF(x, top, picW, picH), pics.suit);
             x += picW;
             if (pics.badge)
-                drawAssetFitted(p, QRectF(x, top + (picH - badge) / 2, badge, badge), *pics.badge);
+                fitted(QRectF(x, top + (picH - badge) / 2, badge, badge), *pics.badge);
             p.setFont(uiFont(QStringLiteral("roboto"), 0.015 * sw, 900));
             p.setPen(Qt::white);
             p.drawText(QRectF(cell.x(), top + picH, cell.width(), timeH), Qt::AlignCenter, pics.time);
@@ -172,12 +200,12 @@ void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
             const double suitH = stack * (pics.badge ? 0.32 : 0.5);
             const double badgeH = pics.badge ? stack - rankH - suitH : 0;
             double y = cell.y() + 2;
-            drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), rankH), pics.rank);
+            fitted(QRectF(cell.x(), y, cell.width(), rankH), pics.rank);
             y += rankH;
-            drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), suitH), pics.suit);
+            fitted(QRectF(cell.x(), y, cell.width(), suitH), pics.suit);
             y += suitH;
             if (pics.badge)
-                drawAssetFitted(p, QRectF(cell.x(), y, cell.width(), badgeH), *pics.badge);
+                fitted(QRectF(cell.x(), y, cell.width(), badgeH), *pics.badge);
             p.setFont(uiFont(QStringLiteral("roboto"), 0.012 * sw, 900));
             p.setPen(Qt::white);
             p.drawText(QRectF(cell.x(), cell.bottom() - timeH - 2, cell.width(), timeH), Qt::AlignCenter,
@@ -187,6 +215,7 @@ void Lucky12NewResult::draw(QPainter& p, const QRegion& region) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(cell);
     }
+    return whole;
 }
 
 } // namespace vg

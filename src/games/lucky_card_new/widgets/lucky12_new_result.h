@@ -29,6 +29,18 @@ public:
     // often only the newest cell was, for a frame of the light not shown before.
     int timesDrawn() const { return m_draws; }
     int timesLightDrawn() const { return m_lightDraws; }
+    // Paints `region` of the strip (its coordinates) with `p` at the strip's origin: for a widget
+    // over its edge that paints what lies beneath itself.
+    void paintPart(QPainter& p, const QRegion& region);
+    // The newest cell with its frame's antialiased edge: all that a frame of the light changes;
+    // and the light's frame showing now (-1 when it does not blink).
+    QRect lightArea() const;
+    int lightFrame() const { return m_light.currentFrameNumber(); }
+
+signals:
+    // What the strip shows in `area` (its coordinates) has changed and is repainted: a widget
+    // that paints the strip beneath itself repaints its part of it too.
+    void areaChanged(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,9 +52,10 @@ private:
     QList<ShownCell> shownCells() const;
     // The light blinks behind the newest cell, wherever that stands now.
     void placeLight();
-    void draw(QPainter& p, const QRegion& region);
-    // The newest cell with its frame's antialiased edge: all that a frame of the light changes.
-    QRect lightArea() const;
+    // Repaints `area`, and tells of it (areaChanged).
+    void repaintArea(const QRect& area);
+    // False when a picture of a new draw was still on its way and is left out.
+    bool draw(QPainter& p, const QRegion& region);
     // The light's area as drawn over frame `frame` of the light, kept for the next round of the
     // light's loop.
     QPixmap lightCell(int frame, const QRect& light);
@@ -52,11 +65,12 @@ private:
     PictureAnimation m_light;
     // What the cells show, as of the results' latest change.
     QList<ShownCell> m_cells;
-    // The strip as last drawn, with the cells and the light's frame it shows: the turning chip
-    // below repaints the strip's edge on every frame, and the light changes only the newest
-    // cell, which alone is drawn anew then.
+    // The strip as last drawn, with the cells and the light's frame it shows: the chip row over
+    // its edge copies that part on every frame of the chosen chip's turn, and the light changes
+    // only the newest cell, which alone is drawn anew then.
     QPixmap m_picture;
     QList<ShownCell> m_pictureCells;
+    bool m_pictureWhole = true; // none of its pictures was left out
     int m_pictureLight = -1;
     // The light's area over each of the light's frames, as of the picture's cells and size: a
     // frame's light is its picture scaled to the cell, which Qt hands to its threads, and the

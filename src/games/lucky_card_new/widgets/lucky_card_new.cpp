@@ -8,6 +8,7 @@
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
+#include "games/common/round/result_loader.h"
 #include "games/common/widgets/painted_panel.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_bet_view_model.h"
@@ -34,18 +35,21 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace vg {
 
 using lucky_new::drawAsset;
 using lucky_new::drawAssetFitted;
+using lucky_new::drawAssetFittedWhenPrepared;
 
 namespace lucky_new {
 
 // A panel painted by a function; only the left button taps it.
 class PaintPanel : public PaintedPanel {
 public:
-    PaintPanel(Painter painter, QWidget* parent) : PaintedPanel(std::move(painter), parent, Taps::LeftButton) {}
+    PaintPanel(Painter painter, QWidget* parent)
+        : PaintedPanel(std::move(painter), parent, Taps::LeftButton) {}
 };
 
 // The disc on the wheels' hub.
@@ -63,6 +67,9 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
+
+    // The still picture: it shows at a change of the round, which finds it in.
+    PictureRequest pictureRequest() const { return pictures::requestFor(this, kStill); }
 
     // The animation starts from its first frame each time it comes in.
     void showAs(LuckyCardNew::Stand stand) {
@@ -84,7 +91,7 @@ protected:
         if (m_stand == LuckyCardNew::Stand::Animated)
             m_animation.paint(p, rect());
         else if (m_stand == LuckyCardNew::Stand::Still)
-            pictures::draw(p, rect(), QStringLiteral("assets/lucky_new/golden_stand.png"));
+            pictures::draw(p, rect(), kStill);
     }
     void resizeEvent(QResizeEvent*) override {
         // Its frames are decoded at the size shown.
@@ -93,6 +100,7 @@ protected:
     }
 
 private:
+    static inline const QString kStill = QStringLiteral("assets/lucky_new/golden_stand.png");
     PictureAnimation m_animation;
     LuckyCardNew::Stand m_stand = LuckyCardNew::Stand::None;
 };
@@ -117,7 +125,14 @@ template <class T> T* tryLookup(QWidget* from) {
 
 LuckyCardNew::LuckyCardNew(QWidget* parent)
     : Page(parent), m_visit(std::make_shared<GameVisit<LuckyCardNewController>>()),
-      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()) {
+      m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
+      m_pictures(this, {QStringLiteral("assets/lucky_new/background.png"),
+                        [this](QPainter& p) {
+                            if (m_boardRoot)
+                                drawAsset(p, m_ringRect,
+                                          QStringLiteral("assets/lucky_new/golden_ring_image.png"));
+                        },
+                        [this] { return m_boardRoot; }, [this] { return laterPictures(); }}) {
     setObjectName(QStringLiteral("luckyCardNew"));
     setFocusPolicy(Qt::StrongFocus);
     FrameClock::install(this);
@@ -231,7 +246,9 @@ void LuckyCardNew::buildBoard() {
     connect(m_top, &Lucky12NewTop::closeRequested, this, &LuckyCardNew::openTopBarDialog);
 
     m_info = new PaintPanel(
-        [](QPainter& p, const QRect& r) { drawAssetFitted(p, r, QStringLiteral("assets/lucky_new/info.png")); },
+        [](QPainter& p, const QRect& r) {
+            drawAssetFitted(p, r, QStringLiteral("assets/lucky_new/info.png"));
+        },
         root);
     m_info->setObjectName(QStringLiteral("info"));
     m_info->setCursor(Qt::PointingHandCursor);
@@ -254,10 +271,12 @@ void LuckyCardNew::buildBoard() {
             const double badge = pics.badge ? s * 0.6 : 0;
             const QPointF centre = QRectF(r).center();
             const double top = centre.y() - (s + badge) / 2;
-            drawAssetFitted(p, QRectF(centre.x() - s, top, s, s), pics.rank);
-            drawAssetFitted(p, QRectF(centre.x(), top, s, s), pics.suit);
+            // A new draw's pictures come off the UI thread, a frame or two after it.
+            drawAssetFittedWhenPrepared(p, QRectF(centre.x() - s, top, s, s), pics.rank);
+            drawAssetFittedWhenPrepared(p, QRectF(centre.x(), top, s, s), pics.suit);
             if (pics.badge)
-                drawAssetFitted(p, QRectF(centre.x() - badge, top + s, 2 * badge, badge), *pics.badge);
+                drawAssetFittedWhenPrepared(p, QRectF(centre.x() - badge, top + s, 2 * badge, badge),
+                                            *pics.badge);
         },
         root);
     m_hub->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -326,7 +345,13 @@ void LuckyCardNew::buildBoard() {
         return self ? std::pair(self->playText(), self->winText()) : std::pair<QString, QString>();
     });
     m_timer = new LuckyNewTimer(c, root);
-    m_bet = new LuckyNewBtn(QStringLiteral("Bet"), [self] { if (self) self->submitFromButton(); }, root);
+    m_bet = new LuckyNewBtn(
+        QStringLiteral("Bet"),
+        [self] {
+            if (self)
+                self->submitFromButton();
+        },
+        root);
     m_clear = new LuckyNewBtn(
         QStringLiteral("CLEAR"),
         [guard, page] {
@@ -349,6 +374,17 @@ void LuckyCardNew::buildBoard() {
         },
         root);
     m_chips = new Lucky12NewCoinList(c, root);
+    // The row paints what lies beneath it, so that a frame of the chosen chip's turn repaints the
+    // row alone and not the page, the result strip and the RANDOM PICKS box under it as well;
+    // where the strip's light or cells change under it, the row repaints that part.
+    m_chips->setBackdrop([self](QPainter& p) {
+        if (self)
+            self->paintUnderChips(p);
+    });
+    connect(m_resultStrip, &Lucky12NewResult::areaChanged, m_chips, [self](const QRect& area) {
+        if (self && self->m_chips && self->m_resultStrip)
+            self->changedUnderChips(area.translated(self->m_resultStrip->pos() - self->m_chips->pos()));
+    });
     m_drawLine = new PaintPanel(
         [self](QPainter& p, const QRect& r) {
             if (!self)
@@ -374,8 +410,7 @@ void LuckyCardNew::buildBoard() {
         });
 
     relayout();
-    m_boardRoot->show();
-    update(); // the ring on the backdrop
+    m_pictures.prepare();
 }
 
 void LuckyCardNew::takeDownBoard() {
@@ -385,7 +420,7 @@ void LuckyCardNew::takeDownBoard() {
     m_top = nullptr;
     m_info = nullptr;
     m_ringRect = QRect();
-    m_backdrop = QPixmap();
+    m_pictures.forgetBackdrop();
     m_firstWheel = nullptr;
     m_secondWheel = nullptr;
     m_hub = nullptr;
@@ -403,6 +438,7 @@ void LuckyCardNew::takeDownBoard() {
     m_repeat = nullptr;
     m_double = nullptr;
     m_chips = nullptr;
+    m_underChips = {};
     m_drawLine = nullptr;
 }
 
@@ -433,6 +469,7 @@ void LuckyCardNew::resizeEvent(QResizeEvent*) {
     if (m_boardRoot)
         m_boardRoot->setGeometry(rect());
     relayout();
+    m_pictures.prepare();
 }
 
 void LuckyCardNew::relayout() {
@@ -474,7 +511,7 @@ void LuckyCardNew::relayout() {
         widget->move(c.x() - widget->width() / 2, c.y() - widget->height() / 2);
     };
     m_ringRect = QRect(wheelCentre.x() - ringSide / 2, wheelCentre.y() - ringSide / 2, ringSide, ringSide);
-    m_backdrop = QPixmap();
+    m_pictures.forgetBackdrop();
     m_firstWheel->setWheelSize(0.26 * w);
     m_secondWheel->setWheelSize(0.165 * w);
     centreAt(m_firstWheel, wheelCentre);
@@ -484,11 +521,13 @@ void LuckyCardNew::relayout() {
     m_slider->relayout();
     centreAt(m_slider, wheelCentre);
     const int standW = int(0.16 * w), standH = int(0.06 * w);
-    m_stand->setGeometry(wheelCentre.x() - standW / 2, wheelCentre.y() + ringSide / 2 - standH / 3, standW, standH);
+    m_stand->setGeometry(wheelCentre.x() - standW / 2, wheelCentre.y() + ringSide / 2 - standH / 3, standW,
+                         standH);
     m_titles->raise();
 
     // The bottom row, evenly spaced.
-    const int rowTop = std::max(m_resultStrip->geometry().bottom(), m_stand->geometry().bottom()) + int(0.003 * h);
+    const int rowTop =
+        std::max(m_resultStrip->geometry().bottom(), m_stand->geometry().bottom()) + int(0.003 * h);
     const int rowH = std::max(1, int(h) - rowTop - pad);
     m_timer->relayout();
     m_chips->relayout();
@@ -519,24 +558,82 @@ void LuckyCardNew::relayout() {
     m_drawLine->setGeometry(x, m_chips->geometry().bottom(), chipsW, lineH);
 }
 
+QList<PictureRequest> LuckyCardNew::laterPictures() const {
+    QList<PictureRequest> later;
+    if (!m_boardRoot)
+        return later;
+    later << m_board->pictureRequests() << m_slider->pictureRequests() << m_stand->pictureRequest()
+          << winPopUpPicture(Lucky12NewResultViewModel::winBoard, devicePixelRatioF());
+    return later;
+}
+
+void LuckyCardNew::paintUnderChips(QPainter& p) {
+    if (PictureStore::Survey::isRunning()) {
+        // Painted only for what it asks of the store: a picture of it now would lack those.
+        drawUnderChips(p, m_chips->rect());
+        return;
+    }
+    const QPixmap& backdrop = m_pictures.backdrop();
+    const qreal dpr = m_chips->devicePixelRatioF();
+    const QSize device = (QSizeF(m_chips->size()) * dpr).toSize();
+    const UnderChips::Key key{m_chips->geometry(), m_resultStrip->geometry(), m_random->geometry(),
+                              backdrop.cacheKey()};
+    UnderChips& kept = m_underChips;
+    if (kept.picture.size() != device || kept.picture.devicePixelRatio() != dpr || kept.key != key) {
+        kept.picture = QPixmap(device);
+        kept.picture.setDevicePixelRatio(dpr);
+        kept.key = key;
+        kept.stale = m_chips->rect();
+    }
+    // The light's frame follows the time: a paint between two of its frames' repaints shows
+    // the newer one, as the strip's own paint does.
+    if (const int light = m_resultStrip->lightFrame(); light != kept.light) {
+        kept.light = light;
+        kept.stale +=
+            m_resultStrip->lightArea().translated(m_resultStrip->pos() - m_chips->pos()) & m_chips->rect();
+    }
+    if (!kept.stale.isEmpty()) {
+        // Taken first: what the strip changes while it is drawn (its pictures just in) is
+        // drawn on the next paint.
+        const QRegion stale = std::exchange(kept.stale, QRegion());
+        QPainter k(&kept.picture);
+        k.setClipRegion(stale);
+        drawUnderChips(k, stale.boundingRect());
+    }
+    p.drawPixmap(0, 0, kept.picture);
+}
+
+void LuckyCardNew::drawUnderChips(QPainter& p, const QRect& area) {
+    const QPoint at = m_chips->pos();
+    // Opaque: what was kept there before is replaced.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawPixmap(-at, m_pictures.backdrop());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const auto part = [&](QWidget* beneath, auto paintPart) {
+        const QRect under = area.translated(at).intersected(beneath->geometry());
+        if (under.isEmpty())
+            return;
+        p.save();
+        p.translate(beneath->pos() - at);
+        paintPart(under.translated(-beneath->pos()));
+        p.restore();
+    };
+    part(m_resultStrip, [&](const QRect& r) { m_resultStrip->paintPart(p, r); });
+    part(m_random, [&](const QRect& r) { m_random->paintPart(p, r); });
+}
+
+void LuckyCardNew::changedUnderChips(const QRect& area) {
+    const QRect changed = area.intersected(m_chips->rect());
+    m_underChips.stale += changed;
+    m_chips->update(changed);
+}
+
 void LuckyCardNew::paintEvent(QPaintEvent* event) {
     // Mostly the page paints under the few children that changed, a turning wheel's square on
     // every frame of a draw: one copy of that part of the composed backdrop, not the background
     // and the ring blended again.
-    const qreal dpr = devicePixelRatioF();
-    if (m_backdrop.isNull() || m_backdrop.size() != (QSizeF(size()) * dpr).toSize()) {
-        m_backdrop = QPixmap((QSizeF(size()) * dpr).toSize());
-        m_backdrop.setDevicePixelRatio(dpr);
-        m_backdrop.fill(Qt::black);
-        QPainter b(&m_backdrop);
-        b.setRenderHint(QPainter::Antialiasing);
-        b.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawAsset(b, rect(), QStringLiteral("assets/lucky_new/background.png"));
-        if (m_boardRoot)
-            drawAsset(b, m_ringRect, QStringLiteral("assets/lucky_new/golden_ring_image.png"));
-    }
     QPainter p(this);
-    pictures::copyRegion(p, event->region(), m_backdrop);
+    m_pictures.paint(p, event->region());
 }
 
 void LuckyCardNew::submitFromButton() {

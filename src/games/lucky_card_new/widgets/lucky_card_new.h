@@ -2,11 +2,11 @@
 
 #include "framework/navigator.h"
 #include "games/common/widgets/card_game_page.h"
+#include "games/common/widgets/card_page_pictures.h"
 #include "games/common/widgets/lobby_game_exit.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
-#include <QPixmap>
 #include <QPointer>
 
 namespace vg {
@@ -66,6 +66,9 @@ public:
     bool onBackRequested() override;
     bool onKey(QKeyEvent* event) override;
 
+    // Whether the pictures the board paints are in: it shows only then.
+    bool isReady() const { return m_pictures.isReady(); }
+
     // The parts of the board, for the tests; none while the loading view shows.
     Lucky12NewTop* topBar() const { return m_top; }
     LuckyNewBoardView* board() const { return m_board; }
@@ -98,6 +101,16 @@ private:
     void takeDownBoard();
     void refresh();
     void relayout();
+    // What the board shows only after a change of the round: stakes, a staked card's ribbon,
+    // the multiplier strip, the golden stand and the win pop-up.
+    QList<PictureRequest> laterPictures() const;
+    // What lies beneath the chip row, in its coordinates: the backdrop and the edges of the
+    // result strip and of the RANDOM PICKS box, from a picture of it kept while neither moves
+    // nor the strip changes under the row, so a frame of the turn copies one picture.
+    void paintUnderChips(QPainter& p);
+    void drawUnderChips(QPainter& p, const QRect& area);
+    // The strip changed under the row at `area` (the row's coordinates).
+    void changedUnderChips(const QRect& area);
     QCoro::Task<> submitFromKey();
 
     GameVisitPtr<LuckyCardNewController> m_visit;
@@ -111,11 +124,8 @@ private:
     QWidget* m_boardRoot = nullptr;
     Lucky12NewTop* m_top = nullptr;
     lucky_new::PaintPanel* m_info = nullptr;
-    // Where the ring under the wheels lies; the page paints it on its backdrop: the background
-    // and the ring composed once at the page's size, none until the next paint after a change
-    // of layout.
+    // Where the ring under the wheels lies; the page paints it on its backdrop.
     QRect m_ringRect;
-    QPixmap m_backdrop;
     LuckyCardWheelFirst* m_firstWheel = nullptr;
     LuckyNewSecondWheel* m_secondWheel = nullptr;
     lucky_new::HubDisc* m_hub = nullptr;
@@ -135,6 +145,19 @@ private:
     Lucky12NewCoinList* m_chips = nullptr;
     lucky_new::PaintPanel* m_drawLine = nullptr;
     QString m_drawLineTime; // as of the round's latest change
+    // The background with the ring, and the board's pictures: the board shows once they are in.
+    CardPagePictures m_pictures;
+    struct UnderChips {
+        struct Key {
+            QRect chips, strip, picks;
+            qint64 backdrop = 0;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        QPixmap picture;
+        QRegion stale;  // what the strip changed beneath since
+        int light = -1; // the strip's light frame it shows
+    } m_underChips;
 };
 
 } // namespace vg

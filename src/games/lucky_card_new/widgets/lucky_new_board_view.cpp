@@ -3,9 +3,9 @@
 #include "framework/registry.h"
 #include "framework/repaint.h"
 #include "framework/screen_metrics.h"
+#include "games/common/widgets/card_board_view.h"
 #include "games/lucky_card_new/controller/lucky_card_new_controller.h"
 #include "games/lucky_card_new/view_model/lucky12_new_result_view_model.h"
-#include "games/common/widgets/card_board_view.h"
 #include "games/lucky_card_new/widgets/lucky_new_paint.h"
 #include "shell/model/json_text.h"
 #include "shell/widgets/text_widgets.h"
@@ -25,12 +25,24 @@ constexpr int kColumns = 4;
 constexpr int kRows = 3;
 
 // Layout values that switch with the wide-screen flag.
-double frameHeight() { return (isWideScreen ? 0.65 : 0.62) * screenHeight; }
-double rowSpacing() { return (isWideScreen ? 0.016 : 0.005) * screenHeight; }
-double columnSpacing() { return 0.01 * screenHeight; }
-double cellAspect() { return screenHeight * (isWideScreen ? 0.0016 : 0.0038); }
-double rowColumnHeight() { return (isWideScreen ? 0.46 : 0.45) * screenHeight; }
-double rowColumnInset() { return (isWideScreen ? 0.01 : 0.03) * screenHeight; }
+double frameHeight() {
+    return (isWideScreen ? 0.65 : 0.62) * screenHeight;
+}
+double rowSpacing() {
+    return (isWideScreen ? 0.016 : 0.005) * screenHeight;
+}
+double columnSpacing() {
+    return 0.01 * screenHeight;
+}
+double cellAspect() {
+    return screenHeight * (isWideScreen ? 0.0016 : 0.0038);
+}
+double rowColumnHeight() {
+    return (isWideScreen ? 0.46 : 0.45) * screenHeight;
+}
+double rowColumnInset() {
+    return (isWideScreen ? 0.01 : 0.03) * screenHeight;
+}
 
 } // namespace
 
@@ -55,7 +67,8 @@ void LuckyNewBoardView::relayout() {
 
 void LuckyNewBoardView::refresh() {
     const int cards = m_controller ? std::min(int(m_controller->cards().size()), kColumns * kRows) : 0;
-    m_winner.showWhere(cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
+    m_winner.showWhere(
+        cards, [this](int i) { return getRibbonImage(i); }, [this](int i) { return ribbonRect(i); });
 }
 
 // The pictures are the controller's fixed tables; these are what moves.
@@ -141,6 +154,11 @@ QRectF squareIn(const QRectF& r, double x, double y, double side) {
     return QRectF(r.x() + r.width() * x - side / 2, r.y() + r.height() * y - side / 2, side, side);
 }
 
+// Where a stake's chip lies in a cell's chip area.
+QRectF chipCircleIn(const QRectF& area) {
+    return squareIn(area, 0.5, 0.5, std::min(area.width(), area.height()) * 0.85);
+}
+
 } // namespace
 
 // The pictures keep their words at the top and a dark socket below for the chip or "Play".
@@ -213,20 +231,44 @@ QString LuckyNewBoardView::idleText() const {
     return m_controller && m_controller->bettingTime() ? QString() : QStringLiteral("Play");
 }
 
-void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea, int stake,
-                                        double amountTextSize) const {
+void LuckyNewBoardView::drawCellContent(QPainter& p, const QRectF& chipArea, const QRectF& textArea,
+                                        int stake, double amountTextSize) const {
     if (stake > 0) {
-        const double d = std::min(chipArea.width(), chipArea.height()) * 0.85;
-        lucky_new::drawStakeChip(p, QRectF(chipArea.center().x() - d / 2, chipArea.center().y() - d / 2, d, d),
-                                 stake, amountTextSize);
+        lucky_new::drawStakeChip(p, chipCircleIn(chipArea), stake, amountTextSize);
         return;
     }
     const QString text = idleText();
     if (text.isEmpty())
         return;
-    p.setFont(card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
+    p.setFont(
+        card_paint::lineFont(QStringLiteral("dancing"), textSize(0.02, 8), 700, text, textArea.size() * 0.9));
     p.setPen(Qt::white);
     p.drawText(textArea, Qt::AlignCenter, text);
+}
+
+QList<PictureRequest> LuckyNewBoardView::pictureRequests() const {
+    QList<PictureRequest> all;
+    if (!m_controller)
+        return all;
+    const qreal dpr = devicePixelRatioF();
+    const auto add = [&](const QString& path, const QRectF& where) {
+        const PictureRequest r{path, pictures::deviceSize(where.size(), dpr)};
+        if (!all.contains(r))
+            all.append(r);
+    };
+    QList<QRectF> chipAreas;
+    for (int c = 0; c < m_controller->columnItems().size() && c < kColumns; ++c)
+        chipAreas << columnContentRect(c);
+    for (int r = 0; r < m_controller->rowItems().size() && r < kRows; ++r)
+        chipAreas << rowContentRect(r);
+    for (int i = 0; i < m_controller->cards().size() && i < kColumns * kRows; ++i) {
+        chipAreas << ribbonRect(i);
+        add(QLatin1String(pinkRibbon), ribbonRect(i));
+    }
+    for (const QRectF& area : chipAreas)
+        for (const QString& chip : stakeChipPictures())
+            add(chip, chipCircleIn(area));
+    return all;
 }
 
 QStringList LuckyNewBoardView::fixedPictures() const {

@@ -58,6 +58,9 @@ public:
     int ribbonFrame() const;
     // How often the parts that only the layout changes were drawn (a repaint copies them).
     int timesFixedDrawn() const { return m_fixed.drawCount(); }
+    // What a stake or a staked card's ribbon shows, at the sizes shown: the page prepares them,
+    // so that a bet finds them in.
+    QList<PictureRequest> pictureRequests() const;
 
     void relayout();
 

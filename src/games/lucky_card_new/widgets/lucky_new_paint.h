@@ -17,6 +17,7 @@ namespace lucky_new {
 
 using card_paint::drawAsset;
 using card_paint::drawAssetFitted;
+using card_paint::drawAssetFittedWhenPrepared;
 using card_paint::drawStakeChip;
 using card_paint::fittedRect;
 

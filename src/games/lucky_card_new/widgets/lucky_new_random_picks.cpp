@@ -41,7 +41,11 @@ QRectF LuckyNewRandomPicks::buttonRect(int index) const {
 
 void LuckyNewRandomPicks::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    m_kept.paint(this, p, e->region(), true, [this](QPainter& k) { draw(k); });
+    paintPart(p, e->region());
+}
+
+void LuckyNewRandomPicks::paintPart(QPainter& p, const QRegion& region) {
+    m_kept.paint(this, p, region, true, [this](QPainter& k) { draw(k); });
 }
 
 void LuckyNewRandomPicks::draw(QPainter& p) const {

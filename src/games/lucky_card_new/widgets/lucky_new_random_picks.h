@@ -21,6 +21,9 @@ public:
     void relayout();
     // How often its picture was drawn (a repaint otherwise copies the kept one).
     int timesDrawn() const { return m_kept.drawCount(); }
+    // Paints `region` of the box (its coordinates) with `p` at the box's origin: for a widget
+    // over its edge that paints what lies beneath itself.
+    void paintPart(QPainter& p, const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,7 +33,8 @@ private:
     void draw(QPainter& p) const;
 
     QPointer<LuckyCardNewController> m_controller;
-    // It never changes; the turning chip beside it repaints its edge on every frame.
+    // It never changes; the chip row over its edge copies that part on every frame of the chosen
+    // chip's turn.
     KeptPicture<bool> m_kept;
 };
 
