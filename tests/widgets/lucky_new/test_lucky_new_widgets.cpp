@@ -2,6 +2,7 @@
 #include "common/paint_counter.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "framework/registry.h"
 #include "framework/scheduler.h"
 #include "framework/screen_metrics.h"
@@ -207,6 +208,8 @@ private slots:
         results.setListData(tenResults());
         QVERIFY(strip->isLightBlinking());
         QVERIFY(clock->isRunning());
+        // The cells' pictures come off the UI thread in real time: counted from once they are in.
+        QVERIFY(test::spinUntil([] { return PictureStore::instance().busyWorkers() == 0; }));
         QCoreApplication::processEvents();
         test::PaintCounter counter(strip);
         const int drawn = strip->timesDrawn(), lightDrawn = strip->timesLightDrawn();
