@@ -125,6 +125,7 @@ void SplashScreen::hideEvent(QHideEvent* event) {
         return;
     m_background.release();
     m_logo.release();
+    PictureStore::instance().release(this);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {

@@ -41,8 +41,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     // Covered by the lobby or the login for good (it shows again only if they go), it lets go
-    // of the pictures it took decoded ahead: the page on top has the store decode what it
-    // shows, and the splash, shown again, draws them from the store too.
+    // of its pictures, those it took decoded ahead and those the store decoded for it at
+    // another size: the page on top has the store decode what it shows, and the splash, shown
+    // again, has the store decode its own.
     void hideEvent(QHideEvent*) override;
 
 private:

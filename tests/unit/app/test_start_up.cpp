@@ -230,7 +230,7 @@ private slots:
     }
 
     // The pictures decoded ahead are what a splash showing them at their size paints; at another
-    // size the splash has the store decode its own.
+    // size the splash has the store decode its own. Covered by the next page, it holds neither.
     void splashPaintsThePrefetchedBackground_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("storeDecodes");
@@ -254,6 +254,10 @@ private slots:
             QCOMPARE(shot.pixel(3, 3), background.pixel(3, 3));
         else
             QVERIFY(shot.pixel(3, 3) != qRgb(0, 0, 0));
+        splash.show();
+        splash.hide();
+        QVERIFY(!splash.showsPicturesDecodedAhead());
+        QCOMPARE(PictureStore::instance().heldBytesOnlyBeneath(&splash), 0);
     }
 
     void missingModulesFailAsTheirBackendsDo() {
