@@ -16,6 +16,7 @@
 #include "probes.h"
 #include "scene.h"
 
+#include "app/allocator.h"
 #include "common/async_test.h"
 #include "common/stand_in_log.h"
 #include "framework/environment.h"
@@ -38,6 +39,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace vg;
@@ -583,6 +585,11 @@ int orchestrate(const Settings& st) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The scene measures the terminal's pages in this process: its allocator is set up as the
+    // terminal sets up its own, before anything allocates.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--scene") == 0)
+            configureAllocator();
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

@@ -1,3 +1,4 @@
+#include "app/allocator.h"
 #include "app/first_frame.h"
 #include "app/my_app.h"
 #include "framework/environment.h"
@@ -16,6 +17,7 @@
 // start-up benchmark has it mark its first frame in): the server addresses are settings of the
 // build.
 int main(int argc, char** argv) {
+    vg::configureAllocator();
     vg::SplashScreen::prefetchPictures();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta Game"));

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -419,12 +421,118 @@ template <class Picture> void drawWhole(QPainter& p, const QRectF& where, const 
     if (picture.isNull())
         return;
     const qreal dpr = ratioOf(p.device());
-    place(p,
-          QRectF(QPointF(std::round(where.x() * dpr) / dpr, std::round(where.y() * dpr) / dpr),
-                 QSizeF(picture.size()) / dpr),
-          picture);
+    const QRectF placed(QPointF(std::round(where.x() * dpr) / dpr, std::round(where.y() * dpr) / dpr),
+                        QSizeF(picture.size()) / dpr);
+    inClipBands(p, placed, [&] { place(p, placed, picture); });
+}
+
+// Under a clip of several rectangles, the raster engine lays the clip out as an entry of 16
+// bytes for each of its rectangles on each row it spans, anew for every paint that draws through
+// it. Bands keep that within this many entries (64 KiB), which the allocator serves from its heap
+// instead of mapping pages for it on every frame.
+constexpr qint64 clipLayoutMax = 4096;
+// A band's fill stays on this thread while it has fewer spans (a clip rectangle on one row) than
+// the 96 at which the engine wakes its thread pool: for a band, that costs more than it saves.
+constexpr qint64 bandSpansMax = 95;
+
+// The rectangles of a clip (device pixels) on rows [top, bottom).
+struct ClipRows {
+    const QRect* first;
+    const QRect* last;
+    int top;
+    int bottom;
+    // The entries the engine lays them out in.
+    qint64 layout() const {
+        const qint64 rects = last - first;
+        if (rects < 2)
+            return 0; // one rectangle is clipped to as such
+        return rects * (std::min(bottom, last[-1].bottom() + 1) - std::max(top, first->top()));
+    }
+};
+
+ClipRows clipRows(const QRegion& clip, int top, int bottom) {
+    // A region's rectangles run in bands of rows, top to bottom, those of a band sharing its rows.
+    const QRect* first =
+        std::partition_point(clip.begin(), clip.end(), [&](const QRect& r) { return r.bottom() < top; });
+    const QRect* last =
+        std::partition_point(first, clip.end(), [&](const QRect& r) { return r.top() < bottom; });
+    return {first, last, top, bottom};
+}
+
+// The rows at which `rows` are cut into parts within clipLayoutMax and bandSpansMax.
+QList<int> clipCuts(const ClipRows& rows) {
+    QList<int> cuts;
+    int start = rows.top;
+    qint64 rects = 0, spans = 0; // of the part begun at `start`
+    for (const QRect* r = rows.first; r != rows.last;) {
+        const int top = std::max(r->top(), rows.top);
+        const int bottom = std::min(r->bottom() + 1, rows.bottom);
+        qint64 n = 0;
+        for (const int t = r->top(); r != rows.last && r->top() == t; ++r)
+            ++n;
+        if (rects > 0 &&
+            ((bottom - start) * (rects + n) > clipLayoutMax || spans + n * (bottom - top) > bandSpansMax)) {
+            cuts.append(top);
+            rects = spans = 0;
+        }
+        if (rects == 0) {
+            start = top;
+            // A band of the region too large by itself: as many of its rows at a time as fit.
+            const int fit = int(std::max<qint64>(1, bandSpansMax / n));
+            while (n * (bottom - start) > bandSpansMax && bottom - start > fit) {
+                start += fit;
+                cuts.append(start);
+            }
+        }
+        rects += n;
+        spans += n * (bottom - std::max(top, start));
+    }
+    return cuts;
 }
 } // namespace
+
+QList<QRectF> rowBands(const QPainter& p, const QRectF& area, bool smallFills) {
+    const qreal top = std::floor(area.top());
+    QList<qreal> cuts;
+    bool underClip = false; // drawn clipped to its rows, cut or not
+    const QTransform toDevice = p.deviceTransform();
+    const QPaintEngine* engine = p.paintEngine();
+    if (engine && toDevice.type() <= QTransform::TxScale && toDevice.m22() > 0) {
+        const QRegion clip = engine->systemClip();
+        // What the engine lays out now: the system clip, or its rows within the painter's clip.
+        const QRect now =
+            p.hasClipping() ? toDevice.mapRect(p.clipBoundingRect()).toAlignedRect() : clip.boundingRect();
+        if (clipRows(clip, now.top(), now.bottom() + 1).layout() > clipLayoutMax) {
+            underClip = true;
+            const QRect drawn = toDevice.mapRect(area).toAlignedRect() & now;
+            for (const int row : clipCuts(clipRows(clip, drawn.top(), drawn.bottom() + 1)))
+                cuts.append((row - toDevice.dy()) / toDevice.m22());
+        }
+    }
+    if (smallFills) {
+        constexpr double rowsPerBand = 64, largest = 256;
+        const qreal dpr = ratioOf(p.device());
+        const double step = rowsPerBand / dpr;
+        if (area.height() > step && area.height() * dpr <= largest)
+            for (double y = top + step; y < area.bottom(); y += step)
+                cuts.append(y);
+    }
+    if (cuts.isEmpty() && !underClip)
+        return {};
+    std::sort(cuts.begin(), cuts.end());
+    QList<QRectF> bands;
+    qreal y = top;
+    for (const qreal cut : cuts) {
+        if (cut >= area.bottom())
+            break;
+        if (cut <= y)
+            continue;
+        bands.append(QRectF(area.left() - 1, y, area.width() + 2, cut - y));
+        y = cut;
+    }
+    bands.append(QRectF(area.left() - 1, y, area.width() + 2, std::ceil(area.bottom()) + 1 - y));
+    return bands;
+}
 
 QSize deviceSize(QSizeF logical, qreal dpr) {
     return QSize(int(std::lround(logical.width() * dpr)), int(std::lround(logical.height() * dpr)));
@@ -509,10 +617,26 @@ void paintUnseen(QWidget* w) {
 
 void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop) {
     const qreal dpr = backdrop.devicePixelRatio();
-    for (const QRect& part : region)
+    const auto copy = [&](const QRect& part) {
         inRowBands(p, part, [&] {
             p.drawPixmap(part, backdrop, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
         });
+    };
+    // Under a clip of many rectangles, the parts in each band of its rows at a time.
+    const QList<QRectF> bands = rowBands(p, region.boundingRect(), false);
+    if (bands.isEmpty()) {
+        for (const QRect& part : region)
+            copy(part);
+        return;
+    }
+    for (const QRectF& band : bands) {
+        p.save();
+        p.setClipRect(band, Qt::IntersectClip);
+        for (const QRect& part : region)
+            if (band.intersects(part))
+                copy(part);
+        p.restore();
+    }
 }
 
 QRectF fitted(const QRectF& where, const QString& path) {

@@ -285,28 +285,43 @@ void paintUnseen(QWidget* w);
 // widget at its device pixel ratio: what an opaque page paints under the children that changed.
 void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop);
 
-// Runs `draw` once per band of rows of `area` (the painter's coordinates, before any transform
-// `draw` sets), clipped to the band. Qt's raster engine hands a fill of about a hundred rows or
-// more to its thread pool; for a picture of a few hundred rows, waking those threads costs far
-// more than the fill, which in bands stays on this thread.
-template <class Draw> void inRowBands(QPainter& p, const QRectF& area, Draw&& draw) {
-    constexpr double band = 64;
-    // Large fills are worth the threads (a turning wheel's square): left to Qt.
-    constexpr double largest = 256;
-    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const double step = band / dpr;
-    if (area.height() <= step || area.height() * dpr > largest) {
+// The bands of rows of `area` (the painter's coordinates, before any transform a draw sets) that
+// a draw over it is split into, each drawn clipped to its band; none when one draw is best.
+//  - Under a clip of many rectangles (a widget's mask, or the page beneath one), Qt's raster engine
+//    lays the clip out as every one of its rectangles on every row it spans, anew for each paint
+//    that draws through it: megabytes for a ring. In bands, each layout stays small.
+//  - With `smallFills`, an area of up to a few hundred rows is cut into bands of 64 device rows:
+//    the raster engine hands a fill of about a hundred rows or more to its thread pool, and for a
+//    picture that size, waking those threads costs far more than the fill, which in bands stays
+//    on this thread. Larger fills are worth the threads (a turning wheel's square).
+QList<QRectF> rowBands(const QPainter& p, const QRectF& area, bool smallFills);
+
+// Runs `draw` once per band of `bands` (rowBands), clipped to it, or once when there are none;
+// the painter's state is restored after each run.
+template <class Draw> void drawInBands(QPainter& p, const QList<QRectF>& bands, Draw&& draw) {
+    if (bands.isEmpty()) {
         p.save();
         draw();
         p.restore();
         return;
     }
-    for (double y = std::floor(area.top()); y < area.bottom(); y += step) {
+    for (const QRectF& band : bands) {
         p.save();
-        p.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, step), Qt::IntersectClip);
+        p.setClipRect(band, Qt::IntersectClip);
         draw();
         p.restore();
     }
+}
+
+// Runs `draw`, which paints inside `area`, in the bands of rows rowBands() cuts for small fills
+// and for a clip of many rectangles.
+template <class Draw> void inRowBands(QPainter& p, const QRectF& area, Draw&& draw) {
+    drawInBands(p, rowBands(p, area, true), draw);
+}
+
+// The same, in bands only under a clip of many rectangles.
+template <class Draw> void inClipBands(QPainter& p, const QRectF& area, Draw&& draw) {
+    drawInBands(p, rowBands(p, area, false), draw);
 }
 
 } // namespace pictures

@@ -1,3 +1,4 @@
+#include "common/largest_allocation.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
 #include "framework/kept_picture.h"
@@ -15,7 +16,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace vg;
 
@@ -45,6 +48,15 @@ public:
         notifyListeners();
     }
 };
+
+// A picture whose neighbouring pixels differ in colour and in alpha.
+QPixmap varied(QSize size) {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 255, (x + y) % 256));
+    return QPixmap::fromImage(picture);
+}
 
 void settle(QWidget& w) {
     w.show();
@@ -769,11 +781,7 @@ private slots:
     void rowBandsDrawAlike() {
         QFETCH(double, degrees);
         QFETCH(QRectF, where);
-        QImage picture(160, 160, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 255, (x + y) % 256));
-        const QPixmap pm = QPixmap::fromImage(picture);
+        const QPixmap pm = varied(QSize(160, 160));
         auto paint = [&](bool banded) {
             QImage out(220, 320, QImage::Format_ARGB32_Premultiplied);
             out.fill(Qt::darkGreen);
@@ -797,6 +805,73 @@ private slots:
             return out;
         };
         QCOMPARE(paint(true), paint(false));
+    }
+
+    void clipBandsDrawAlike_data() {
+        QTest::addColumn<QRegion>("mask");
+        QTest::addColumn<QString>("how");
+        QRegion ring(-1, -1, 302, 302, QRegion::Ellipse);
+        ring -= QRegion(50, 50, 200, 200, QRegion::Ellipse);
+        // Scattered cells: many rectangles on every row.
+        QRegion cells;
+        for (int y = 0; y < 300; y += 6)
+            for (int x = y / 6 % 2 * 5; x < 300; x += 10)
+                cells += QRect(x, y, 4, 5);
+        QTest::newRow("ring, turned") << ring << "turned";
+        QTest::newRow("ring, copied") << ring << "copied";
+        QTest::newRow("ring, filled") << ring << "filled";
+        QTest::newRow("cells, turned") << cells << "turned";
+        QTest::newRow("cells, copied") << cells << "copied";
+    }
+    // Under a mask of many rectangles (a wheel's ring), what is drawn in bands of its rows is
+    // what one draw through the mask shows, and no paint allocates the engine's layout of the
+    // whole mask at once (megabytes for a ring, on every frame).
+    void clipBandsDrawAlike() {
+        QFETCH(QRegion, mask);
+        QFETCH(QString, how);
+        const QPixmap pm = varied(QSize(300, 300));
+        PaintProbe w;
+        w.resize(300, 300);
+        w.setMask(mask);
+        const QRectF all(w.rect());
+        const auto paint = [&](bool banded, QImage& out) {
+            w.draw = [&](QPainter& p) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                if (how == "copied") {
+                    if (banded)
+                        pictures::copyRegion(p, mask, pm);
+                    else
+                        for (const QRect& r : mask)
+                            p.drawPixmap(r, pm, r);
+                    return;
+                }
+                const auto draw = [&] {
+                    if (how == "filled") {
+                        p.fillRect(all, QColor(200, 30, 60, 140));
+                        return;
+                    }
+                    p.translate(150, 150);
+                    p.rotate(33);
+                    p.drawPixmap(QRectF(-150, -150, 300, 300), pm, QRectF(pm.rect()));
+                };
+                if (banded) {
+                    pictures::inClipBands(p, all, draw);
+                } else {
+                    p.save();
+                    draw();
+                    p.restore();
+                }
+            };
+            out.fill(Qt::darkGreen);
+            w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+        };
+        QImage whole(w.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage banded(w.size(), QImage::Format_ARGB32_Premultiplied);
+        paint(false, whole);
+        const std::optional<size_t> largest = test::largestAllocationDuring([&] { paint(true, banded); });
+        QCOMPARE(banded, whole);
+        if (largest)
+            QVERIFY2(*largest <= 128 * 1024, qPrintable(QStringLiteral("%1 bytes at once").arg(*largest)));
     }
 
     // A GIF on the clock repaints only its own areas, once per change of frame, and stops

@@ -1,3 +1,4 @@
+#include "common/largest_allocation.h"
 #include "common/paint_counter.h"
 #include "common/wheel_stage.h"
 #include "framework/environment.h"
@@ -8,8 +9,12 @@
 #include "games/common/wheel/wheel_widget.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +32,22 @@ WheelWidget::Look pictured() {
     return {QStringLiteral("assets/lucky_12/12_first_wheel.png"), {}};
 }
 
+// A page that paints its picture under its children, only where they need it, as the game
+// pages do.
+class PicturedPage : public QWidget {
+public:
+    PicturedPage() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        pictures::drawPart(p, rect(), QStringLiteral("assets/lucky_16/lucky_bg.png"), e->rect());
+    }
+};
+
 // A page with its own frame clock, shown, holding one wheel.
-struct WheelPage {
-    QWidget page;
+template <class Page = QWidget> struct WheelPage {
+    Page page;
     FrameClock* clock = FrameClock::install(&page);
     WheelWidget* wheel;
     WheelPage(WheelWidget::Look look, double size) {
@@ -90,6 +108,32 @@ private slots:
         m_scheduler->advance(milliseconds(900 * 2 + 300));
         w.grab();
         QVERIFY(sameAngle(w.paintedRotation(), 120.0));
+    }
+
+    // Under a ring mask, as the pages give their wheels, the frames of a turn leave on screen what
+    // a fresh paint shows, and none allocates the engine's layout of the whole ring at once
+    // (megabytes, on every frame).
+    void turnsUnderARing() {
+        WheelPage<PicturedPage> stage(pictured(), 400);
+        QRegion ring(-1, -1, 402, 402, QRegion::Ellipse);
+        ring -= QRegion(100, 100, 200, 200, QRegion::Ellipse);
+        stage.wheel->setMask(ring);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.page));
+        QCoreApplication::processEvents();
+        stage.wheel->machine().startWheel();
+        test::PaintCounter counter(stage.wheel);
+        std::size_t largest = 0;
+        for (int i = 0; i < 20; ++i) {
+            m_scheduler->advance(stage.clock->interval());
+            if (const auto frame = test::largestAllocationDuring([] { QCoreApplication::processEvents(); }))
+                largest = std::max(largest, *frame);
+        }
+        QVERIFY(counter.paints >= 10);
+        QVERIFY2(largest <= 128 * 1024, qPrintable(QStringLiteral("%1 bytes at once").arg(largest)));
+        const QImage fresh = stage.page.grab().toImage();
+        QCOMPARE(
+            stage.page.screen()->grabWindow(stage.page.winId()).toImage().convertToFormat(fresh.format()),
+            fresh);
     }
 
     // The frame timer runs only while a phase runs, and stops for good once the wheel is down.

@@ -133,20 +133,26 @@ void WheelWidget::paintEvent(QPaintEvent*) {
 }
 
 void WheelWidget::paintWheel(QPainter& p, double side, double rotation) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(side / 2, side / 2);
-    p.rotate(rotation); // clockwise on screen
-    const QRectF square(-side / 2, -side / 2, side, side);
+    const auto turn = [&] {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(side / 2, side / 2);
+        p.rotate(rotation); // clockwise on screen
+    };
     const QPixmap image = shownImage();
     if (image.isNull()) {
+        turn();
         p.setRenderHint(QPainter::Antialiasing);
         paintStandIn(p, side);
         return;
     }
     // Already cover-fitted at the widget's size: one turned copy with its pixel of margin, no
-    // resampling of the file.
+    // resampling of the file. Under a ring's mask, one per band of its rows.
     const double margin = side / image.width();
-    p.drawPixmap(square.adjusted(-margin, -margin, margin, margin), m_framed, QRectF(m_framed.rect()));
+    const QRectF square(-side / 2, -side / 2, side, side);
+    pictures::inClipBands(p, QRectF(0, 0, side, side), [&] {
+        turn();
+        p.drawPixmap(square.adjusted(-margin, -margin, margin, margin), m_framed, QRectF(m_framed.rect()));
+    });
 }
 
 void WheelWidget::paintStandIn(QPainter& p, double side) const {

@@ -180,10 +180,11 @@ void LuckyCard16::build() {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             QPainterPath disc;
             disc.addEllipse(QRectF(r));
-            p.save();
-            p.setClipPath(disc);
-            pictures::drawWhenPrepared(p, r, kCentreDisc);
-            p.restore();
+            // In bands under the disc's mask: the path is clipped against a band of it at a time.
+            pictures::inClipBands(p, r, [&] {
+                p.setClipPath(disc, Qt::IntersectClip);
+                pictures::drawWhenPrepared(p, r, kCentreDisc);
+            });
             const std::optional<Centre> shown = self->centre();
             if (!shown)
                 return;
@@ -402,7 +403,7 @@ void LuckyCard16::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect area = event->rect();
-    p.fillRect(area, Qt::black);
+    pictures::inClipBands(p, area, [&] { p.fillRect(area, Qt::black); });
     // Black until the page's pictures are in.
     if (!m_pictures->isReady())
         return;
