@@ -91,7 +91,6 @@ void Timer36BigWheel::relayout(const timer36::Timer36ViewLayout& layout, QPointF
     setGeometry(onPage.translated(-origin.toPoint()));
     m_toWidget = tilt * QTransform::fromTranslate(-onPage.left(), -onPage.top());
     // What lay beneath is the page's to give again; tables of another size are of no use.
-    m_backdrop = QImage();
     if (!isPrepared())
         m_tables.reset();
     makeFrame();
@@ -138,8 +137,7 @@ void Timer36BigWheel::prepare() {
 }
 
 void Timer36BigWheel::setBackdrop(const QImage& backdrop) {
-    m_backdrop = backdrop;
-    makeFrame();
+    makeFrame(backdrop);
     update();
 }
 
@@ -168,20 +166,27 @@ void Timer36BigWheel::install(Tables tables) {
     update();
 }
 
-// The frame the turns are composed on: the backdrop where there is one of the frame's size,
-// else clear. Every turn writes the same pixels; the rest stays as made.
-void Timer36BigWheel::makeFrame() {
+// The frame the turns are composed on: `backdrop` where it is one of the frame's size, else
+// clear. Every turn writes the same pixels; the rest stays as made, so of the backdrop only
+// what the rim blends with is kept apart.
+void Timer36BigWheel::makeFrame(const QImage& backdrop) {
     m_composed.reset();
-    const bool opaque = m_tables && m_backdrop.size() == m_tables->device &&
-                        m_backdrop.format() == QImage::Format_RGB32 &&
-                        m_backdrop.bytesPerLine() == m_backdrop.width() * 4;
+    m_underEdges.clear();
+    const bool opaque = m_tables && backdrop.size() == m_tables->device &&
+                        backdrop.format() == QImage::Format_RGB32 &&
+                        backdrop.bytesPerLine() == backdrop.width() * 4;
     setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     if (!m_tables) {
         m_frame = QImage();
         return;
     }
     if (opaque) {
-        m_frame = m_backdrop;
+        // Shared until the first turn writes to it, which copies it only if the caller kept it.
+        m_frame = backdrop;
+        const auto* base = reinterpret_cast<const quint32*>(m_frame.constBits());
+        m_underEdges.reserve(m_tables->edges.size());
+        for (const Tables::Edge& e : m_tables->edges)
+            m_underEdges.append(base[e.pixel]);
     } else {
         m_frame = QImage(m_tables->device, QImage::Format_ARGB32_Premultiplied);
         m_frame.fill(Qt::transparent);
@@ -220,14 +225,14 @@ void Timer36BigWheel::compose(double turn) {
             out[pixels[i]] = turned[angles[i]];
     }
     // The rim and whatever is not opaque, over the backdrop (or clear).
-    const auto* base =
-        paintsItsWholeRect() ? reinterpret_cast<const quint32*>(m_backdrop.constBits()) : nullptr;
-    for (const Tables::Edge& e : t.edges) {
+    const quint32* base = m_underEdges.isEmpty() ? nullptr : m_underEdges.constData();
+    for (qsizetype i = 0; i < t.edges.size(); ++i) {
+        const Tables::Edge& e = t.edges[i];
         quint32 v = polar[shift[e.texel.ring] + e.texel.angle];
         if (e.coverage != 255)
             v = scaled(v, e.coverage);
         const quint32 alpha = v >> 24;
-        out[e.pixel] = alpha == 255 || !base ? v : v + scaled(base[e.pixel], 255 - alpha);
+        out[e.pixel] = alpha == 255 || !base ? v : v + scaled(base[i], 255 - alpha);
     }
 }
 
