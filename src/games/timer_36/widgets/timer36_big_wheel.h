@@ -61,12 +61,13 @@ public:
         };
         Key key;
         QSize device;
-        // Each ring twice over, so that a turned look-up never wraps.
+        // Each ring once, from the top clockwise.
         QVector<quint32> polar;
         QVector<quint32> ringStart;
         QVector<quint16> ringSteps;
         // The opaque pixels inside the rim, ring by ring and round each ring: a turn reads the
-        // polar picture straight through. Ring r's are from ringFirst[r] to ringFirst[r + 1].
+        // polar picture straight through, in two runs where the turn wraps round the ring.
+        // Ring r's are from ringFirst[r] to ringFirst[r + 1].
         QVector<quint32> ringFirst;
         QVector<quint32> pixels;
         QVector<quint16> angles;
