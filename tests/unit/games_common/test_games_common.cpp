@@ -12,6 +12,7 @@
 #include "games/common/round/result_loader.h"
 #include "games/common/round/tick_table.h"
 #include "games/common/widgets/card_game_page.h"
+#include "games/common/widgets/card_page_pictures.h"
 #include "games/common/widgets/chip_row.h"
 #include "games/common/widgets/multiplier_strip.h"
 #include "platform/settings_store.h"
@@ -19,6 +20,7 @@
 #include "shell/view_model/profile_view_model.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +240,64 @@ private slots:
         const QImage shown = drawn(&surveyed);
         ChipRow fresh(source, look, page);
         QCOMPARE(shown, drawn(&fresh));
+    }
+
+    // The still painting is composed only over the rectangle it adds to the background, yet
+    // any region of the page paints as the whole page composed at once would: black under a
+    // translucent background, the still painting over it, and nothing outside the region.
+    void stillPaintingPaintsAsComposedWhole_data() {
+        QTest::addColumn<QRegion>("region");
+        QTest::newRow("the whole page") << QRegion(0, 0, 1000, 600);
+        QTest::newRow("inside the still part") << QRegion(150, 120, 60, 40);
+        QTest::newRow("beside it") << QRegion(600, 300, 200, 100);
+        QTest::newRow("across its edges") << (QRegion(90, 70, 40, 300) + QRegion(250, 200, 200, 50));
+    }
+    void stillPaintingPaintsAsComposedWhole() {
+        QFETCH(QRegion, region);
+        QTemporaryDir dir;
+        const QString background = dir.filePath(QStringLiteral("background.png"));
+        const QString stamp = dir.filePath(QStringLiteral("stamp.png"));
+        // Every pixel its own, so that a part copied from a shifted place shows.
+        QImage picture(320, 200, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x % 256, y, (x * 7 + y * 3) % 256, 128 + (x + y) % 128));
+        QVERIFY(picture.save(background));
+        QVERIFY(picture.copy(0, 0, 90, 70).save(stamp));
+        const QRectF where(100.3, 80.6, 201.7, 150.2);
+        const auto still = [&](QPainter& p) {
+            pictures::draw(p, where, stamp);
+            p.setPen(Qt::white);
+            p.drawText(where, Qt::AlignCenter, QStringLiteral("12-03-25 04:05:06 PM"));
+        };
+        page->resize(window->size());
+        CardPagePictures pictures(
+            page, {background, still, [&] { return where.toAlignedRect().adjusted(-1, -1, 1, 1); }, {}, {}});
+        pictures.prepare();
+        QTRY_VERIFY(pictures.isReady());
+
+        QImage whole(page->size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            pictures::draw(p, page->rect(), background);
+            still(p);
+        }
+        QImage expected(page->size(), QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        {
+            QPainter p(&expected);
+            p.setClipRegion(region);
+            p.drawImage(0, 0, whole);
+        }
+        QImage shown(page->size(), QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        {
+            QPainter p(&shown);
+            QVERIFY(pictures.paint(p, region));
+        }
+        QCOMPARE(shown, expected);
     }
 
     void tableRunsTheTickRowInOrder() {

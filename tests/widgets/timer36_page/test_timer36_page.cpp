@@ -567,6 +567,40 @@ private slots:
                 (Timer36BigWheel::idleStepDegrees + 0.1) * 3.1416 / 180);
     }
 
+    // The big wheel composes each turn on the frame it made on the table beneath: after turns
+    // of the idle spin it shows what a frame made afresh shows at the same turn, the rim blended
+    // with what lies beneath and not with an earlier turn.
+    void aTurnedFrameShowsAsAFreshOne() {
+        openPage(1920, 1080);
+        QVERIFY(started());
+        Timer36BigWheel* big = page->resultPanel()->bigWheel();
+        const qreal dpr = big->devicePixelRatioF();
+        // Every pixel its own, so that a rim blended with the wrong one shows.
+        QImage beneath(big->backdropSize(), QImage::Format_RGB32);
+        for (int y = 0; y < beneath.height(); ++y)
+            for (int x = 0; x < beneath.width(); ++x)
+                beneath.setPixel(x, y, qRgb(x % 256, y % 256, (x * 5 + y * 3) % 256));
+        beneath.setDevicePixelRatio(dpr);
+        big->setBackdrop(beneath);
+        QVERIFY(big->paintsItsWholeRect());
+        const auto drawn = [&] {
+            QImage out(big->backdropSize(), QImage::Format_RGB32);
+            out.setDevicePixelRatio(dpr);
+            big->render(&out);
+            return out;
+        };
+        const QImage first = drawn();
+        for (int i = 0; i < 3; ++i) {
+            advance(700);
+            drawn();
+        }
+        advance(700);
+        const QImage turned = drawn();
+        QVERIFY(turned != first);
+        big->setBackdrop(beneath);
+        QCOMPARE(drawn(), turned);
+    }
+
     // Opening holds the UI for no decode: the page's pictures, its still board and the big
     // wheel's tables are made off the UI thread while the table is black and the parts show what
     // is in so far; painting it all once they are in, the idle turn and the rules page decode

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vg {
 
 CardPagePictures::CardPagePictures(QWidget* page, Parts parts)
@@ -51,22 +53,55 @@ void CardPagePictures::showWhenReady() {
     m_page->update(); // the still painting
 }
 
-const QPixmap& CardPagePictures::backdrop() {
+const QPixmap& CardPagePictures::composed() {
     // Before its pictures are in (a child painting for a survey) it would be composed without
-    // them, at the cost of a page-sized picture.
+    // them.
     static const QPixmap none;
     if (!m_page || !isReady())
         return none;
     const qreal dpr = m_page->devicePixelRatioF();
     const QSize device = (QSizeF(m_page->size()) * dpr).toSize();
-    if (m_backdrop.isNull() || m_backdrop.size() != device) {
-        m_backdrop = QPixmap(device);
-        m_backdrop.setDevicePixelRatio(dpr);
-        m_backdrop.fill(Qt::black);
-        QPainter p(&m_backdrop);
+    if (m_composedFor != device) {
+        // Only where the still painting adds to the background: a page-sized copy of that
+        // picture would double what the page holds. At a fractional pixel ratio a part would
+        // not fall on whole device pixels as the page's does.
+        const bool whole = !m_parts.stillArea || dpr != std::round(dpr);
+        const QRect area = (whole ? m_page->rect() : m_parts.stillArea()) & m_page->rect();
+        m_composedFor = device;
+        m_composedArea = area;
+        m_composed = QPixmap((QSizeF(area.size()) * dpr).toSize());
+        if (m_composed.isNull())
+            return m_composed;
+        m_composed.setDevicePixelRatio(dpr);
+        m_composed.fill(Qt::black);
+        QPainter p(&m_composed);
+        p.translate(-area.topLeft());
         paintStill(p);
     }
-    return m_backdrop;
+    return m_composed;
+}
+
+qint64 CardPagePictures::backdropKey() {
+    return composed().cacheKey();
+}
+
+void CardPagePictures::paintBackdrop(QPainter& p, const QRegion& region) {
+    const QPixmap& part = composed();
+    if (!isReady())
+        return;
+    if (const QRegion alone = region - m_composedArea; !alone.isEmpty()) {
+        const QRectF page = m_page->rect();
+        for (const QRect& r : alone) {
+            p.fillRect(r, Qt::black);
+            pictures::drawPart(p, page, m_parts.background, r);
+        }
+    }
+    if (const QRegion over = region & m_composedArea; !over.isEmpty() && !part.isNull()) {
+        p.save();
+        p.translate(m_composedArea.topLeft());
+        pictures::copyRegion(p, over.translated(-m_composedArea.topLeft()), part);
+        p.restore();
+    }
 }
 
 bool CardPagePictures::paint(QPainter& p, const QRegion& region) {
@@ -76,7 +111,7 @@ bool CardPagePictures::paint(QPainter& p, const QRegion& region) {
         pictures::drawWhenPrepared(p, m_page->rect(), m_parts.background);
         return false;
     }
-    pictures::copyRegion(p, region, backdrop());
+    paintBackdrop(p, region);
     return true;
 }
 

@@ -44,6 +44,7 @@ LuckyCard12::LuckyCard12(QWidget* parent)
       m_openedAt(env().clock ? env().clock->now() : QDateTime::currentDateTime()),
       m_pictures(this, {QStringLiteral("assets/lucky_new/background.png"),
                         [this](QPainter& p) { paintBackdrop(p); },
+                        [this] { return backdropArea(); },
                         [this] { return m_boardRoot; },
                         {}}) {
     setObjectName(QStringLiteral("lucky12"));
@@ -162,7 +163,9 @@ void LuckyCard12::buildBoard() {
     b.chips->setBackdrop([self](QPainter& p) {
         if (!self || !self->m_parts.chips)
             return;
-        p.drawPixmap(-self->m_parts.chips->mapTo(self, QPoint(0, 0)), self->m_pictures.backdrop());
+        const QRect row(self->m_parts.chips->mapTo(self, QPoint(0, 0)), self->m_parts.chips->size());
+        p.translate(-row.topLeft());
+        self->m_pictures.paintBackdrop(p, row);
     });
     b.message = new PaintPanel(
         [guard, self](QPainter& p, const QRect& r) {
@@ -372,26 +375,43 @@ void LuckyCard12::relayout() {
     b.timer->move(rightX + pad + b.bet->width() + int(0.06 * w), int(h) - pad - b.timer->height());
 }
 
-void LuckyCard12::paintBackdrop(QPainter& p) const {
+QList<std::pair<QRectF, QString>> LuckyCard12::backdropPictures() const {
     if (!m_boardRoot)
-        return;
+        return {};
     const Parts& b = m_parts;
     const QRect wheel = b.firstWheel->geometry();
     const double w = screenWidth;
-    drawAsset(p, wheel.adjusted(-20, -20, 20, 20), QStringLiteral("assets/lucky_16/circle_main.png"));
-    drawAsset(p, wheel.adjusted(-8, -8, 8, 8), QStringLiteral("assets/lucky_12/ring_circle.png"));
-    drawAsset(p, QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
-              QStringLiteral("assets/lucky_16/ribbon_left.png"));
-    drawAsset(p, QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
-              QStringLiteral("assets/lucky_16/ribbon_right.png"));
-    drawAsset(p, QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
-              QStringLiteral("assets/lucky_16/bottom_design.png"));
     const QRect info = b.info->geometry();
-    drawAsset(p, QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
-              QStringLiteral("assets/lucky_16/l_spin_bg.png"));
+    return {
+        {wheel.adjusted(-20, -20, 20, 20), QStringLiteral("assets/lucky_16/circle_main.png")},
+        {wheel.adjusted(-8, -8, 8, 8), QStringLiteral("assets/lucky_12/ring_circle.png")},
+        {QRectF(wheel.left() - 0.05 * w, wheel.top(), 0.05 * w, 0.12 * w),
+         QStringLiteral("assets/lucky_16/ribbon_left.png")},
+        {QRectF(wheel.right(), wheel.top(), 0.05 * w, 0.12 * w),
+         QStringLiteral("assets/lucky_16/ribbon_right.png")},
+        {QRectF(wheel.left(), wheel.bottom() - 0.02 * w, wheel.width(), 0.04 * w),
+         QStringLiteral("assets/lucky_16/bottom_design.png")},
+        {QRectF(info.x() - 0.16 * w, info.y(), 0.155 * w, info.height()),
+         QStringLiteral("assets/lucky_16/l_spin_bg.png")},
+    };
+}
+
+void LuckyCard12::paintBackdrop(QPainter& p) const {
+    if (!m_boardRoot)
+        return;
+    for (const auto& [where, path] : backdropPictures())
+        drawAsset(p, where, path);
     p.setFont(stampFont());
     p.setPen(Qt::white);
     p.drawText(stampTextBox(), Qt::AlignCenter | Qt::TextWordWrap, openedAtText());
+}
+
+QRect LuckyCard12::backdropArea() const {
+    // A pixel of room round each: a smoothly scaled edge may reach into it.
+    QRect area = stampTextBox().toAlignedRect();
+    for (const auto& piece : backdropPictures())
+        area |= piece.first.toAlignedRect();
+    return area.isEmpty() ? QRect() : area.adjusted(-1, -1, 1, 1);
 }
 
 void LuckyCard12::paintEvent(QPaintEvent* event) {

@@ -93,7 +93,10 @@ private:
     QRectF badgeStoneRect() const;
     QRectF drawTimeRect() const;
     // What never changes on the background: the wheel area's decorations and the stamp.
+    // The pictures the still painting shows round the wheels and the stamp.
+    QList<std::pair<QRectF, QString>> backdropPictures() const;
     void paintBackdrop(QPainter& p) const;
+    QRect backdropArea() const;
 
     GameVisitPtr<Lucky12Controller> m_visit;
     QPointer<Lucky12ResultViewModel> m_results;

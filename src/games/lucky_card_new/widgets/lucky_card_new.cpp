@@ -132,6 +132,8 @@ LuckyCardNew::LuckyCardNew(QWidget* parent)
                                 drawAsset(p, m_ringRect,
                                           QStringLiteral("assets/lucky_new/golden_ring_image.png"));
                         },
+                        // A pixel of room round the ring: a smoothly scaled edge may reach into it.
+                        [this] { return m_boardRoot ? m_ringRect.adjusted(-1, -1, 1, 1) : QRect(); },
                         [this] { return m_boardRoot; }, [this] { return laterPictures(); }}) {
     setObjectName(QStringLiteral("luckyCardNew"));
     setFocusPolicy(Qt::StrongFocus);
@@ -573,11 +575,10 @@ void LuckyCardNew::paintUnderChips(QPainter& p) {
         drawUnderChips(p, m_chips->rect());
         return;
     }
-    const QPixmap& backdrop = m_pictures.backdrop();
+    const qint64 backdrop = m_pictures.backdropKey();
     const qreal dpr = m_chips->devicePixelRatioF();
     const QSize device = (QSizeF(m_chips->size()) * dpr).toSize();
-    const UnderChips::Key key{m_chips->geometry(), m_resultStrip->geometry(), m_random->geometry(),
-                              backdrop.cacheKey()};
+    const UnderChips::Key key{m_chips->geometry(), m_resultStrip->geometry(), m_random->geometry(), backdrop};
     UnderChips& kept = m_underChips;
     if (kept.picture.size() != device || kept.picture.devicePixelRatio() != dpr || kept.key != key) {
         kept.picture = QPixmap(device);
@@ -606,9 +607,11 @@ void LuckyCardNew::paintUnderChips(QPainter& p) {
 void LuckyCardNew::drawUnderChips(QPainter& p, const QRect& area) {
     const QPoint at = m_chips->pos();
     // Opaque: what was kept there before is replaced.
+    p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawPixmap(-at, m_pictures.backdrop());
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.translate(-at);
+    m_pictures.paintBackdrop(p, area.translated(at));
+    p.restore();
     const auto part = [&](QWidget* beneath, auto paintPart) {
         const QRect under = area.translated(at).intersected(beneath->geometry());
         if (under.isEmpty())

@@ -91,7 +91,6 @@ void Timer36BigWheel::relayout(const timer36::Timer36ViewLayout& layout, QPointF
     setGeometry(onPage.translated(-origin.toPoint()));
     m_toWidget = tilt * QTransform::fromTranslate(-onPage.left(), -onPage.top());
     // What lay beneath is the page's to give again; tables of another size are of no use.
-    m_backdrop = QImage();
     if (!isPrepared())
         m_tables.reset();
     makeFrame();
@@ -138,8 +137,7 @@ void Timer36BigWheel::prepare() {
 }
 
 void Timer36BigWheel::setBackdrop(const QImage& backdrop) {
-    m_backdrop = backdrop;
-    makeFrame();
+    makeFrame(backdrop);
     update();
 }
 
@@ -168,20 +166,27 @@ void Timer36BigWheel::install(Tables tables) {
     update();
 }
 
-// The frame the turns are composed on: the backdrop where there is one of the frame's size,
-// else clear. Every turn writes the same pixels; the rest stays as made.
-void Timer36BigWheel::makeFrame() {
+// The frame the turns are composed on: `backdrop` where it is one of the frame's size, else
+// clear. Every turn writes the same pixels; the rest stays as made, so of the backdrop only
+// what the rim blends with is kept apart.
+void Timer36BigWheel::makeFrame(const QImage& backdrop) {
     m_composed.reset();
-    const bool opaque = m_tables && m_backdrop.size() == m_tables->device &&
-                        m_backdrop.format() == QImage::Format_RGB32 &&
-                        m_backdrop.bytesPerLine() == m_backdrop.width() * 4;
+    m_underEdges.clear();
+    const bool opaque = m_tables && backdrop.size() == m_tables->device &&
+                        backdrop.format() == QImage::Format_RGB32 &&
+                        backdrop.bytesPerLine() == backdrop.width() * 4;
     setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     if (!m_tables) {
         m_frame = QImage();
         return;
     }
     if (opaque) {
-        m_frame = m_backdrop;
+        // Shared until the first turn writes to it, which copies it only if the caller kept it.
+        m_frame = backdrop;
+        const auto* base = reinterpret_cast<const quint32*>(m_frame.constBits());
+        m_underEdges.reserve(m_tables->edges.size());
+        for (const Tables::Edge& e : m_tables->edges)
+            m_underEdges.append(base[e.pixel]);
     } else {
         m_frame = QImage(m_tables->device, QImage::Format_ARGB32_Premultiplied);
         m_frame.fill(Qt::transparent);
@@ -202,32 +207,41 @@ void Timer36BigWheel::compose(double turn) {
     const Tables& t = *m_tables;
     if (t.ringFirst.isEmpty() || m_frame.isNull())
         return;
-    // Per ring, where a turned look-up starts: its own steps' share of the turn.
+    // Per ring, its own steps' share of the turn: angle a shows step a - offset of the ring.
     const int rings = int(t.ringSteps.size());
-    QVarLengthArray<quint32, 1024> shift(rings);
-    for (int r = 0; r < rings; ++r) {
-        const int steps = t.ringSteps[r];
-        const int offset = int(std::lround(turn / twoPi * steps)) % steps;
-        shift[r] = t.ringStart[r] + quint32(steps - offset);
-    }
+    QVarLengthArray<quint16, 1024> offsets(rings);
+    for (int r = 0; r < rings; ++r)
+        offsets[r] = quint16(int(std::lround(turn / twoPi * t.ringSteps[r])) % t.ringSteps[r]);
+    const auto turned = [&](const Tables::Texel& texel) {
+        const int step = texel.angle - offsets[texel.ring];
+        return t.ringStart[texel.ring] + quint32(step < 0 ? step + t.ringSteps[texel.ring] : step);
+    };
     auto* out = reinterpret_cast<quint32*>(m_frame.bits());
     const quint32* polar = t.polar.constData();
     const quint32* pixels = t.pixels.constData();
     const quint16* angles = t.angles.constData();
     for (int r = 0; r < rings; ++r) {
-        const quint32* turned = polar + shift[r];
-        for (quint32 i = t.ringFirst[r]; i < t.ringFirst[r + 1]; ++i)
-            out[pixels[i]] = turned[angles[i]];
+        // Round the ring in order of angle: those short of the offset wrap back from the end.
+        const quint16 offset = offsets[r];
+        const quint32 first = t.ringFirst[r], last = t.ringFirst[r + 1];
+        const auto split = quint32(std::lower_bound(angles + first, angles + last, offset) - angles);
+        const quint32* wrapped = polar + t.ringStart[r] + t.ringSteps[r] - offset;
+        for (quint32 i = first; i < split; ++i)
+            out[pixels[i]] = wrapped[angles[i]];
+        // Unsigned: it comes back within the ring once an angle of at least the offset is added.
+        const quint32 ahead = t.ringStart[r] - offset;
+        for (quint32 i = split; i < last; ++i)
+            out[pixels[i]] = polar[ahead + angles[i]];
     }
     // The rim and whatever is not opaque, over the backdrop (or clear).
-    const auto* base =
-        paintsItsWholeRect() ? reinterpret_cast<const quint32*>(m_backdrop.constBits()) : nullptr;
-    for (const Tables::Edge& e : t.edges) {
-        quint32 v = polar[shift[e.texel.ring] + e.texel.angle];
+    const quint32* base = m_underEdges.isEmpty() ? nullptr : m_underEdges.constData();
+    for (qsizetype i = 0; i < t.edges.size(); ++i) {
+        const Tables::Edge& e = t.edges[i];
+        quint32 v = polar[turned(e.texel)];
         if (e.coverage != 255)
             v = scaled(v, e.coverage);
         const quint32 alpha = v >> 24;
-        out[e.pixel] = alpha == 255 || !base ? v : v + scaled(base[e.pixel], 255 - alpha);
+        out[e.pixel] = alpha == 255 || !base ? v : v + scaled(base[i], 255 - alpha);
     }
 }
 
@@ -259,7 +273,7 @@ Timer36BigWheel::Tables Timer36BigWheel::Tables::make(const Key& key,
         p.drawEllipse(layout.disc);
         pictures.draw(p, layout.ballWheel, QString::fromLatin1(Timer36Wheel::image));
     }
-    // Each ring as many steps as its circumference has pixels, twice over.
+    // Each ring as many steps as its circumference has pixels.
     t.ringStart.resize(rings);
     t.ringSteps.resize(rings);
     QVector<bool> ringOpaque(rings, true);
@@ -268,13 +282,13 @@ Timer36BigWheel::Tables Timer36BigWheel::Tables::make(const Key& key,
         const int steps = std::max(8, int(std::ceil(twoPi * rho)));
         t.ringStart[ring] = quint32(t.polar.size());
         t.ringSteps[ring] = quint16(steps);
-        t.polar.resize(t.polar.size() + 2 * steps);
+        t.polar.resize(t.polar.size() + steps);
         quint32* row = t.polar.data() + t.ringStart[ring];
         for (int step = 0; step < steps; ++step) {
             const double phi = (step + 0.5) * twoPi / steps;
             const quint32 v =
                 bilinear(upright, rings + rho * std::sin(phi) - 0.5, rings - rho * std::cos(phi) - 0.5);
-            row[step] = row[step + steps] = v;
+            row[step] = v;
             ringOpaque[ring] = ringOpaque[ring] && (v >> 24) == 255;
         }
     }

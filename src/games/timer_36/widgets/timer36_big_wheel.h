@@ -61,12 +61,13 @@ public:
         };
         Key key;
         QSize device;
-        // Each ring twice over, so that a turned look-up never wraps.
+        // Each ring once, from the top clockwise.
         QVector<quint32> polar;
         QVector<quint32> ringStart;
         QVector<quint16> ringSteps;
         // The opaque pixels inside the rim, ring by ring and round each ring: a turn reads the
-        // polar picture straight through. Ring r's are from ringFirst[r] to ringFirst[r + 1].
+        // polar picture straight through, in two runs where the turn wraps round the ring.
+        // Ring r's are from ringFirst[r] to ringFirst[r + 1].
         QVector<quint32> ringFirst;
         QVector<quint32> pixels;
         QVector<quint16> angles;
@@ -95,8 +96,9 @@ public:
     void prepare();
     bool isPrepared() const;
     // What the page shows beneath this widget: an opaque picture (RGB32) of its rectangle of
-    // backdropSize(), or none (the widget is then transparent round the disc). A relayout lets
-    // go of it.
+    // backdropSize(), or none (the widget is then transparent round the disc). The frame is made
+    // on it and only what lies under the rim is kept besides; a relayout or new tables let go
+    // of it.
     void setBackdrop(const QImage& backdrop);
     QSize backdropSize() const { return tablesKey().device(); }
     bool paintsItsWholeRect() const;
@@ -121,7 +123,7 @@ protected:
 private:
     Tables::Key tablesKey() const;
     void install(Tables tables);
-    void makeFrame();
+    void makeFrame(const QImage& backdrop = {});
     void compose(double turn);
     double quantized(double radians) const;
     void onFrame();
@@ -137,8 +139,8 @@ private:
 
     std::optional<Tables> m_tables;
     std::optional<Tables::Key> m_asked; // being made
-    QImage m_backdrop;
     QImage m_frame;
+    QVector<quint32> m_underEdges;    // the backdrop under each edge pixel, when the frame is on one
     std::optional<double> m_composed; // the turn the frame shows
     std::optional<double> m_shown;    // the turn last drawn on screen
     int m_framesDrawn = 0;
