@@ -80,11 +80,26 @@ qint64 PictureFrames::nextChangeAfter(qint64 elapsedMs) const {
     return loopCount >= 0 && next >= qint64(totalMs) * (loopCount + 1) ? -1 : next;
 }
 
+namespace {
+QPointer<PictureStore> g_store;
+} // namespace
+
 PictureStore& PictureStore::instance() {
-    static QPointer<PictureStore> store;
-    if (!store)
-        store = new PictureStore(QCoreApplication::instance());
-    return *store;
+    if (!g_store) {
+        g_store = new PictureStore(QCoreApplication::instance());
+        // The workers scale and convert through Qt's own image threads, which the application
+        // stops before its children go: a decode still running then would start threads in a
+        // pool being torn down. The application's post routines run before that.
+        static const bool drainedAtExit = [] {
+            qAddPostRoutine([] {
+                if (g_store)
+                    g_store->m_workers.waitForDone();
+            });
+            return true;
+        }();
+        Q_UNUSED(drainedAtExit);
+    }
+    return *g_store;
 }
 
 PictureStore::PictureStore(QObject* parent) : QObject(parent) {
