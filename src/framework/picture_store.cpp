@@ -638,20 +638,12 @@ void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop) {
         });
     };
     // Under a clip of many rectangles, the parts in each band of its rows at a time.
-    const QList<QRectF> bands = rowBands(p, region.boundingRect(), false);
-    if (bands.isEmpty()) {
-        for (const QRect& part : region)
-            copy(part);
-        return;
-    }
-    for (const QRectF& band : bands) {
-        p.save();
-        p.setClipRect(band, Qt::IntersectClip);
+    const QRect all = region.boundingRect();
+    drawInBands(p, all, rowBands(p, all, false), [&](const QRectF& band) {
         for (const QRect& part : region)
             if (band.intersects(part))
                 copy(part);
-        p.restore();
-    }
+    });
 }
 
 QRectF fitted(const QRectF& where, const QString& path) {

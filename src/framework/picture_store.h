@@ -296,19 +296,20 @@ void copyRegion(QPainter& p, const QRegion& region, const QPixmap& backdrop);
 //    on this thread. Larger fills are worth the threads (a turning wheel's square).
 QList<QRectF> rowBands(const QPainter& p, const QRectF& area, bool smallFills);
 
-// Runs `draw` once per band of `bands` (rowBands), clipped to it, or once when there are none;
-// the painter's state is restored after each run.
-template <class Draw> void drawInBands(QPainter& p, const QList<QRectF>& bands, Draw&& draw) {
+// Runs `draw(band)` for each of `bands` (rowBands of `area`) clipped to it, or `draw(area)` once
+// when there are none; the painter's state is restored after each run.
+template <class Draw>
+void drawInBands(QPainter& p, const QRectF& area, const QList<QRectF>& bands, Draw&& draw) {
     if (bands.isEmpty()) {
         p.save();
-        draw();
+        draw(area);
         p.restore();
         return;
     }
     for (const QRectF& band : bands) {
         p.save();
         p.setClipRect(band, Qt::IntersectClip);
-        draw();
+        draw(band);
         p.restore();
     }
 }
@@ -316,12 +317,12 @@ template <class Draw> void drawInBands(QPainter& p, const QList<QRectF>& bands, 
 // Runs `draw`, which paints inside `area`, in the bands of rows rowBands() cuts for small fills
 // and for a clip of many rectangles.
 template <class Draw> void inRowBands(QPainter& p, const QRectF& area, Draw&& draw) {
-    drawInBands(p, rowBands(p, area, true), draw);
+    drawInBands(p, area, rowBands(p, area, true), [&](const QRectF&) { draw(); });
 }
 
 // The same, in bands only under a clip of many rectangles.
 template <class Draw> void inClipBands(QPainter& p, const QRectF& area, Draw&& draw) {
-    drawInBands(p, rowBands(p, area, false), draw);
+    drawInBands(p, area, rowBands(p, area, false), [&](const QRectF&) { draw(); });
 }
 
 } // namespace pictures
