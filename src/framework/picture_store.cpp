@@ -1,19 +1,28 @@
 #include "framework/picture_store.h"
 
+#include "framework/decoded_copy.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QSet>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace vg {
@@ -32,6 +41,82 @@ QImage scaledTo(QImage image, QSize size) {
     if (image.isNull() || image.size() == size)
         return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Hands back to the system the pages lying wholly inside [data, data + size): bundle bytes read
+// and no longer needed here. The system keeps them cached, and a later read finds them again.
+void handBackPages(const char* data, qsizetype size) {
+#if defined(Q_OS_LINUX)
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(data) + page - 1) / page * page;
+    const quintptr end = (quintptr(data) + quintptr(size)) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+// The bytes of a picture's decoded copy at a size (decodedCopyPath()), and whether they are the
+// bundle's own, read in place (read-only, resident once read for as long as the process runs),
+// rather than this process's.
+struct CopyBytes {
+    QByteArray bytes;
+    bool bundled = false;
+};
+
+std::optional<CopyBytes> readCopy(const QString& resource, QSize size) {
+    const QString path = decodedCopyPath(resource, size);
+    CopyBytes copy;
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource bundled(path);
+        if (!bundled.isValid())
+            return std::nullopt;
+        copy.bundled = bundled.compressionAlgorithm() == QResource::NoCompression;
+        copy.bytes = bundled.uncompressedData();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        copy.bytes = file.readAll();
+    }
+    // Pixels of another size, or cut short, are no copy of this picture.
+    if (copy.bytes.size() != qsizetype(size.width()) * 4 * size.height())
+        return std::nullopt;
+    return copy;
+}
+
+bool aligned(const QByteArray& bytes) {
+    return quintptr(bytes.constData()) % alignof(quint32) == 0;
+}
+
+// A copy's pixels in memory of the image's own (`into` when it is an image of their size with
+// 4-byte pixels), for a painter to draw on. Bundle bytes are copied a band of rows at a time,
+// each band handed back once copied, so that they never stand resident beside the copy.
+QImage ownPixels(CopyBytes copy, QSize size, QImage into) {
+    const qsizetype row = qsizetype(size.width()) * 4;
+    if (!copy.bundled && aligned(copy.bytes) && into.isNull()) {
+        // Its only owner: writing through it copies nothing.
+        auto* held = new QByteArray(std::move(copy.bytes));
+        return QImage(
+            reinterpret_cast<uchar*>(held->data()), size.width(), size.height(), row, QImage::Format_RGB32,
+            [](void* p) { delete static_cast<QByteArray*>(p); }, held);
+    }
+    QImage image =
+        into.size() == size && into.depth() == 32 ? std::move(into) : QImage(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    constexpr int bandRows = 128;
+    for (int top = 0; top < size.height(); top += bandRows) {
+        const int bottom = std::min(size.height(), top + bandRows);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(image.scanLine(y), copy.bytes.constData() + y * row, size_t(row));
+        if (copy.bundled)
+            handBackPages(copy.bytes.constData() + top * row, (bottom - top) * row);
+    }
+    return image;
 }
 
 bool everyPixelOpaque(const QImage& premultiplied) {
@@ -209,9 +294,31 @@ QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user) {
         ->pixmap;
 }
 
+QImage PictureStore::decodedCopy(const QString& path, QSize size) {
+    if (path.isEmpty() || !isReasonable(size))
+        return {};
+    std::optional<CopyBytes> copy = readCopy(resourcePath(path), size);
+    if (!copy)
+        return {};
+    if (!copy->bundled || !aligned(copy->bytes))
+        return ownPixels(std::move(*copy), size, {});
+    // In place; handed back once no image shows them.
+    struct Shown {
+        QByteArray bytes;
+        ~Shown() { handBackPages(bytes.constData(), bytes.size()); }
+    };
+    auto* shown = new Shown{std::move(copy->bytes)};
+    return QImage(
+        reinterpret_cast<const uchar*>(shown->bytes.constData()), size.width(), size.height(),
+        qsizetype(size.width()) * 4, QImage::Format_RGB32, [](void* p) { delete static_cast<Shown*>(p); },
+        shown);
+}
+
 QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
     if (path.isEmpty() || !isReasonable(size))
         return {};
+    if (std::optional<CopyBytes> copy = readCopy(resourcePath(path), size))
+        return ownPixels(std::move(*copy), size, std::move(into));
     QImage image = scaledTo(QImageReader(resourcePath(path)).read(), size);
     if (image.isNull())
         return {};

@@ -84,6 +84,12 @@ public:
     // without converting it again; null as picture() would be. Any thread: it touches nothing
     // but the file. Written into `into` when that is an image of the size with 4-byte pixels.
     static QImage decode(const QString& path, QSize size, QImage into = {});
+    // The picture's pixels at `size` as bundled beside it (decodedCopyPath()), showing the
+    // bundle's own bytes where it stores them as they are (read-only: a painter drawing on the
+    // image copies it first); null when none are bundled at that size. decode() serves from
+    // them too, copied into memory of their own. Any thread: it reads no image file and loads
+    // no image plugin.
+    static QImage decodedCopy(const QString& path, QSize size);
     // Decodes `wanted` on the worker thread, hands the pictures to the store held for `user`,
     // then runs `done` on the UI thread, unless `user` has gone by then. What the store holds
     // already is held for `user` at once, and what is being decoded is not decoded twice;

@@ -69,8 +69,15 @@ void prefetch(const QString& path) {
     auto reader = std::make_unique<QImageReader>(path);
     if (!reader->canRead())
         return;
-    QImageReader* r = reader.get();
     Prefetch& p = prefetched()[path];
+    // Its pixels, when bundled, need no decode: they are shown where they lie.
+    if (QImage pixels = PictureStore::decodedCopy(path, reader->size()); !pixels.isNull()) {
+        std::promise<QImage> ready;
+        ready.set_value(std::move(pixels));
+        p.image = ready.get_future();
+        return;
+    }
+    QImageReader* r = reader.get();
     p.reader = std::move(reader);
     p.image = std::async(std::launch::async, [r] { return r->read(); });
 }

@@ -2,6 +2,8 @@
 // decodes as its format, has the shape its page draws it at, is transparent where it lies over
 // other art, and every wheel rests on the result its game expects.
 
+#include "framework/decoded_copy.h"
+#include "framework/picture_store.h"
 #include "games/common/wheel/wheel_state_machine.h"
 #include "games/common/wheel_layouts.h"
 #include "wheel_marks.h"
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,12 +82,19 @@ Mp3Scan scanMp3(const QByteArray &data)
     return scan;
 }
 
-QStringList bundledFiles()
+// The decoded copies of pictures (their raw pixels) are no pictures of their own.
+enum class Copies { Without, Only, With };
+
+QStringList bundledFiles(Copies copies = Copies::Without)
 {
     QStringList files;
     QDirIterator it(QStringLiteral(":/assets"), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(2); // ":/assets/x" -> "assets/x"
+    while (it.hasNext()) {
+        const QString file = it.next().mid(2); // ":/assets/x" -> "assets/x"
+        const bool copy = file.endsWith(QLatin1String(".rgb32"));
+        if (copies == Copies::With || copy == (copies == Copies::Only))
+            files << file;
+    }
     files.sort();
     return files;
 }
@@ -270,6 +280,7 @@ private slots:
     void image_data();
     void image();
     void everyBundledImageDecodes();
+    void decodedCopiesMatchTheirPictures();
     void sound_data();
     void sound();
     void scannerRejectsBrokenStreams_data();
@@ -353,6 +364,26 @@ void TestAssets::everyBundledImageDecodes()
     }
 }
 
+// The splash's background ships as its pixels too, so that its first frame waits for no
+// decode: the same pixels as the PNG, stored as they are, found by the picture store both to show
+// in place and to draw on.
+void TestAssets::decodedCopiesMatchTheirPictures()
+{
+    const QString background = QStringLiteral("assets/bg_plain.png");
+    QCOMPARE(bundledFiles(Copies::Only), QStringList{vg::decodedCopyPath(background, {1920, 1080})});
+    const QImage png = QImage(":/" + background).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QResource(":/" + vg::decodedCopyPath(background, png.size())).compressionAlgorithm(),
+             QResource::NoCompression);
+    const QImage shown = vg::PictureStore::decodedCopy(background, png.size());
+    QCOMPARE(shown.format(), QImage::Format_RGB32);
+    QVERIFY2(shown == png, "the bundled pixels differ from their picture");
+    QImage drawnOn = vg::PictureStore::decode(background, png.size());
+    QVERIFY(drawnOn == png);
+    QPainter(&drawnOn).fillRect(0, 0, 8, 8, Qt::red);
+    QVERIFY2(shown == png, "drawing on a decoded picture changed the bundle");
+    QVERIFY(vg::PictureStore::decodedCopy(background, {960, 540}).isNull());
+}
+
 void TestAssets::sound_data()
 {
     QTest::addColumn<QString>("path");
@@ -417,7 +448,7 @@ void TestAssets::paintingAgainGivesTheSameBytes()
     while (it.hasNext())
         painted << QDir(dir.path()).relativeFilePath(it.next());
     painted.sort();
-    QCOMPARE(painted, bundledFiles());
+    QCOMPARE(painted, bundledFiles(Copies::With));
     for (const QString &path : painted) {
         QFile fresh(dir.filePath(path)), bundled(":/" + path);
         QVERIFY(fresh.open(QIODevice::ReadOnly) && bundled.open(QIODevice::ReadOnly));
@@ -554,8 +585,8 @@ void TestAssets::animationsLoopOverSeveralFrames()
 void TestAssets::bundleStaysSmall()
 {
     qint64 bytes = 0;
-    for (const QString &path : bundledFiles())
-        bytes += QFileInfo(":/" + path).size();
+    for (const QString &path : bundledFiles(Copies::With))
+        bytes += QResource(":/" + path).size(); // as stored
     QVERIFY2(bytes < 40ll * 1024 * 1024, qPrintable(QStringLiteral("the bundle holds %1 bytes").arg(bytes)));
 }
 

@@ -1,6 +1,7 @@
 #include "catalog.h"
 
 #include "encoders.h"
+#include "framework/decoded_copy.h"
 
 #include <QPainter>
 
@@ -8,21 +9,6 @@
 #include <stdexcept>
 
 namespace painter {
-
-void Catalog::image(const QString &path, QSize size, ImagePaint paint, Canvas kind)
-{
-    add(path, [size, paint = std::move(paint), kind] {
-        const bool opaque = kind == Canvas::Opaque;
-        QImage canvas(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(opaque ? Qt::black : Qt::transparent);
-        {
-            QPainter p(&canvas);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
-        }
-        return Output{encodePng(canvas), canvas};
-    });
-}
 
 namespace {
 
@@ -39,6 +25,25 @@ QImage paintCanvas(QSize size, bool opaque, const ImagePaint &paint)
 }
 
 } // namespace
+
+void Catalog::image(const QString &path, QSize size, ImagePaint paint, Canvas kind, Pixels pixels)
+{
+    const bool opaque = kind == Canvas::Opaque;
+    if (pixels == Pixels::AlsoDecoded) {
+        // Painted a second time rather than kept from the PNG's painting: entries are made
+        // apart, in parallel. The painting is the same, so are the pixels.
+        if (!opaque || !path.endsWith(QLatin1String(".png")))
+            throw std::invalid_argument("only an opaque PNG ships decoded: " + path.toStdString());
+        add(vg::decodedCopyPath(path, size), [size, paint] {
+            const QImage canvas = paintCanvas(size, true, paint);
+            return Output{QByteArray(reinterpret_cast<const char *>(canvas.constBits()), canvas.sizeInBytes()), QImage()};
+        });
+    }
+    add(path, [size, paint = std::move(paint), opaque] {
+        const QImage canvas = paintCanvas(size, opaque, paint);
+        return Output{encodePng(canvas), canvas};
+    });
+}
 
 void Catalog::jpeg(const QString &path, QSize size, ImagePaint paint)
 {

@@ -41,8 +41,16 @@ public:
         Opaque,      // a background: every pixel covered, stored without alpha
     };
 
+    // Whether an opaque picture also ships as its pixels (vg::decodedCopyPath()), for a screen
+    // whose first frame must not wait for the PNG's decode.
+    enum class Pixels {
+        PngOnly,
+        AlsoDecoded,
+    };
+
     // A PNG painted on a canvas of `size`.
-    void image(const QString &path, QSize size, ImagePaint paint, Canvas canvas = Canvas::Transparent);
+    void image(const QString &path, QSize size, ImagePaint paint, Canvas canvas = Canvas::Transparent,
+               Pixels pixels = Pixels::PngOnly);
     // A PNG from a ready-made QImage, for pictures that need pixel access.
     void imageBuilt(const QString &path, std::function<QImage()> build);
     // A JPEG photograph-like picture, opaque.

@@ -1,4 +1,5 @@
 #include "common/largest_allocation.h"
+#include "framework/decoded_copy.h"
 #include "framework/environment.h"
 #include "framework/frame_clock.h"
 #include "framework/kept_picture.h"
@@ -8,6 +9,7 @@
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -192,6 +194,61 @@ private slots:
         QVERIFY(store.picture(path, size, &user).isNull());
         store.picture(path, size, &user);
         QVERIFY(store.decodeCount() <= 1);
+    }
+
+    // A picture's pixels bundled beside it serve at their size instead of the PNG; pixels that
+    // do not fill that size are no copy of it, and other sizes decode the PNG.
+    void decodedCopies_data() {
+        QTest::addColumn<qsizetype>("copyBytes");
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<bool>("fromCopy");
+        const qsizetype whole = 40 * 20 * 4;
+        QTest::newRow("at the copy's size") << whole << QSize(40, 20) << true;
+        QTest::newRow("at another size") << whole << QSize(20, 10) << false;
+        QTest::newRow("cut short") << whole - 4 << QSize(40, 20) << false;
+        QTest::newRow("too long") << whole + 4 << QSize(40, 20) << false;
+        QTest::newRow("empty") << qsizetype(0) << QSize(40, 20) << false;
+    }
+    void decodedCopies() {
+        QFETCH(qsizetype, copyBytes);
+        QFETCH(QSize, asked);
+        QFETCH(bool, fromCopy);
+        QTemporaryDir here;
+        const QString png = here.filePath(QStringLiteral("shot.png"));
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(png));
+        QFile copy(decodedCopyPath(png, {40, 20}));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QImage green(40, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QByteArray bytes(reinterpret_cast<const char*>(green.constBits()), green.sizeInBytes());
+        bytes.resize(copyBytes, '\xff');
+        copy.write(bytes);
+        copy.close();
+
+        const QColor expected = fromCopy ? QColor(Qt::green) : QColor(Qt::red);
+        QImage pixels = PictureStore::decodedCopy(png, asked);
+        QCOMPARE(pixels.isNull(), !fromCopy);
+        if (fromCopy) {
+            // Read into memory of its own, the copy is drawn on where it lies, not copied again.
+            const uchar* at = pixels.constBits();
+            QPainter(&pixels).fillRect(0, 0, 1, 1, Qt::blue);
+            QCOMPARE(pixels.constBits(), at);
+        }
+        const QImage decoded = PictureStore::decode(png, asked);
+        QCOMPARE(decoded.size(), asked);
+        QCOMPARE(decoded.pixelColor(asked.width() - 1, asked.height() - 1), expected);
+        // Handed an image to fill, the store fills it either way.
+        QImage into(asked, QImage::Format_ARGB32_Premultiplied);
+        into.fill(Qt::transparent);
+        const uchar* intoBits = into.constBits();
+        const QImage filled = PictureStore::decode(png, asked, std::move(into));
+        QCOMPARE(filled.constBits(), intoBits);
+        QCOMPARE(filled.pixelColor(0, 0), expected);
+        PictureStore store;
+        QObject user;
+        QCOMPARE(store.picture(png, asked, &user).toImage().pixelColor(0, 0), expected);
     }
 
     // Fitting reads the picture's header only; drawing decodes at the fitted size.

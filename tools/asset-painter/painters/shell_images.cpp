@@ -291,7 +291,9 @@ void paintFunGames(QPainter &p, const QRectF &r)
 void addShellImages(Catalog &c)
 {
     using Canvas = Catalog::Canvas;
-    c.image(QStringLiteral("assets/bg_plain.png"), {1920, 1080}, paintPlainBackground, Canvas::Opaque);
+    // The splash's first frame waits for its background.
+    c.image(QStringLiteral("assets/bg_plain.png"), {1920, 1080}, paintPlainBackground, Canvas::Opaque,
+            Catalog::Pixels::AlsoDecoded);
     c.image(QStringLiteral("assets/auth_bg.png"), {1920, 1080}, paintAuthBackground, Canvas::Opaque);
     c.image(QStringLiteral("assets/logo/zq_logo.png"), {420, 280}, paintLogo);
     c.image(QStringLiteral("assets/18_plus.png"), {150, 150}, paintAgeBadge);
