@@ -58,6 +58,16 @@ void handBackPages(const char* data, qsizetype size) {
 #endif
 }
 
+// A bundled file once decoded: its bytes will not be read again soon, and need not stay resident
+// beside what was made of them.
+void handBackBundled(const QString& resource) {
+    if (!resource.startsWith(QLatin1Char(':')))
+        return;
+    const QResource bundled(resource);
+    if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression)
+        handBackPages(reinterpret_cast<const char*>(bundled.data()), bundled.size());
+}
+
 // The bytes of a picture's decoded copy at a size (decodedCopyPath()), and whether they are the
 // bundle's own, read in place (read-only, resident once read for as long as the process runs),
 // rather than this process's.
@@ -320,6 +330,7 @@ QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
     if (std::optional<CopyBytes> copy = readCopy(resourcePath(path), size))
         return ownPixels(std::move(*copy), size, std::move(into));
     QImage image = scaledTo(QImageReader(resourcePath(path)).read(), size);
+    handBackBundled(resourcePath(path));
     if (image.isNull())
         return {};
     // What QPixmap::fromImage would make of it, so that it takes the image as it is: opaque
@@ -440,6 +451,7 @@ std::shared_ptr<const PictureFrames> PictureStore::frames(const QString& path, Q
             out->totalMs += out->delaysMs.last();
         }
         out->loopCount = reader.loopCount();
+        handBackBundled(resource);
         e.frames = std::move(out);
         ++m_decodes;
     };

@@ -281,6 +281,7 @@ private slots:
     void image();
     void everyBundledImageDecodes();
     void decodedCopiesMatchTheirPictures();
+    void decodingHandsBackTheBundlesBytes();
     void sound_data();
     void sound();
     void scannerRejectsBrokenStreams_data();
@@ -382,6 +383,50 @@ void TestAssets::decodedCopiesMatchTheirPictures()
     QPainter(&drawnOn).fillRect(0, 0, 8, 8, Qt::red);
     QVERIFY2(shown == png, "drawing on a decoded picture changed the bundle");
     QVERIFY(vg::PictureStore::decodedCopy(background, {960, 540}).isNull());
+}
+
+// Resident kilobytes of the bundle's mapping in this process.
+qint64 bundleResidentKb()
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 kb = 0;
+    bool inBundle = false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (!fields.isEmpty() && fields[0].contains('-') && !line.endsWith("kB"))
+            inBundle = line.endsWith("libvg_assets_bundle.so");
+        else if (inBundle && line.startsWith("Rss:"))
+            kb += fields.value(1).toLongLong();
+    }
+    return kb;
+}
+
+// A picture once decoded, its file's bytes in the bundle need not stay in this process's memory
+// beside it: the store hands them back, as it does the pixels it copied.
+void TestAssets::decodingHandsBackTheBundlesBytes()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("pages are handed back on Linux only");
+#endif
+    // `read` is the bundled file the decode reads: the picture, or its pixels.
+    const auto decoded = [](const QString &path, QSize size, const QString &read) {
+        QFile file(":/" + read);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const qint64 bytes = file.size();
+        QVERIFY(!file.readAll().isEmpty()); // read once more: resident
+        const qint64 before = bundleResidentKb();
+        QVERIFY(before > bytes / 1024);
+        QVERIFY(!vg::PictureStore::decode(path, size).isNull());
+        const qint64 after = bundleResidentKb();
+        QVERIFY2(before - after >= bytes / 1024 - 8,
+                 qPrintable(QStringLiteral("%1: %2 kB resident before, %3 kB after").arg(path).arg(before).arg(after)));
+    };
+    const QString background = QStringLiteral("assets/timer_36/blue_36_bg.png");
+    decoded(background, {960, 540}, background);
+    const QString plain = QStringLiteral("assets/bg_plain.png");
+    decoded(plain, {1920, 1080}, vg::decodedCopyPath(plain, {1920, 1080}));
 }
 
 void TestAssets::sound_data()
