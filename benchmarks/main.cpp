@@ -114,6 +114,9 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
     p.setArguments(args);
     p.setProcessChannelMode(QProcess::MergedChannels);
     endWithBench(p);
+    // A program starting while the display still takes down the last one's window (tens of
+    // milliseconds after it ended) waits for it: every start begins on a display at rest.
+    QThread::msleep(300);
     const qint64 t0 = monotonicNs();
     p.start();
     if (!p.waitForStarted(10000)) {
