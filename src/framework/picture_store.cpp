@@ -11,6 +11,7 @@
 #include <QResource>
 #include <QSet>
 #include <QWidget>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <malloc.h>
 #endif
 #if defined(Q_OS_LINUX)
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -45,8 +47,13 @@ QImage scaledTo(QImage image, QSize size) {
 
 // Hands back to the system the pages lying wholly inside [data, data + size): bundle bytes read
 // and no longer needed here. The system keeps them cached, and a later read finds them again.
+// Only bytes of a loaded program or library (a bundle linked in): a resource file registered at
+// run time may lie in this process's own memory, whose pages would come back zeroed.
 void handBackPages(const char* data, qsizetype size) {
 #if defined(Q_OS_LINUX)
+    Dl_info object{};
+    if (dladdr(data, &object) == 0 || !object.dli_fname)
+        return;
     const auto page = quintptr(sysconf(_SC_PAGESIZE));
     const quintptr first = (quintptr(data) + page - 1) / page * page;
     const quintptr end = (quintptr(data) + quintptr(size)) / page * page;
@@ -68,33 +75,57 @@ void handBackBundled(const QString& resource) {
         handBackPages(reinterpret_cast<const char*>(bundled.data()), bundled.size());
 }
 
-// The bytes of a picture's decoded copy at a size (decodedCopyPath()), and whether they are the
-// bundle's own, read in place (read-only, resident once read for as long as the process runs),
-// rather than this process's.
+// The bytes of a picture's decoded copy at a size (decodedCopyPath()), their format, and whether
+// they are the bundle's own, read in place (read-only, resident once read for as long as the
+// process runs), rather than this process's.
 struct CopyBytes {
     QByteArray bytes;
+    QImage::Format format = QImage::Format_RGB32;
     bool bundled = false;
 };
 
 std::optional<CopyBytes> readCopy(const QString& resource, QSize size) {
-    const QString path = decodedCopyPath(resource, size);
-    CopyBytes copy;
-    if (path.startsWith(QLatin1Char(':'))) {
-        const QResource bundled(path);
-        if (!bundled.isValid())
+    for (const bool withAlpha : {false, true}) {
+        const QString path = decodedCopyPath(resource, size, withAlpha);
+        CopyBytes copy;
+        copy.format = withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (path.startsWith(QLatin1Char(':'))) {
+            const QResource bundled(path);
+            if (!bundled.isValid())
+                continue;
+            copy.bundled = bundled.compressionAlgorithm() == QResource::NoCompression;
+            copy.bytes = bundled.uncompressedData();
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            copy.bytes = file.readAll();
+        }
+        // Pixels of another size, or cut short, are no copy of this picture.
+        if (copy.bytes.size() != qsizetype(size.width()) * 4 * size.height())
             return std::nullopt;
-        copy.bundled = bundled.compressionAlgorithm() == QResource::NoCompression;
-        copy.bytes = bundled.uncompressedData();
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        copy.bytes = file.readAll();
+        return copy;
     }
-    // Pixels of another size, or cut short, are no copy of this picture.
-    if (copy.bytes.size() != qsizetype(size.width()) * 4 * size.height())
-        return std::nullopt;
-    return copy;
+    return std::nullopt;
+}
+
+// A PNG's size from its header, read without the image plugins (which a first frame would wait
+// to find); invalid when the file is no PNG or its header is cut short.
+QSize pngSize(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    // The signature, then the IHDR chunk: its length, its type, width and height big-endian.
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto number = [&](int at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()) + at);
+    };
+    const quint32 width = number(16), height = number(20);
+    if (width == 0 || height == 0 || width > quint32(maxSide) || height > quint32(maxSide))
+        return {};
+    return QSize(int(width), int(height));
 }
 
 bool aligned(const QByteArray& bytes) {
@@ -110,14 +141,13 @@ QImage ownPixels(CopyBytes copy, QSize size, QImage into) {
         // Its only owner: writing through it copies nothing.
         auto* held = new QByteArray(std::move(copy.bytes));
         return QImage(
-            reinterpret_cast<uchar*>(held->data()), size.width(), size.height(), row, QImage::Format_RGB32,
+            reinterpret_cast<uchar*>(held->data()), size.width(), size.height(), row, copy.format,
             [](void* p) { delete static_cast<QByteArray*>(p); }, held);
     }
-    QImage image =
-        into.size() == size && into.depth() == 32 ? std::move(into) : QImage(size, QImage::Format_RGB32);
+    QImage image = into.size() == size && into.depth() == 32 ? std::move(into) : QImage(size, copy.format);
     if (image.isNull())
         return {};
-    image.reinterpretAsFormat(QImage::Format_RGB32);
+    image.reinterpretAsFormat(copy.format);
     constexpr int bandRows = 128;
     for (int top = 0; top < size.height(); top += bandRows) {
         const int bottom = std::min(size.height(), top + bandRows);
@@ -317,11 +347,11 @@ QImage PictureStore::decodedCopy(const QString& path, QSize size) {
         QByteArray bytes;
         ~Shown() { handBackPages(bytes.constData(), bytes.size()); }
     };
+    const QImage::Format format = copy->format;
     auto* shown = new Shown{std::move(copy->bytes)};
     return QImage(
         reinterpret_cast<const uchar*>(shown->bytes.constData()), size.width(), size.height(),
-        qsizetype(size.width()) * 4, QImage::Format_RGB32, [](void* p) { delete static_cast<Shown*>(p); },
-        shown);
+        qsizetype(size.width()) * 4, format, [](void* p) { delete static_cast<Shown*>(p); }, shown);
 }
 
 QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
@@ -472,8 +502,14 @@ QSize PictureStore::naturalSize(const QString& path) {
     const QString resource = resourcePath(path);
     auto it = m_naturalSizes.constFind(resource);
     if (it == m_naturalSizes.constEnd())
-        it = m_naturalSizes.insert(resource, QImageReader(resource).size());
+        it = m_naturalSizes.insert(resource, sizeOnFile(resource));
     return *it;
+}
+
+QSize PictureStore::sizeOnFile(const QString& path) {
+    const QString resource = resourcePath(path);
+    const QSize png = pngSize(resource);
+    return png.isValid() ? png : QImageReader(resource).size();
 }
 
 void PictureStore::release(QObject* user) {

@@ -74,6 +74,8 @@ public:
     QPixmap picture(const QString& path, QSize size, QObject* user);
     // The picture's own size, read from its header once; invalid when it is not bundled.
     QSize naturalSize(const QString& path);
+    // The same read anew each time, a PNG's without the image plugins. Any thread.
+    static QSize sizeOnFile(const QString& path);
     // An animated picture (GIF) at `size`, every frame decoded once; empty when not readable.
     std::shared_ptr<const PictureFrames> frames(const QString& path, QSize size, QObject* user);
 

@@ -63,18 +63,22 @@ std::map<QString, Prefetch>& prefetched() {
 }
 
 void prefetch(const QString& path) {
+    prefetched().erase(path); // waits for a decode under way
+    Prefetch& p = prefetched()[path];
+    // Its pixels, when bundled, need no decode nor any image plugin: they are shown where they
+    // lie.
+    if (QImage pixels = PictureStore::decodedCopy(path, PictureStore::sizeOnFile(path)); !pixels.isNull()) {
+        std::promise<QImage> ready;
+        ready.set_value(std::move(pixels));
+        p.image = ready.get_future();
+        return;
+    }
     // The reader finds its format here, on the calling thread: looking image plugins up on
     // another thread while the application object is being made is not safe. The worker only
     // decodes.
     auto reader = std::make_unique<QImageReader>(path);
-    if (!reader->canRead())
-        return;
-    Prefetch& p = prefetched()[path];
-    // Its pixels, when bundled, need no decode: they are shown where they lie.
-    if (QImage pixels = PictureStore::decodedCopy(path, reader->size()); !pixels.isNull()) {
-        std::promise<QImage> ready;
-        ready.set_value(std::move(pixels));
-        p.image = ready.get_future();
+    if (!reader->canRead()) {
+        prefetched().erase(path);
         return;
     }
     QImageReader* r = reader.get();

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QResource>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,7 +92,7 @@ QStringList bundledFiles(Copies copies = Copies::Without)
     QDirIterator it(QStringLiteral(":/assets"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next().mid(2); // ":/assets/x" -> "assets/x"
-        const bool copy = file.endsWith(QLatin1String(".rgb32"));
+        const bool copy = file.endsWith(QLatin1String(".rgb32")) || file.endsWith(QLatin1String(".argb32pm"));
         if (copies == Copies::With || copy == (copies == Copies::Only))
             files << file;
     }
@@ -365,24 +366,31 @@ void TestAssets::everyBundledImageDecodes()
     }
 }
 
-// The splash's background ships as its pixels too, so that its first frame waits for no
-// decode: the same pixels as the PNG, stored as they are, found by the picture store both to show
-// in place and to draw on.
+// The splash's background and logo ship as their pixels too, so that its first frame waits for
+// no decode: the same pixels as the PNGs, stored as they are, found by the picture store both to
+// show in place and to draw on.
 void TestAssets::decodedCopiesMatchTheirPictures()
 {
-    const QString background = QStringLiteral("assets/bg_plain.png");
-    QCOMPARE(bundledFiles(Copies::Only), QStringList{vg::decodedCopyPath(background, {1920, 1080})});
-    const QImage png = QImage(":/" + background).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(QResource(":/" + vg::decodedCopyPath(background, png.size())).compressionAlgorithm(),
-             QResource::NoCompression);
-    const QImage shown = vg::PictureStore::decodedCopy(background, png.size());
-    QCOMPARE(shown.format(), QImage::Format_RGB32);
-    QVERIFY2(shown == png, "the bundled pixels differ from their picture");
-    QImage drawnOn = vg::PictureStore::decode(background, png.size());
-    QVERIFY(drawnOn == png);
-    QPainter(&drawnOn).fillRect(0, 0, 8, 8, Qt::red);
-    QVERIFY2(shown == png, "drawing on a decoded picture changed the bundle");
-    QVERIFY(vg::PictureStore::decodedCopy(background, {960, 540}).isNull());
+    const QString background = QStringLiteral("assets/bg_plain.png"), logo = QStringLiteral("assets/logo/zq_logo.png");
+    QStringList expected{vg::decodedCopyPath(background, {1920, 1080}), vg::decodedCopyPath(logo, {420, 280}, true)};
+    expected.sort();
+    QCOMPARE(bundledFiles(Copies::Only), expected);
+    for (const QString &path : {background, logo}) {
+        const QImage png = QImage(":/" + path);
+        const QImage::Format format = png.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        const QImage expectedPixels = png.convertToFormat(format);
+        QCOMPARE(vg::PictureStore::sizeOnFile(path), png.size());
+        QCOMPARE(QResource(":/" + vg::decodedCopyPath(path, png.size(), png.hasAlphaChannel())).compressionAlgorithm(),
+                 QResource::NoCompression);
+        const QImage shown = vg::PictureStore::decodedCopy(path, png.size());
+        QCOMPARE(shown.format(), format);
+        QVERIFY2(shown == expectedPixels, qPrintable(path + ": the bundled pixels differ from their picture"));
+        QImage drawnOn = vg::PictureStore::decode(path, png.size());
+        QVERIFY(drawnOn == expectedPixels);
+        QPainter(&drawnOn).fillRect(0, 0, 8, 8, Qt::red);
+        QVERIFY2(shown == expectedPixels, qPrintable(path + ": drawing on a decoded picture changed the bundle"));
+        QVERIFY(vg::PictureStore::decodedCopy(path, png.size() / 2).isNull());
+    }
 }
 
 // Resident kilobytes of the bundle's mapping in this process.
@@ -427,6 +435,24 @@ void TestAssets::decodingHandsBackTheBundlesBytes()
     decoded(background, {960, 540}, background);
     const QString plain = QStringLiteral("assets/bg_plain.png");
     decoded(plain, {1920, 1080}, vg::decodedCopyPath(plain, {1920, 1080}));
+
+    // A bundle registered from this process's own memory keeps its bytes: handing those back
+    // would zero them.
+    QFile file(QStringLiteral(VG_ASSETS_RCC));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bundle = file.readAll();
+    QByteArray inMemory = bundle;
+    inMemory.detach();
+    const auto *data = reinterpret_cast<const uchar *>(inMemory.constData());
+    QVERIFY(QResource::registerResource(data, QStringLiteral("/in_memory")));
+    const auto unregister = qScopeGuard([&] { QResource::unregisterResource(data, QStringLiteral("/in_memory")); });
+    for (const QString &path : {background, plain}) {
+        const QString resource = QStringLiteral(":/in_memory/") + path;
+        QVERIFY(!vg::PictureStore::decode(resource, {1920, 1080}).isNull());
+    }
+    QVERIFY2(inMemory == bundle, "decoding changed a bundle held in memory");
+    QCOMPARE(vg::PictureStore::decode(QStringLiteral(":/in_memory/") + background, {960, 540}),
+             vg::PictureStore::decode(background, {960, 540}));
 }
 
 void TestAssets::sound_data()

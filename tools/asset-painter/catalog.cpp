@@ -32,10 +32,10 @@ void Catalog::image(const QString &path, QSize size, ImagePaint paint, Canvas ki
     if (pixels == Pixels::AlsoDecoded) {
         // Painted a second time rather than kept from the PNG's painting: entries are made
         // apart, in parallel. The painting is the same, so are the pixels.
-        if (!opaque || !path.endsWith(QLatin1String(".png")))
-            throw std::invalid_argument("only an opaque PNG ships decoded: " + path.toStdString());
-        add(vg::decodedCopyPath(path, size), [size, paint] {
-            const QImage canvas = paintCanvas(size, true, paint);
+        if (!path.endsWith(QLatin1String(".png")))
+            throw std::invalid_argument("only a PNG ships decoded: " + path.toStdString());
+        add(vg::decodedCopyPath(path, size, !opaque), [size, paint, opaque] {
+            const QImage canvas = paintCanvas(size, opaque, paint);
             return Output{QByteArray(reinterpret_cast<const char *>(canvas.constBits()), canvas.sizeInBytes()), QImage()};
         });
     }

@@ -41,8 +41,8 @@ public:
         Opaque,      // a background: every pixel covered, stored without alpha
     };
 
-    // Whether an opaque picture also ships as its pixels (vg::decodedCopyPath()), for a screen
-    // whose first frame must not wait for the PNG's decode.
+    // Whether a picture also ships as its pixels (vg::decodedCopyPath()), for a screen whose
+    // first frame must not wait for the PNG's decode.
     enum class Pixels {
         PngOnly,
         AlsoDecoded,

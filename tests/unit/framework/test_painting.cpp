@@ -9,6 +9,7 @@
 #include "framework/repaint.h"
 #include "framework/scheduler.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPaintEvent>
@@ -249,6 +250,40 @@ private slots:
         PictureStore store;
         QObject user;
         QCOMPARE(store.picture(png, asked, &user).toImage().pixelColor(0, 0), expected);
+    }
+
+    // A picture's own size from its file's header: a PNG's read directly, any other through the
+    // image readers; none from a file cut short or no picture at all.
+    void sizeOnFile_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("keepBytes"); // of the file written, -1 for all
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("png") << QByteArray("PNG") << -1 << QSize(30, 20);
+        QTest::newRow("jpeg") << QByteArray("JPEG") << -1 << QSize(30, 20);
+        QTest::newRow("png cut in its header") << QByteArray("PNG") << 20 << QSize();
+        QTest::newRow("no picture") << QByteArray() << -1 << QSize();
+    }
+    void sizeOnFile() {
+        QFETCH(QByteArray, format);
+        QFETCH(int, keepBytes);
+        QFETCH(QSize, expected);
+        QByteArray bytes = "not a picture at all, but long enough to hold a header";
+        if (!format.isEmpty()) {
+            QImage image(30, 20, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QBuffer buffer(&bytes);
+            bytes.clear();
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format.constData()));
+        }
+        if (keepBytes >= 0)
+            bytes.truncate(keepBytes);
+        const QString path = dir.filePath(QStringLiteral("header.") + QString::fromLatin1(format.toLower()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(PictureStore::sizeOnFile(path), expected);
+        PictureStore store;
+        QCOMPARE(store.naturalSize(path), expected);
     }
 
     // Fitting reads the picture's header only; drawing decodes at the fitted size.

@@ -291,11 +291,12 @@ void paintFunGames(QPainter &p, const QRectF &r)
 void addShellImages(Catalog &c)
 {
     using Canvas = Catalog::Canvas;
-    // The splash's first frame waits for its background.
+    // The splash's first frame waits for its background and the logo.
     c.image(QStringLiteral("assets/bg_plain.png"), {1920, 1080}, paintPlainBackground, Canvas::Opaque,
             Catalog::Pixels::AlsoDecoded);
     c.image(QStringLiteral("assets/auth_bg.png"), {1920, 1080}, paintAuthBackground, Canvas::Opaque);
-    c.image(QStringLiteral("assets/logo/zq_logo.png"), {420, 280}, paintLogo);
+    c.image(QStringLiteral("assets/logo/zq_logo.png"), {420, 280}, paintLogo, Canvas::Transparent,
+            Catalog::Pixels::AlsoDecoded);
     c.image(QStringLiteral("assets/18_plus.png"), {150, 150}, paintAgeBadge);
     c.image(QStringLiteral("assets/free_to_play_img.png"), {600, 150}, paintFreeToPlay);
     c.image(QStringLiteral("assets/balance_button.png"), {520, 96}, paintBalancePlate);
