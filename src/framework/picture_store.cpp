@@ -357,10 +357,11 @@ QImage PictureStore::decodedCopy(const QString& path, QSize size) {
 QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
     if (path.isEmpty() || !isReasonable(size))
         return {};
-    if (std::optional<CopyBytes> copy = readCopy(resourcePath(path), size))
+    const QString resource = resourcePath(path);
+    if (std::optional<CopyBytes> copy = readCopy(resource, size))
         return ownPixels(std::move(*copy), size, std::move(into));
-    QImage image = scaledTo(QImageReader(resourcePath(path)).read(), size);
-    handBackBundled(resourcePath(path));
+    QImage image = scaledTo(QImageReader(resource).read(), size);
+    handBackBundled(resource);
     if (image.isNull())
         return {};
     // What QPixmap::fromImage would make of it, so that it takes the image as it is: opaque
