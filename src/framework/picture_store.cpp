@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -23,6 +24,7 @@
 #endif
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -34,9 +36,13 @@ namespace {
 constexpr int maxSide = 16384;
 constexpr qint64 maxPixels = qint64(64) * 1024 * 1024;
 
-bool isReasonable(QSize size) {
-    return size.width() > 0 && size.height() > 0 && size.width() <= maxSide && size.height() <= maxSide &&
-           qint64(size.width()) * size.height() <= maxPixels;
+// `margin` clear pixels round the picture count towards its size.
+bool isReasonable(QSize size, int margin = 0) {
+    if (size.width() <= 0 || size.height() <= 0 || margin < 0 || size.width() > maxSide ||
+        size.height() > maxSide || margin > maxSide)
+        return false;
+    const qint64 w = size.width() + 2 * qint64(margin), h = size.height() + 2 * qint64(margin);
+    return w <= maxSide && h <= maxSide && w * h <= maxPixels;
 }
 
 QImage scaledTo(QImage image, QSize size) {
@@ -45,18 +51,69 @@ QImage scaledTo(QImage image, QSize size) {
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+#if defined(Q_OS_LINUX)
+// The whole pages of a read-only segment of a loaded program or library: bytes the system reads
+// back from the file whenever they are handed back, unlike a resource file registered at run time
+// from this process's own memory, or a writable segment, whose pages would come back zeroed or
+// as the file has them.
+struct Segment {
+    quintptr first = 0, end = 0;
+    bool contains(quintptr at) const { return at >= first && at < end; }
+};
+
+// The segments bundled files have been read from.
+std::mutex g_bundleSegmentsLock;
+QList<Segment> g_bundleSegments;
+
+std::optional<Segment> readOnlySegmentOf(const void* data) {
+    const auto at = quintptr(data);
+    {
+        const std::lock_guard lock(g_bundleSegmentsLock);
+        for (const Segment& s : std::as_const(g_bundleSegments))
+            if (s.contains(at))
+                return s;
+    }
+    struct Search {
+        quintptr at;
+        std::optional<Segment> found;
+    } search{at, std::nullopt};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* context) {
+            auto* search = static_cast<Search*>(context);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                const quintptr start = info->dlpi_addr + h.p_vaddr;
+                if (h.p_type != PT_LOAD || search->at < start || search->at >= start + h.p_memsz)
+                    continue;
+                if (!(h.p_flags & PF_W)) {
+                    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+                    search->found =
+                        Segment{(start + page - 1) / page * page, (start + h.p_memsz) / page * page};
+                }
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    if (search.found) {
+        const std::lock_guard lock(g_bundleSegmentsLock);
+        g_bundleSegments.append(*search.found);
+    }
+    return search.found;
+}
+#endif
+
 // Hands back to the system the pages lying wholly inside [data, data + size): bundle bytes read
 // and no longer needed here. The system keeps them cached, and a later read finds them again.
-// Only bytes of a loaded program or library (a bundle linked in): a resource file registered at
-// run time may lie in this process's own memory, whose pages would come back zeroed.
+// Only bytes of a read-only segment of a loaded program or library (a bundle linked in).
 void handBackPages(const char* data, qsizetype size) {
 #if defined(Q_OS_LINUX)
-    Dl_info object{};
-    if (dladdr(data, &object) == 0 || !object.dli_fname)
+    const std::optional<Segment> segment = readOnlySegmentOf(data);
+    if (!segment)
         return;
     const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr first = (quintptr(data) + page - 1) / page * page;
-    const quintptr end = (quintptr(data) + quintptr(size)) / page * page;
+    const quintptr first = std::max(segment->first, (quintptr(data) + page - 1) / page * page);
+    const quintptr end = std::min(segment->end, (quintptr(data) + quintptr(size)) / page * page);
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 #else
@@ -65,14 +122,31 @@ void handBackPages(const char* data, qsizetype size) {
 #endif
 }
 
+// Every page of the bundles read so far, handed back as handBackPages() does: what reading the
+// pictures' headers left resident, with the pages the system read in round each, beside
+// whatever else of them was read and not decoded.
+void handBackBundles() {
+#if defined(Q_OS_LINUX)
+    const std::lock_guard lock(g_bundleSegmentsLock);
+    for (const Segment& s : std::as_const(g_bundleSegments))
+        if (s.end > s.first)
+            madvise(reinterpret_cast<void*>(s.first), s.end - s.first, MADV_DONTNEED);
+#endif
+}
+
 // A bundled file once decoded: its bytes will not be read again soon, and need not stay resident
-// beside what was made of them.
+// beside what was made of them; nor need the rest of the bundle read meanwhile (other pictures'
+// headers, and the pages the system reads in round every read).
 void handBackBundled(const QString& resource) {
     if (!resource.startsWith(QLatin1Char(':')))
         return;
     const QResource bundled(resource);
-    if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression)
-        handBackPages(reinterpret_cast<const char*>(bundled.data()), bundled.size());
+    if (!bundled.isValid() || !bundled.data())
+        return;
+#if defined(Q_OS_LINUX)
+    if (readOnlySegmentOf(bundled.data()))
+        handBackBundles();
+#endif
 }
 
 // The bytes of a picture's decoded copy at a size (decodedCopyPath()), their format, and whether
@@ -234,9 +308,12 @@ PictureStore::PictureStore(QObject* parent) : QObject(parent) {
 void PictureStore::workDelivered() {
     if (--m_working > 0)
         return;
-        // All that was asked for is in, and what the worker made it with has been freed: a worker
-        // thread has a heap of its own, which keeps what is freed into it (a full-screen picture
-        // before it was scaled) unless it is handed back.
+    // All that was asked for is in (a page has opened): what was read of the bundles for it is
+    // read again only by the next page.
+    handBackBundles();
+    // What the worker made it with has been freed: a worker thread has a heap of its own, which
+    // keeps what is freed into it (a full-screen picture before it was scaled) unless it is
+    // handed back.
 #if defined(__GLIBC__)
     m_workers.start([] { malloc_trim(0); });
 #endif
@@ -253,8 +330,11 @@ QString PictureStore::resourcePath(const QString& path) {
                : QStringLiteral(":/") + path;
 }
 
-PictureStore::Key PictureStore::keyOf(const QString& resource, QSize size, bool animated) {
-    return Key(animated ? QLatin1Char('*') + resource : resource, {size.width(), size.height()});
+PictureStore::Key PictureStore::keyOf(const QString& resource, QSize size, bool animated, int margin) {
+    QString name = animated ? QLatin1Char('*') + resource : resource;
+    if (margin > 0)
+        name = QStringLiteral("+%1:").arg(margin) + name;
+    return Key(name, {size.width(), size.height()});
 }
 
 template <class Decode>
@@ -305,30 +385,30 @@ bool PictureStore::Survey::isRunning() {
     return g_survey != nullptr;
 }
 
-void PictureStore::Survey::note(const QString& resource, QSize size) {
-    const PictureRequest request{resource, size};
+void PictureStore::Survey::note(const QString& resource, QSize size, int margin) {
+    const PictureRequest request{resource, size, margin};
     if (!m_wanted.contains(request))
         m_wanted.append(request);
 }
 
-QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user) {
-    if (path.isEmpty() || !isReasonable(size))
+QPixmap PictureStore::picture(const QString& path, QSize size, QObject* user, int margin) {
+    if (path.isEmpty() || !isReasonable(size, margin))
         return {};
     const QString resource = resourcePath(path);
-    const Key key = keyOf(resource, size, false);
+    const Key key = keyOf(resource, size, false, margin);
     if (g_survey && !m_entries.contains(key)) {
-        g_survey->note(resource, size);
+        g_survey->note(resource, size, margin);
         return {};
     }
     if (!user) {
         if (auto it = m_entries.constFind(key); it != m_entries.constEnd())
             return it->pixmap;
         ++m_decodes;
-        return QPixmap::fromImage(decode(resource, size));
+        return QPixmap::fromImage(decode(resource, size, margin));
     }
     return acquire(key, user,
                    [&](Entry& e) {
-                       e.pixmap = QPixmap::fromImage(decode(resource, size));
+                       e.pixmap = QPixmap::fromImage(decode(resource, size, margin));
                        ++m_decodes;
                    })
         ->pixmap;
@@ -384,6 +464,27 @@ QImage PictureStore::decode(const QString& path, QSize size, QImage into) {
     return into;
 }
 
+QImage PictureStore::decode(const QString& path, QSize size, int margin) {
+    if (margin <= 0)
+        return decode(path, size);
+    if (path.isEmpty() || !isReasonable(size, margin))
+        return {};
+    // Decoded first and framed after: by then the file's own pixels are gone, and only the
+    // picture at its size stands beside its frame.
+    const QImage decoded = decode(path, size);
+    if (decoded.isNull())
+        return {};
+    QImage framed(size + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    if (framed.isNull())
+        return {};
+    framed.fill(Qt::transparent);
+    QPainter p(&framed);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(margin, margin, decoded);
+    p.end();
+    return framed;
+}
+
 struct PictureStore::Batch {
     int remaining = 0;
     QPointer<QObject> user;
@@ -402,9 +503,9 @@ void PictureStore::prepare(const QList<PictureRequest>& wanted, QObject* user, s
     // One more for this call's own turn: `done` runs from the event loop, never in here.
     batch->remaining = 1;
     for (const PictureRequest& r : wanted) {
-        if (!user || r.path.isEmpty() || !isReasonable(r.size))
+        if (!user || r.path.isEmpty() || !isReasonable(r.size, r.margin))
             continue;
-        const Key key = keyOf(resourcePath(r.path), r.size, false);
+        const Key key = keyOf(resourcePath(r.path), r.size, false, r.margin);
         if (m_entries.contains(key)) {
             acquire(key, user, [](Entry&) {});
             continue;
@@ -433,10 +534,9 @@ void PictureStore::startDecodes() {
         ++m_decodesRunning;
         offUiThread(
             this,
-            // Made here, so that what the store keeps comes from the UI thread's heap.
-            [r, into = QImage(r.size, QImage::Format_ARGB32_Premultiplied)]() mutable {
-                return decode(r.path, r.size, std::move(into));
-            },
+            // Its own pixels, not copied into pixels made beforehand: the two would stand side by
+            // side while the copy is made (twice a full-screen picture at the peak).
+            [r] { return decode(r.path, r.size, r.margin); },
             [this, key](QImage image) {
                 --m_decodesRunning;
                 for (const Waiting& w : m_decoding.take(key)) {
@@ -526,8 +626,10 @@ void PictureStore::drop(const Key& key) {
         m_entries.erase(it);
 }
 
-bool PictureStore::holds(const QString& path, QSize size) const {
+bool PictureStore::holds(const QString& path, QSize size, int margin) const {
     const QString resource = resourcePath(path);
+    if (margin > 0)
+        return m_entries.contains(keyOf(resource, size, false, margin));
     return m_entries.contains(keyOf(resource, size, false)) ||
            m_entries.contains(keyOf(resource, size, true));
 }

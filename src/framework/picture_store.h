@@ -35,10 +35,12 @@ struct PictureFrames {
     qint64 nextChangeAfter(qint64 elapsedMs) const;
 };
 
-// A picture as a screen will show it: its path and the device size it covers.
+// A picture as a screen will show it: its path and the device size it covers, inside `margin`
+// clear device pixels on every side (a picture drawn turned, whose edges then blend smoothly).
 struct PictureRequest {
     QString path;
     QSize size;
+    int margin = 0;
     bool operator==(const PictureRequest&) const = default;
 };
 
@@ -70,8 +72,10 @@ public:
 
     // `path` is a resource path (starting ":/"), an absolute file path, or an asset path as the
     // screens name it; `size` is in device pixels. Null when the picture is not bundled, cannot be read, or
-    // the size is empty or unreasonably large. A null `user` decodes without keeping.
-    QPixmap picture(const QString& path, QSize size, QObject* user);
+    // the size is empty or unreasonably large. A null `user` decodes without keeping. With a
+    // `margin`, the picture lies inside that many clear pixels on every side (the pixmap is
+    // larger by twice the margin), held apart from the picture without one.
+    QPixmap picture(const QString& path, QSize size, QObject* user, int margin = 0);
     // The picture's own size, read from its header once; invalid when it is not bundled.
     QSize naturalSize(const QString& path);
     // The same read anew each time, a PNG's without the image plugins. Any thread.
@@ -86,6 +90,8 @@ public:
     // without converting it again; null as picture() would be. Any thread: it touches nothing
     // but the file. Written into `into` when that is an image of the size with 4-byte pixels.
     static QImage decode(const QString& path, QSize size, QImage into = {});
+    // The same inside `margin` clear pixels on every side (premultiplied, larger by twice the margin).
+    static QImage decode(const QString& path, QSize size, int margin);
     // The picture's pixels at `size` as bundled beside it (decodedCopyPath()), showing the
     // bundle's own bytes where it stores them as they are (read-only: a painter drawing on the
     // image copies it first); null when none are bundled at that size. decode() serves from
@@ -117,7 +123,7 @@ public:
         return m_workers.activeThreadCount() + m_decodesRunning + int(m_queued.size());
     }
     int heldCount() const { return int(m_entries.size()); }
-    bool holds(const QString& path, QSize size) const;
+    bool holds(const QString& path, QSize size, int margin = 0) const;
     // The decoded size (width x height x depth) of every picture held.
     qint64 heldBytes() const;
     // The same of the pictures held for `root` or an object beneath it and for no other user:
@@ -143,7 +149,7 @@ public:
 
     private:
         friend class PictureStore;
-        void note(const QString& resource, QSize size);
+        void note(const QString& resource, QSize size, int margin);
         QList<PictureRequest> m_wanted;
         Survey* m_previous;
     };
@@ -154,9 +160,9 @@ private:
         std::shared_ptr<const PictureFrames> frames;
         int users = 0;
     };
-    using Key =
-        QPair<QString, QPair<int, int>>; // resource path, width, height; frames marked by a '*' prefix
-    static Key keyOf(const QString& resource, QSize size, bool animated);
+    // Resource path, width, height; frames marked by a '*' prefix, a margin by "+<margin>:".
+    using Key = QPair<QString, QPair<int, int>>;
+    static Key keyOf(const QString& resource, QSize size, bool animated, int margin = 0);
     static qint64 bytesOf(const Entry& e);
 
     // The entry for `key`, decoded by `decode` when absent, held for `user` (if any).

@@ -283,6 +283,7 @@ private slots:
     void everyBundledImageDecodes();
     void decodedCopiesMatchTheirPictures();
     void decodingHandsBackTheBundlesBytes();
+    void preparedPicturesHandBackWhatWasRead();
     void sound_data();
     void sound();
     void scannerRejectsBrokenStreams_data();
@@ -454,6 +455,38 @@ void TestAssets::decodingHandsBackTheBundlesBytes()
     QVERIFY2(inMemory == bundle, "decoding changed a bundle held in memory");
     QCOMPARE(vg::PictureStore::decode(QStringLiteral(":/in_memory/") + background, {960, 540}),
              vg::PictureStore::decode(background, {960, 540}));
+}
+
+// Once what a page asked for is in, what was read of the bundle for it besides (every picture's
+// header, and the pages the system read in round each) is handed back too.
+void TestAssets::preparedPicturesHandBackWhatWasRead()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("pages are handed back on Linux only");
+#endif
+    const QImage icon = vg::PictureStore::decode(QStringLiteral("assets/icon/close_icon.png"), {48, 48});
+    QVERIFY(!icon.isNull());
+    const qint64 start = bundleResidentKb();
+    for (const QString &path : bundledFiles())
+        QVERIFY2(vg::PictureStore::sizeOnFile(path).isValid() || !path.endsWith(QLatin1String(".png")),
+                 qPrintable(path));
+    const qint64 read = bundleResidentKb();
+    QVERIFY2(read > start, qPrintable(QStringLiteral("%1 kB resident, %2 kB once read").arg(start).arg(read)));
+    // A page's work on the store's worker: decoding what it draws from.
+    vg::PictureStore store;
+    QObject page;
+    bool done = false;
+    store.offUiThread(
+        &page, [] { return vg::PictureStore::decode(QStringLiteral("assets/icon/close_icon.png"), {48, 48}); },
+        [&](const QImage &) { done = true; });
+    QTRY_VERIFY(done);
+    QTRY_VERIFY2(bundleResidentKb() < start + (read - start) / 4,
+                 qPrintable(QStringLiteral("%1 kB resident before, %2 kB once read, %3 kB once prepared")
+                                .arg(start)
+                                .arg(read)
+                                .arg(bundleResidentKb())));
+    // What was handed back reads as before.
+    QCOMPARE(vg::PictureStore::decode(QStringLiteral("assets/icon/close_icon.png"), {48, 48}), icon);
 }
 
 void TestAssets::sound_data()

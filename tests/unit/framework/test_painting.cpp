@@ -178,23 +178,33 @@ private slots:
     void refusedRequests_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("not bundled") << QStringLiteral("assets/none.png") << QSize(10, 10);
-        QTest::newRow("empty path") << QString() << QSize(10, 10);
-        QTest::newRow("empty size") << QStringLiteral("red") << QSize(0, 10);
-        QTest::newRow("negative size") << QStringLiteral("red") << QSize(-5, 10);
-        QTest::newRow("absurd size") << QStringLiteral("red") << QSize(100000, 100000);
+        QTest::addColumn<int>("margin");
+        QTest::newRow("not bundled") << QStringLiteral("assets/none.png") << QSize(10, 10) << 0;
+        QTest::newRow("empty path") << QString() << QSize(10, 10) << 0;
+        QTest::newRow("empty size") << QStringLiteral("red") << QSize(0, 10) << 0;
+        QTest::newRow("negative size") << QStringLiteral("red") << QSize(-5, 10) << 0;
+        QTest::newRow("absurd size") << QStringLiteral("red") << QSize(100000, 100000) << 0;
+        QTest::newRow("empty size in a margin") << QStringLiteral("red") << QSize(0, 0) << 1;
+        QTest::newRow("negative margin") << QStringLiteral("red") << QSize(10, 10) << -1;
+        QTest::newRow("absurd with its margin") << QStringLiteral("red") << QSize(16384, 10) << 1;
+        QTest::newRow("absurd margin") << QStringLiteral("red") << QSize(10, 10) << 2000000000;
     }
     // Nothing to draw, nothing crashes, and a missing picture is not read again on every paint.
     void refusedRequests() {
         QFETCH(QString, path);
         QFETCH(QSize, size);
+        QFETCH(int, margin);
         if (path == QLatin1String("red"))
             path = red;
         PictureStore store;
         QObject user;
-        QVERIFY(store.picture(path, size, &user).isNull());
-        store.picture(path, size, &user);
+        QVERIFY(store.picture(path, size, &user, margin).isNull());
+        store.picture(path, size, &user, margin);
         QVERIFY(store.decodeCount() <= 1);
+        bool done = false;
+        store.prepare({{path, size, margin}}, &user, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(store.preparedCount(), 0);
     }
 
     // A picture's pixels bundled beside it serve at their size instead of the PNG; pixels that
@@ -380,6 +390,62 @@ private slots:
         QVERIFY(store.holds(red, {40, 20}));
         store.release(&page);
         QCOMPARE(store.heldCount(), 0);
+    }
+
+    // A picture inside a margin: clear round it, the picture's own pixels within, decoded alike
+    // on the worker and here, and held apart from the picture without one.
+    void picturesInsideAMargin_data() {
+        QTest::addColumn<bool>("opaque");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("opaque, one pixel") << true << 1;
+        QTest::newRow("translucent, one pixel") << false << 1;
+        QTest::newRow("opaque, three pixels") << true << 3;
+    }
+    void picturesInsideAMargin() {
+        QFETCH(bool, opaque);
+        QFETCH(int, margin);
+        QImage halves(64, 32, QImage::Format_ARGB32);
+        halves.fill(Qt::blue);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32; x < 64; ++x)
+                halves.setPixelColor(x, y, opaque ? QColor(Qt::yellow) : QColor(255, 0, 0, 100));
+        const QString path = dir.filePath(QStringLiteral("margin_%1.png").arg(opaque));
+        QVERIFY(halves.save(path));
+        const QSize size(48, 24), outer = size + QSize(2 * margin, 2 * margin);
+
+        PictureStore store;
+        QObject page, painter;
+        bool done = false;
+        store.prepare({{path, size, margin}}, &page, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(store.preparedCount(), 1);
+        QVERIFY(store.holds(path, size, margin));
+        QVERIFY(!store.holds(path, size));
+        const QImage prepared = store.picture(path, size, &page, margin).toImage();
+        QCOMPARE(store.decodeCount(), 0);
+        QCOMPARE(prepared.size(), outer);
+        QCOMPARE(store.heldBytes(), qint64(outer.width()) * outer.height() * 4);
+
+        const QImage plain =
+            store.picture(path, size, &painter).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(store.decodeCount(), 1);
+        const QImage framed = prepared.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(framed.copy(margin, margin, size.width(), size.height()), plain);
+        for (int y = 0; y < outer.height(); ++y)
+            for (int x = 0; x < outer.width(); ++x)
+                if (x < margin || y < margin || x >= outer.width() - margin || y >= outer.height() - margin)
+                    QCOMPARE(framed.pixel(x, y), 0u);
+        // Decoded on this thread, the same.
+        PictureStore here;
+        QCOMPARE(here.picture(path, size, &painter, margin).toImage().convertToFormat(QImage::Format_ARGB32),
+                 framed);
+        // A survey notes the margin with the picture.
+        {
+            PictureStore::Survey survey;
+            QVERIFY(here.picture(path, size + QSize(2, 2), &painter, margin).isNull());
+            QVERIFY((survey.wanted() ==
+                     QList<PictureRequest>{{PictureStore::resourcePath(path), size + QSize(2, 2), margin}}));
+        }
     }
 
     // A user that goes before its pictures are in holds nothing and is not called back; work

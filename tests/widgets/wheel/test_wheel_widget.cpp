@@ -214,18 +214,23 @@ private slots:
                 m_scheduler->advance(stage.clock->interval());
                 QCoreApplication::processEvents();
             }
+            constexpr int margin = WheelWidget::pictureMargin;
+            const QSize square = QSize(side, side) * dpr;
             const QPixmap shown = stage.wheel->shownImage();
-            QCOMPARE(shown.size(), QSize(side, side) * dpr);
+            QCOMPARE(shown.size(), square + QSize(2 * margin, 2 * margin));
             QCOMPARE(stage.wheel->size(), QSize(side, side));
             QCOMPARE(store.decodeCount(), before + 1);
-            QVERIFY(store.holds(pictured().image, shown.size()));
+            QVERIFY(store.holds(pictured().image, square, margin));
+            // What is drawn is the store's own pixmap, not a copy beside it.
+            QCOMPARE(shown.cacheKey(), store.picture(pictured().image, square, nullptr, margin).cacheKey());
+            QVERIFY((stage.wheel->pictureRequest() == PictureRequest{pictured().image, square, margin}));
             stage.wheel->setWheelSize(size / 2);
             stage.wheel->grab();
-            QCOMPARE(stage.wheel->shownImage().width(), stage.wheel->width() * dpr);
+            QCOMPARE(stage.wheel->shownImage().width(), stage.wheel->width() * dpr + 2 * margin);
             QCOMPARE(store.decodeCount(), before + 2);
         }
         // Gone with the wheel.
-        QVERIFY(!store.holds(pictured().image, QSize(side, side)));
+        QVERIFY(!store.holds(pictured().image, QSize(side, side), WheelWidget::pictureMargin));
     }
 
     // The size is the side of the square; a size that is no number gives an empty wheel.

@@ -10,15 +10,17 @@
 namespace vg {
 
 namespace {
-// The picture cover-fitted into a square of `side` device pixels: its shorter side fills the
-// square and the rest is cut off. A square picture is the store's own; another is cut once.
+// The picture cover-fitted into a square of `side` device pixels (its shorter side fills the
+// square and the rest is cut off), inside the wheel's clear margin. A square picture is the
+// store's own; another is cut once.
 QPixmap coverSquare(const QString& path, int side, QObject* user) {
     PictureStore& store = PictureStore::instance();
     const QSize natural = store.naturalSize(path);
     if (side <= 0 || natural.width() <= 0 || natural.height() <= 0)
         return {};
+    constexpr int margin = WheelWidget::pictureMargin;
     if (natural.width() == natural.height())
-        return store.picture(path, QSize(side, side), user);
+        return store.picture(path, QSize(side, side), user, margin);
     const double scale = std::max(double(side) / natural.width(), double(side) / natural.height());
     const QSize scaled(std::max(side, int(std::ceil(natural.width() * scale))),
                        std::max(side, int(std::ceil(natural.height() * scale))));
@@ -26,7 +28,12 @@ QPixmap coverSquare(const QString& path, int side, QObject* user) {
     const QPixmap whole = store.picture(path, scaled, nullptr);
     if (whole.isNull())
         return {};
-    return whole.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+    QPixmap framed(side + 2 * margin, side + 2 * margin);
+    framed.fill(Qt::transparent);
+    QPainter p(&framed);
+    p.drawPixmap(QPoint(margin, margin), whole,
+                 QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
+    return framed;
 }
 } // namespace
 
@@ -52,27 +59,24 @@ bool WheelWidget::hasImage() const {
     return !m_look.image.isEmpty() && PictureStore::instance().naturalSize(m_look.image).isValid();
 }
 
+PictureRequest WheelWidget::pictureRequest(const QString& image, int side) {
+    return {image, QSize(side, side), pictureMargin};
+}
+
+PictureRequest WheelWidget::pictureRequest() const {
+    return pictureRequest(m_look.image, int(std::lround(width() * devicePixelRatioF())));
+}
+
 QPixmap WheelWidget::shownImage() {
     const qreal dpr = devicePixelRatioF();
     const int side = int(std::lround(width() * dpr));
     if (side <= 0 || m_look.image.isEmpty())
         return {};
-    if (m_image.isNull() || m_image.width() != side || m_image.devicePixelRatio() != dpr) {
-        QPixmap square = coverSquare(m_look.image, side, this);
-        m_framed = QPixmap();
-        if (!square.isNull()) {
-            // One transparent pixel round the square: turned with a smooth transform, its edges
-            // blend as antialiasing would, for a fraction of an antialiased draw's cost.
-            QPixmap framed(side + 2, side + 2);
-            framed.fill(Qt::transparent);
-            QPainter p(&framed);
-            p.drawPixmap(1, 1, square);
-            p.end();
-            framed.setDevicePixelRatio(dpr);
-            m_framed = framed;
-        }
-        square.setDevicePixelRatio(dpr);
-        m_image = square;
+    if (m_image.isNull() || m_image.width() != side + 2 * pictureMargin || m_imageRatio != dpr) {
+        // Left at its own pixel ratio: setting another would copy the store's pixmap, and the
+        // paint names the rectangles it draws between.
+        m_image = coverSquare(m_look.image, side, this);
+        m_imageRatio = dpr;
     }
     return m_image;
 }
@@ -145,13 +149,13 @@ void WheelWidget::paintWheel(QPainter& p, double side, double rotation) {
         paintStandIn(p, side);
         return;
     }
-    // Already cover-fitted at the widget's size: one turned copy with its pixel of margin, no
-    // resampling of the file. Under a ring's mask, one per band of its rows.
-    const double margin = side / image.width();
+    // Already cover-fitted at the widget's size: one turned copy with its margin, no resampling
+    // of the file. Under a ring's mask, one per band of its rows.
+    const double margin = pictureMargin * side / (image.width() - 2 * pictureMargin);
     const QRectF square(-side / 2, -side / 2, side, side);
     pictures::inClipBands(p, QRectF(0, 0, side, side), [&] {
         turn();
-        p.drawPixmap(square.adjusted(-margin, -margin, margin, margin), m_framed, QRectF(m_framed.rect()));
+        p.drawPixmap(square.adjusted(-margin, -margin, margin, margin), image, QRectF(image.rect()));
     });
 }
 

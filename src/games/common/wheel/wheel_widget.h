@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/frame_clock.h"
+#include "framework/picture_store.h"
 #include "games/common/wheel/wheel_state_machine.h"
 
 #include <QPainter>
@@ -40,7 +41,15 @@ public:
     double paintedRotation() const { return m_paintedRotation; }
     // The widget is repainting itself frame by frame.
     bool framesRunning() const { return m_frames.isActive(); }
-    // The image as drawn: the wheel's square at device size (null without an image).
+    // Clear device pixels round the wheel's square: turned with a smooth transform, its edges
+    // then blend as antialiasing would, for a fraction of an antialiased draw's cost.
+    static constexpr int pictureMargin = 1;
+    // The picture a wheel of `side` device pixels shows, for a page to prepare; this wheel's at
+    // its size.
+    static PictureRequest pictureRequest(const QString& image, int side);
+    PictureRequest pictureRequest() const;
+    // The image as drawn: the wheel's square at device size inside its margin (null without an
+    // image).
     QPixmap shownImage();
 
     // Taken down: the wheel stops moving and redrawing. Also done by the destructor.
@@ -68,10 +77,9 @@ private:
     WheelStateMachine m_machine;
     Look m_look;
     double m_size;
-    // The cover-fitted square at the device size it was made for, and the same with a pixel of
-    // transparent margin all round, which is what is drawn.
+    // The cover-fitted square at the device size it was made for, inside its margin.
     QPixmap m_image;
-    QPixmap m_framed;
+    qreal m_imageRatio = 0;
     FrameClock::Subscription m_frames;
     double m_paintedRotation = 0;
 };

@@ -278,7 +278,7 @@ QList<PictureRequest> LuckyCard16::pictureRequests() const {
         wanted.append(pictures::requestFor(b, b->picturePath()));
     // Each wheel's picture is square, taken at the wheel's size.
     for (const WheelWidget* wheel : std::initializer_list<const WheelWidget*>{m_firstWheel, m_secondWheel})
-        wanted.append(pictures::requestFor(wheel, wheel->look().image));
+        wanted.append(wheel->pictureRequest());
     wanted.append(pictures::requestFor(m_centre, kCentreDisc));
     wanted += lucky16::resultPictureRequests(*m_controller, centrePictureBox(m_centre->size()),
                                              QSizeF(kCentreBadge, kCentreBadge), dpr);

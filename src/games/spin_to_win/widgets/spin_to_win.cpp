@@ -388,7 +388,7 @@ QList<PictureRequest> SpinToWin::pictureRequests() const {
     wanted += m_top->pictureRequests();
     wanted += m_coins->pictureRequests();
     // The wheel's picture is square, taken at the wheel's size.
-    wanted.append(pictures::requestFor(m_wheel, m_wheel->look().image));
+    wanted.append(m_wheel->pictureRequest());
     wanted.append(pictures::requestFor(m_hub, kHub));
     for (const spin::JackpotModel& j : m_controller->jackpots())
         wanted.append({j.image, pictures::deviceSize(kHubBadge, dpr)});

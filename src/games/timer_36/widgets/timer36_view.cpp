@@ -217,7 +217,7 @@ QList<PictureRequest> Timer36View::pictureRequests() const {
         wanted.append(pictures::requestFor(box, kLabelBox));
     // The small wheel's square picture, at the size it takes (it is made anew every round).
     const int side = int(std::lround(std::ceil(m_panel->smallWheelSize()) * dpr));
-    wanted.append({QString::fromLatin1(Timer36Wheel::image), QSize(side, side)});
+    wanted.append(WheelWidget::pictureRequest(QString::fromLatin1(Timer36Wheel::image), side));
     wanted += m_board->pictureRequests();
     return wanted;
 }

@@ -497,7 +497,7 @@ QList<PictureRequest> TripleChance::boardPictureRequests() const {
         wanted.append(pictures::requestFor(part, path));
     // Each wheel's picture is square, taken at the wheel's size.
     for (const TripleChanceWheel* wheel : m_wheels)
-        wanted.append(pictures::requestFor(wheel, wheel->look().image));
+        wanted.append(wheel->pictureRequest());
     wanted.append(
         {kTripleText,
          pictures::deviceSize(pictures::fitted(tripleTextBox(m_centre->rect()), kTripleText).size(), dpr)});
