@@ -83,6 +83,18 @@ class PaintingTest : public QObject {
         return path;
     }
 
+    // Blue on the left, yellow or translucent red on the right: a picture with and without an
+    // alpha channel. Empty when it could not be written.
+    QString halves(bool opaque) {
+        QImage halves(64, 32, QImage::Format_ARGB32);
+        halves.fill(Qt::blue);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32; x < 64; ++x)
+                halves.setPixelColor(x, y, opaque ? QColor(Qt::yellow) : QColor(255, 0, 0, 100));
+        const QString path = dir.filePath(QStringLiteral("halves_%1.png").arg(opaque));
+        return halves.save(path) ? path : QString();
+    }
+
 private slots:
     void initTestCase() {
         red = fixture(QStringLiteral("red.png"), Qt::red, {400, 200});
@@ -358,13 +370,8 @@ private slots:
     }
     void preparedPicturesServeThePaint() {
         QFETCH(bool, opaque);
-        QImage halves(64, 32, QImage::Format_ARGB32);
-        halves.fill(Qt::blue);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 32; x < 64; ++x)
-                halves.setPixelColor(x, y, opaque ? QColor(Qt::yellow) : QColor(255, 0, 0, 100));
-        const QString path = dir.filePath(QStringLiteral("halves_%1.png").arg(opaque));
-        QVERIFY(halves.save(path));
+        const QString path = halves(opaque);
+        QVERIFY(!path.isEmpty());
 
         PictureStore store;
         QObject page, other;
@@ -404,13 +411,8 @@ private slots:
     void picturesInsideAMargin() {
         QFETCH(bool, opaque);
         QFETCH(int, margin);
-        QImage halves(64, 32, QImage::Format_ARGB32);
-        halves.fill(Qt::blue);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 32; x < 64; ++x)
-                halves.setPixelColor(x, y, opaque ? QColor(Qt::yellow) : QColor(255, 0, 0, 100));
-        const QString path = dir.filePath(QStringLiteral("margin_%1.png").arg(opaque));
-        QVERIFY(halves.save(path));
+        const QString path = halves(opaque);
+        QVERIFY(!path.isEmpty());
         const QSize size(48, 24), outer = size + QSize(2 * margin, 2 * margin);
 
         PictureStore store;
