@@ -534,8 +534,9 @@ void PictureStore::startDecodes() {
         ++m_decodesRunning;
         offUiThread(
             this,
-            // Its own pixels, not copied into pixels made beforehand: the two would stand side by
-            // side while the copy is made (twice a full-screen picture at the peak).
+            // Its own pixels, not copied into pixels made here beforehand: the two would stand side
+            // by side while the copy is made (twice a full-screen picture at the peak). Pictures
+            // that size are mapped blocks of their own (configureAllocator()), in no thread's heap.
             [r] { return decode(r.path, r.size, r.margin); },
             [this, key](QImage image) {
                 --m_decodesRunning;

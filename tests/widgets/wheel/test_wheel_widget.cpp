@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -189,6 +190,30 @@ private slots:
         counter.reset();
         run(120);
         QCOMPARE(counter.paints, 0);
+    }
+
+    // A picture wider than high shows its middle square, inside the same clear margin.
+    void widePictureShowsItsMiddle() {
+        QTemporaryDir dir;
+        QImage thirds(300, 100, QImage::Format_ARGB32);
+        for (int x = 0; x < 300; ++x)
+            for (int y = 0; y < 100; ++y)
+                thirds.setPixelColor(x, y, x < 100 ? Qt::red : x < 200 ? Qt::blue : Qt::green);
+        const QString path = dir.filePath(QStringLiteral("thirds.png"));
+        QVERIFY(thirds.save(path));
+        WheelPage stage(WheelWidget::Look{path, {}}, 50);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.page));
+        const QImage shown = stage.wheel->shownImage().toImage().convertToFormat(QImage::Format_ARGB32);
+        constexpr int margin = WheelWidget::pictureMargin;
+        const int side = int(std::lround(50 * stage.wheel->devicePixelRatioF()));
+        QCOMPARE(shown.size(), QSize(side + 2 * margin, side + 2 * margin));
+        for (int i = 0; i < shown.width(); ++i)
+            for (const QPoint at :
+                 {QPoint(i, 0), QPoint(0, i), QPoint(i, shown.height() - 1), QPoint(shown.width() - 1, i)})
+                QCOMPARE(qAlpha(shown.pixel(at)), 0);
+        for (const QPoint at : {QPoint(margin + 2, shown.height() / 2), QPoint(shown.width() / 2, margin),
+                                QPoint(shown.width() - margin - 3, shown.height() / 2)})
+            QCOMPARE(shown.pixelColor(at), QColor(Qt::blue));
     }
 
     // The picture is decoded once, cover-fitted at the wheel's own square in device pixels, and

@@ -33,6 +33,7 @@ QPixmap coverSquare(const QString& path, int side, QObject* user) {
     QPainter p(&framed);
     p.drawPixmap(QPoint(margin, margin), whole,
                  QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
+    p.end();
     return framed;
 }
 } // namespace
