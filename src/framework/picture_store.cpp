@@ -52,10 +52,10 @@ QImage scaledTo(QImage image, QSize size) {
 }
 
 #if defined(Q_OS_LINUX)
-// The whole pages of a read-only segment of a loaded program or library: bytes the system reads
-// back from the file whenever they are handed back, unlike a resource file registered at run time
-// from this process's own memory, or a writable segment, whose pages would come back zeroed or
-// as the file has them.
+// The whole pages of a read-only data segment of a loaded program or library: bytes the system
+// reads back from the file whenever they are handed back, unlike a resource file registered at
+// run time from this process's own memory, or a writable segment, whose pages would come back
+// zeroed or as the file has them.
 struct Segment {
     quintptr first = 0, end = 0;
     bool contains(quintptr at) const { return at >= first && at < end; }
@@ -85,7 +85,8 @@ std::optional<Segment> readOnlySegmentOf(const void* data) {
                 const quintptr start = info->dlpi_addr + h.p_vaddr;
                 if (h.p_type != PT_LOAD || search->at < start || search->at >= start + h.p_memsz)
                     continue;
-                if (!(h.p_flags & PF_W)) {
+                // Nor code: handing that back would have every function read in again.
+                if (!(h.p_flags & (PF_W | PF_X))) {
                     const auto page = quintptr(sysconf(_SC_PAGESIZE));
                     search->found =
                         Segment{(start + page - 1) / page * page, (start + h.p_memsz) / page * page};
