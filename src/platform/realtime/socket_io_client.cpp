@@ -2,15 +2,13 @@
 
 #include "framework/environment.h"
 #include "platform/realtime/socket_io_packet.h"
+#include "platform/realtime/web_socket_connection.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QStringList>
 #include <QUrlQuery>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +53,6 @@ QUrl endpointFor(const SocketIoClient::Options& o, QString* why) {
     url.setFragment({});
     url.setUserInfo({});
     return url;
-}
-
-QString tooLarge() {
-    return QStringLiteral("a frame or message above %1 bytes was refused")
-        .arg(SocketIoClient::kMaxIncomingBytes);
 }
 
 } // namespace
@@ -143,41 +136,26 @@ void SocketIoClient::startAttempt() {
     m_engineOpen = false;
     m_sslErrors.clear();
 
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    auto* socket = new WebSocketConnection(kMaxIncomingBytes, this);
     m_socket = socket;
-    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxIncomingBytes));
-    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxIncomingBytes));
-    if (m_endpoint.scheme() == QLatin1String("wss")) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (!m_options.extraCaCertificates.isEmpty())
-            tls.addCaCertificates(m_options.extraCaCertificates);
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        socket->setSslConfiguration(tls);
-    }
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
-        // A listener may delete this client; the socket must outlive its own signal (see dropSocket).
-        const QPointer<SocketIoClient> guard(this);
-        ++m_inSocketSignal;
-        onTextMessage(socket, frame);
-        if (guard)
-            --m_inSocketSignal;
-    });
-    QObject::connect(socket, &QWebSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
-        if (socket == m_socket)
-            m_sslErrors = errors;
-    });
-    QObject::connect(
-        socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-        [this, socket](QAbstractSocket::SocketError) { onSocketFailed(socket, socket->errorString()); });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        // Often comes before the error signal; the socket already knows the cause.
-        QString cause = socket->errorString();
-        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
-            cause = tooLarge();
-        else if (socket->error() == QAbstractSocket::UnknownSocketError)
-            cause = QStringLiteral("connection closed");
-        onSocketFailed(socket, cause);
-    });
+    socket->setExtraCaCertificates(m_options.extraCaCertificates);
+    QObject::connect(socket, &WebSocketConnection::textMessageReceived, this,
+                     [this, socket](const QString& frame) {
+                         // A listener may delete this client; the socket must outlive its own
+                         // signal (see dropSocket).
+                         const QPointer<SocketIoClient> guard(this);
+                         ++m_inSocketSignal;
+                         onTextMessage(socket, frame);
+                         if (guard)
+                             --m_inSocketSignal;
+                     });
+    QObject::connect(socket, &WebSocketConnection::sslErrors, this,
+                     [this, socket](const QList<QSslError>& errors) {
+                         if (socket == m_socket)
+                             m_sslErrors = errors;
+                     });
+    QObject::connect(socket, &WebSocketConnection::failed, this,
+                     [this, socket](const QString& cause) { onSocketFailed(socket, cause); });
 
     env().scheduler->after(m_options.timeout, this, [this, generation] {
         if (generation == m_generation && m_active && !m_connected)
@@ -189,7 +167,7 @@ void SocketIoClient::startAttempt() {
     socket->open(m_endpoint);
 }
 
-void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message) {
+void SocketIoClient::onSocketFailed(WebSocketConnection* socket, const QString& message) {
     if (socket != m_socket)
         return;
     if (!m_sslErrors.isEmpty()) {
@@ -207,14 +185,9 @@ void SocketIoClient::onSocketFailed(QWebSocket* socket, const QString& message) 
         connectionFailed(QStringLiteral("Cannot connect to %1: %2").arg(peerName(), message));
 }
 
-void SocketIoClient::onTextMessage(QWebSocket* socket, const QString& frame) {
+void SocketIoClient::onTextMessage(WebSocketConnection* socket, const QString& frame) {
     if (socket != m_socket)
         return;
-    if (frame.size() > kMaxIncomingBytes) {
-        // The socket's own limits stop such a frame first; never parse one that got through.
-        onSocketFailed(socket, tooLarge());
-        return;
-    }
     const auto packet = EngineIoPacket::parse(frame);
     if (!packet)
         return; // not ours to interpret; the ping watch catches a server that has gone astray
@@ -351,17 +324,17 @@ void SocketIoClient::watchPing() {
 
 void SocketIoClient::send(const QString& frame) {
     if (m_socket)
-        m_socket->sendTextMessage(frame);
+        m_socket->sendText(frame);
 }
 
 void SocketIoClient::dropSocket(bool graceful) {
     if (!m_socket)
         return;
-    QWebSocket* socket = m_socket;
+    WebSocketConnection* socket = m_socket;
     m_socket = nullptr;
     m_engineOpen = false;
     QObject::disconnect(socket, nullptr, this, nullptr);
-    const bool closeHandshake = graceful && socket->state() == QAbstractSocket::ConnectedState;
+    const bool closeHandshake = graceful && socket->isOpen();
     if (m_inSocketSignal > 0) {
         // Called from inside this socket's own signal: deleting it now (directly or with the
         // client, its parent, if a listener deletes the client) would pull it from under its
@@ -375,8 +348,8 @@ void SocketIoClient::dropSocket(bool graceful) {
         return;
     }
     if (closeHandshake) {
-        // Let the close handshake finish; the client's teardown takes it along otherwise.
-        QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        // Let the close frame go out; the client's teardown takes the socket along otherwise.
+        QObject::connect(socket, &WebSocketConnection::finished, socket, &QObject::deleteLater);
         socket->close();
         return;
     }

@@ -14,9 +14,9 @@
 #include <map>
 #include <vector>
 
-class QWebSocket;
-
 namespace vg {
+
+class WebSocketConnection;
 
 // A listen-only Socket.IO client on the WebSocket transport (Engine.IO 4, main namespace).
 // It connects, answers the server's pings, calls the listeners of each event in arrival order
@@ -75,8 +75,8 @@ signals:
 
 private:
     void startAttempt();
-    void onTextMessage(QWebSocket* socket, const QString& frame);
-    void onSocketFailed(QWebSocket* socket, const QString& message);
+    void onTextMessage(WebSocketConnection* socket, const QString& frame);
+    void onSocketFailed(WebSocketConnection* socket, const QString& message);
     void onSocketIoPacket(const QString& payload);
     // A failure before CONNECT was answered (reported as connectError) or a loss after it.
     void connectionFailed(const QString& message);
@@ -89,7 +89,7 @@ private:
 
     Options m_options;
     QUrl m_endpoint;
-    QWebSocket* m_socket = nullptr;
+    WebSocketConnection* m_socket = nullptr;
     bool m_active = false;     // wanted: connecting, connected or waiting to retry
     bool m_connected = false;  // the server answered CONNECT
     bool m_engineOpen = false; // the open packet came
