@@ -602,18 +602,17 @@ private slots:
             c()->firstStart();
             advance(500);
             QVERIFY(paints.count(page->wheel()) >= 3);
-            // Within the wheel's square, and there only its disc (a square's corners are a
-            // fifth of it).
+            // Within the wheel's square, and as the square itself: a region cut to the disc is a
+            // span per row, dearer to clip and flush than the corners it spares.
             const QRect square = paints.areaOf(page->wheel());
             const QRegion painted = paints.paintedBelow() + paints.painted(page);
             QVERIFY2((painted - QRegion(square)).isEmpty(),
                      qPrintable(
                          QString("%1 rects outside the wheel").arg((painted - QRegion(square)).rectCount())));
-            qint64 area = 0;
-            for (const QRect& r : painted)
-                area += qint64(r.width()) * r.height();
-            QVERIFY2(area <= qint64(square.width()) * square.height() * 81 / 100,
-                     qPrintable(QString::number(area)));
+            QVERIFY2(paints.painted(page).rectCount() <= 2 && paints.painted(page->wheel()).rectCount() <= 2,
+                     qPrintable(QString("the page repainted %1 rects, the wheel %2")
+                                    .arg(paints.painted(page).rectCount())
+                                    .arg(paints.painted(page->wheel()).rectCount())));
             QCOMPARE(paints.count(page->board()), 0);
             QCOMPARE(paints.count(page->timer()), 0);
         }

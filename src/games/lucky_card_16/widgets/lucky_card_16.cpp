@@ -375,9 +375,9 @@ void LuckyCard16::relayout() {
     centreAt(m_firstWheel, 0.21 * w);
     centreAt(m_secondWheel, 0.15 * w);
     centreAt(m_centre, 0.1 * w);
-    // Each wheel paints only where it shows, so a turning one repaints its ring alone.
-    m_firstWheel->setMask(ringMask(m_firstWheel->width(), 0.075 * w - 3));
-    m_secondWheel->setMask(ringMask(m_secondWheel->width(), 0.05 * w - 3));
+    // The wheels paint their whole squares, the inner one over the outer. A ring mask would
+    // spare pixels, but it makes every repaint's region hundreds of rectangles, a span or two
+    // per row, and clipping and flushing those costs more than painting the square.
     m_centre->setMask(ringMask(m_centre->width(), 0));
     const double badge = 0.105 * w;
     m_badge->setGeometry(roundRect(centre.x() - badge / 2, m_frameRect.top(), badge, badge * 200 / 240));

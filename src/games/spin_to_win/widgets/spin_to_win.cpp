@@ -501,8 +501,8 @@ void SpinToWin::relayout() {
     m_rimBackdrop = QPixmap();
     m_wheel->setWheelSize(0.34 * w);
     m_wheel->setGeometry(centred(0.34 * w));
-    // Each layer paints only where it shows, so a turning wheel repaints its disc alone.
-    m_wheel->setMask(discMask(m_wheel->width()));
+    // The wheel paints its square: a disc mask would make every frame's region hundreds of
+    // rectangles, a span per row, and clipping and flushing those costs more than the corners.
     m_hub->setGeometry(centred(0.15 * w));
     m_hub->setMask(discMask(m_hub->width()));
     placeHubText();

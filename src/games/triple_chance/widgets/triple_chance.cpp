@@ -669,9 +669,10 @@ void TripleChance::relayout() {
     m_pointer->setGeometry(int(std::lround(centre.x() - pointer / 2)),
                            int(std::lround(centre.y() - 0.17 * w - pointer / 2)), int(std::lround(pointer)),
                            int(std::lround(pointer)));
-    // Each ring paints only where it shows: from a little inside the ring above it (which
-    // covers that edge) to a pixel past its own. A turning wheel then repaints a ring, and
-    // what lies over it only where they meet.
+    // The wheels paint their whole squares, each over the one beneath (every ring above covers
+    // the rest of the one below). A ring mask would spare pixels, but it makes every repaint's
+    // region hundreds of rectangles, a span or two per row, and clipping and flushing those costs
+    // more than painting the square.
     auto ring = [](int side, double inner) {
         QRegion shape(-1, -1, side + 2, side + 2, QRegion::Ellipse);
         if (inner > 0) {
@@ -680,10 +681,6 @@ void TripleChance::relayout() {
         }
         return shape;
     };
-    // Radii of the ring inside each: the middle ring, the inner disc, the centre disc.
-    const double inners[3] = {0.1 * w - 3, 0.075 * w - 3, 0.05 * w - 3};
-    for (int i = 0; i < 3; ++i)
-        m_wheels[i]->setMask(ring(m_wheels[i]->width(), inners[i]));
     m_centre->setMask(ring(m_centre->width(), 0));
     // The frame's rim and the notch that points at the result.
     m_frame->setMask(ring(m_frame->width(), 0.8 * m_frame->width() / 2.0));
