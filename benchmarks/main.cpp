@@ -502,8 +502,11 @@ int orchestrate(const Settings& st) {
     const QStringList floorArgs{QStringLiteral("--settle-ms"), QString::number(st.settleMs),
                                 QStringLiteral("--idle-ms"), QString::number(st.idleMs)};
 
+    // Every run's starts come before any page stage: the first programs started after a page
+    // stage are slow for seconds, whichever they are, which made the start's ratio depend on
+    // which of the two went first after one.
     for (int run = 0; run < st.runs; ++run) {
-        std::fprintf(stderr, "bench: run %d of %d\n", run + 1, st.runs);
+        std::fprintf(stderr, "bench: start and lobby, run %d of %d\n", run + 1, st.runs);
         // The terminal's server runs through both turns, so that the floor starts beside it too.
         StandInServer server;
         QString serverError;
@@ -543,8 +546,9 @@ int orchestrate(const Settings& st) {
             }
         }
         server.stop();
-        if (st.lobbyOnly)
-            continue;
+    }
+    for (int run = 0; run < st.runs && !st.lobbyOnly; ++run) {
+        std::fprintf(stderr, "bench: pages, run %d of %d\n", run + 1, st.runs);
         QString error;
         const qsizetype lobbyRuns = s.value(QStringLiteral("lobby.band_height")).size();
         if (st.smoke) {
