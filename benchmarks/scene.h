@@ -16,8 +16,9 @@ struct SceneOptions {
     int burst = 2000;        // ticks in one burst
     int tickRounds = 3;      // ours and the reference alternate this many times
     int drawSeconds = 10;    // ticks of the draw, one a second, from (2, 10)
-    int wheelFrames = 60;    // frames in one batch of the wheel figure
-    int wheelRounds = 5;     // the wheel and its floor alternate this many times
+    int wheelFrames = 10;    // frames in one batch of the wheel figure
+    int wheelRounds = 30;    // the wheel and its floor alternate this many times (finely: a
+                             // shared host's speed drifts within a second)
     bool census = false;     // also which widgets painted how much during each idle window
 };
 
