@@ -56,6 +56,10 @@ struct Settings {
     QString referenceClient = QStringLiteral(VG_SOURCE_DIR "/benchmarks/reference_client.js");
     int settleMs = 1000; // first frame to the splash's memory reading; the floor's idle start
     int idleMs = 3000;
+    // Starts of each (ours and the floor, taking turns) stopped at their first frame, in each
+    // run beside the one that goes on to the lobby: a start is short and noisy, so its figure
+    // takes more samples than the rest.
+    int startsOnly = 4;
     QString home; // HOME of the programs it starts
 };
 
@@ -86,7 +90,8 @@ QString lastLines(const QByteArray& text, int n) {
 
 // One start of a program that marks its first frame: start to first frame, its peak resident
 // memory `settleMs` later, what `then` measures of it afterwards (while it runs), and whatever
-// else it marks before it ends or is stopped.
+// else it marks before it ends or is stopped. A start that is only timed stops at its first
+// frame.
 struct StartRun {
     bool ok = false;
     QString error;
@@ -96,8 +101,9 @@ struct StartRun {
 };
 
 using AfterStart = std::function<void(QProcess&, StartRun&)>;
+enum class StartEnd { Stop, Settle, SettleAndWaitForExit };
 
-StartRun startOnce(const Settings& st, const QString& program, const QStringList& args, bool waitForExit,
+StartRun startOnce(const Settings& st, const QString& program, const QStringList& args, StartEnd end,
                    const AfterStart& then = {}) {
     StartRun run;
     QTemporaryDir scratch;
@@ -126,13 +132,18 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
     QElapsedTimer limit;
     limit.start();
     qint64 firstFrame = 0;
-    while (!firstFrame && limit.elapsed() < 30000 && p.state() == QProcess::Running) {
-        QThread::msleep(2);
+    const auto readFirstFrame = [&] {
         Samples s;
         readKeyValues(marks, s);
         if (!s.value(QStringLiteral("first-frame")).isEmpty())
             firstFrame = qint64(s.value(QStringLiteral("first-frame")).first());
+    };
+    while (!firstFrame && limit.elapsed() < 30000 && p.state() == QProcess::Running) {
+        QThread::msleep(2);
+        readFirstFrame();
     }
+    if (!firstFrame)
+        readFirstFrame(); // it may have marked it just before it ended
     if (!firstFrame) {
         run.error = program + QStringLiteral(" marked no first frame (VG_BENCH_MARKS) within 30 s\n") +
                     lastLines(p.readAll(), 10);
@@ -141,11 +152,13 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
         return run;
     }
     run.startMs = double(firstFrame - t0) / 1e6;
-    QThread::msleep(st.settleMs);
-    run.rssMb = statusKb(QByteArray::number(p.processId()), "VmHWM") / 1024.0;
-    if (then)
-        then(p, run);
-    if (waitForExit && run.error.isEmpty()) {
+    if (end != StartEnd::Stop && p.state() == QProcess::Running) {
+        QThread::msleep(st.settleMs);
+        run.rssMb = statusKb(QByteArray::number(p.processId()), "VmHWM") / 1024.0;
+        if (then)
+            then(p, run);
+    }
+    if (end == StartEnd::SettleAndWaitForExit && run.error.isEmpty()) {
         if (!p.waitForFinished(30000))
             run.error = program + QStringLiteral(" did not end");
     }
@@ -231,7 +244,7 @@ bool signInTerminal(const Settings& st, StandInServer& server, QString& error) {
 // peak resident memory `settleMs` after the lobby has drawn its first frame (`lobbyRssMb`).
 StartRun terminalOnce(const Settings& st, StandInServer& server, double& lobbyRssMb) {
     server.clearRequests();
-    return startOnce(st, st.terminal, {}, false, [&](QProcess& p, StartRun& run) {
+    return startOnce(st, st.terminal, {}, StartEnd::Settle, [&](QProcess& p, StartRun& run) {
         // The splash reads the profile as it opens the lobby, the lobby once its first frame is up.
         const auto lobbyDrawn = [&] {
             return test::requestsUnder(server, QStringLiteral("/api/profile/")).size() >= 2;
@@ -345,7 +358,8 @@ QList<Row> tableRows() {
     const auto atMost = [](double v) { return [v](double o, double) { return o <= v; }; };
     QList<Row> rows{
         {"start to first frame (splash)", "start_ms", "start_floor_ms", "ms", "<= 1.3x", ratioAtMost(1.3),
-         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark); floor: empty full-screen "
+         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark), five starts of each "
+         "per run taking turns (one goes on to the lobby, the others stop there); floor: empty full-screen "
          "window"},
         {"peak RSS, splash",
          "splash.rss_mb",
@@ -517,7 +531,7 @@ int orchestrate(const Settings& st) {
         // The floor and ours take turns at going first.
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (run % 2 == 0)) {
-                const StartRun f = startOnce(st, st.emptyWindow, floorArgs, true);
+                const StartRun f = startOnce(st, st.emptyWindow, floorArgs, StartEnd::SettleAndWaitForExit);
                 if (!f.ok) {
                     note(f.error);
                     continue;
@@ -543,6 +557,17 @@ int orchestrate(const Settings& st) {
                 add(s, QStringLiteral("start_ms"), t.startMs);
                 add(s, QStringLiteral("splash.rss_mb"), t.rssMb);
                 add(s, QStringLiteral("lobby.rss_mb"), lobbyRss);
+            }
+        }
+        for (int i = 0; i < st.startsOnly && serverUp; ++i) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool floorNow = (turn == 0) == ((run + i + 1) % 2 == 0);
+                const StartRun r = floorNow ? startOnce(st, st.emptyWindow, floorArgs, StartEnd::Stop)
+                                            : startOnce(st, st.terminal, {}, StartEnd::Stop);
+                if (!r.ok)
+                    note(r.error);
+                else
+                    add(s, floorNow ? QStringLiteral("start_floor_ms") : QStringLiteral("start_ms"), r.startMs);
             }
         }
         server.stop();
@@ -571,7 +596,7 @@ int orchestrate(const Settings& st) {
                      << QString::number(s.value(QStringLiteral("lobby.band_width")).last())
                      << QStringLiteral("--band-height")
                      << QString::number(s.value(QStringLiteral("lobby.band_height")).last());
-            const StartRun f = startOnce(st, st.emptyWindow, bandArgs, true);
+            const StartRun f = startOnce(st, st.emptyWindow, bandArgs, StartEnd::SettleAndWaitForExit);
             const double wall = f.marks.value(QStringLiteral("idle-wall-ns")).value(0);
             if (!f.ok)
                 note(f.error);
@@ -637,6 +662,7 @@ int main(int argc, char** argv) {
         st.runs = 1;
         st.settleMs = 300;
         st.idleMs = 300;
+        st.startsOnly = 1;
     }
     st.runs = value(QStringLiteral("--runs"), QString::number(st.runs)).toInt();
     if (st.runs < 1) {
