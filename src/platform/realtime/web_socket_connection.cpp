@@ -200,10 +200,10 @@ bool WebSocketConnection::readHandshake() {
     return true;
 }
 
-bool WebSocketConnection::readFrames() {
+void WebSocketConnection::readFrames() {
     while (m_state == State::Open || m_state == State::Closing) {
         if (m_buffer.size() < 2)
-            return true;
+            return;
         const auto* p = reinterpret_cast<const uchar*>(m_buffer.constData());
         const bool fin = p[0] & 0x80;
         const quint8 opcode = p[0] & 0x0f;
@@ -211,20 +211,20 @@ bool WebSocketConnection::readFrames() {
         qsizetype header = 2;
         if (p[0] & 0x70) {
             fail(QStringLiteral("the server used a WebSocket extension that was not agreed"), kProtocolError);
-            return false;
+            return;
         }
         if (p[1] & 0x80) {
             fail(QStringLiteral("the server sent a masked frame"), kProtocolError);
-            return false;
+            return;
         }
         if (length == 126) {
             if (m_buffer.size() < 4)
-                return true;
+                return;
             length = (quint64(p[2]) << 8) | p[3];
             header = 4;
         } else if (length == 127) {
             if (m_buffer.size() < 10)
-                return true;
+                return;
             length = 0;
             for (int i = 2; i < 10; ++i)
                 length = (length << 8) | p[i];
@@ -234,36 +234,35 @@ bool WebSocketConnection::readFrames() {
         if (opcode & 0x08) {
             if (opcode != Close && opcode != Ping && opcode != Pong) {
                 fail(QStringLiteral("the server sent an unknown WebSocket frame"), kProtocolError);
-                return false;
+                return;
             }
             if (!fin || length > 125) {
                 fail(QStringLiteral("the server sent a fragmented or long control frame"), kProtocolError);
-                return false;
+                return;
             }
         } else {
             if (opcode != Continuation && opcode != Text && opcode != Binary) {
                 fail(QStringLiteral("the server sent an unknown WebSocket frame"), kProtocolError);
-                return false;
+                return;
             }
             if ((opcode == Continuation) != m_inMessage) {
                 fail(QStringLiteral("the server sent a message's frames out of order"), kProtocolError);
-                return false;
+                return;
             }
             // Refused from the header: the payload is never waited for.
             const quint64 before = opcode == Continuation ? quint64(m_message.size()) : 0;
             if (length > quint64(m_maxIncomingBytes) || before + length > quint64(m_maxIncomingBytes)) {
                 fail(tooLarge(m_maxIncomingBytes), kTooBig);
-                return false;
+                return;
             }
         }
         if (quint64(m_buffer.size() - header) < length)
-            return true;
+            return;
         const QByteArray payload = m_buffer.mid(header, qsizetype(length));
         m_buffer.remove(0, header + qsizetype(length));
         if (!takeFrame(fin, opcode, payload))
-            return false;
+            return;
     }
-    return false;
 }
 
 bool WebSocketConnection::takeFrame(bool fin, quint8 opcode, const QByteArray& payload) {

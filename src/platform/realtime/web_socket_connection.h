@@ -60,8 +60,8 @@ private:
     void onDisconnected();
     // Reads the server's answer to the upgrade request; false once the connection has ended.
     bool readHandshake();
-    // Takes every complete frame out of the buffer; false once the connection has ended.
-    bool readFrames();
+    // Takes every complete frame out of the buffer, or as many as come before the connection ends.
+    void readFrames();
     bool takeFrame(bool fin, quint8 opcode, const QByteArray& payload);
     void writeFrame(quint8 opcode, const QByteArray& payload);
     void fail(const QString& cause, quint16 closeCode = 0);
