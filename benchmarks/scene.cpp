@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace vg::bench {
@@ -141,7 +142,8 @@ public:
 // One pixmap of the wheel's size turned by an angle, smoothly: the least a turning wheel costs.
 class TurnedPixmapWidget final : public QWidget {
 public:
-    TurnedPixmapWidget(QPixmap picture, double degrees) : m_picture(std::move(picture)), m_degrees(degrees) {
+    TurnedPixmapWidget(QPixmap picture, std::function<double()> degrees)
+        : m_picture(std::move(picture)), m_degrees(std::move(degrees)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedSize(m_picture.deviceIndependentSize().toSize());
     }
@@ -152,13 +154,13 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF side = m_picture.deviceIndependentSize();
         p.translate(side.width() / 2, side.height() / 2);
-        p.rotate(m_degrees);
+        p.rotate(m_degrees());
         p.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), m_picture);
     }
 
 private:
     QPixmap m_picture;
-    double m_degrees;
+    std::function<double()> m_degrees;
 };
 
 // Microseconds per frame of rendering `widget` `frames` times into `target`.
@@ -239,7 +241,9 @@ private:
                      "the measured wheel does not draw the page's picture");
             wheel.machine().startWheel();
             wait(50); // off the start angle, so the frame is turned
-            TurnedPixmapWidget still(wheel.grab(), wheel.machine().rotationDegrees());
+            // Turned as far as the wheel is at each frame: what a turned copy costs depends on
+            // the angle (by a fifth between some), and the wheel's angle follows the clock.
+            TurnedPixmapWidget still(wheel.grab(), [&wheel] { return wheel.machine().rotationDegrees(); });
             QImage target(wheel.size(), QImage::Format_ARGB32_Premultiplied);
             target.fill(Qt::transparent);
             QList<double> wheelUs, floorUs;
