@@ -152,7 +152,7 @@ StartRun startOnce(const Settings& st, const QString& program, const QStringList
         return run;
     }
     run.startMs = double(firstFrame - t0) / 1e6;
-    if (end != StartEnd::Stop && p.state() == QProcess::Running) {
+    if (end != StartEnd::Stop) {
         QThread::msleep(st.settleMs);
         run.rssMb = statusKb(QByteArray::number(p.processId()), "VmHWM") / 1024.0;
         if (then)
