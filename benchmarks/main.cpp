@@ -567,7 +567,8 @@ int orchestrate(const Settings& st) {
                 if (!r.ok)
                     note(r.error);
                 else
-                    add(s, floorNow ? QStringLiteral("start_floor_ms") : QStringLiteral("start_ms"), r.startMs);
+                    add(s, floorNow ? QStringLiteral("start_floor_ms") : QStringLiteral("start_ms"),
+                        r.startMs);
             }
         }
         server.stop();
