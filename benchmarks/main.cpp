@@ -358,9 +358,9 @@ QList<Row> tableRows() {
     const auto atMost = [](double v) { return [v](double o, double) { return o <= v; }; };
     QList<Row> rows{
         {"start to first frame (splash)", "start_ms", "start_floor_ms", "ms", "<= 1.3x", ratioAtMost(1.3),
-         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark), five starts of each "
-         "per run taking turns (one goes on to the lobby, the others stop there); floor: empty full-screen "
-         "window"},
+         "process start to its first painted frame flushed (CLOCK_MONOTONIC mark), several starts of "
+         "each per run taking turns (one goes on to the lobby, the others stop there); floor: empty "
+         "full-screen window"},
         {"peak RSS, splash",
          "splash.rss_mb",
          "rss_floor_mb",
@@ -528,9 +528,10 @@ int orchestrate(const Settings& st) {
             startTerminalServer(server, serverError) && signInTerminal(st, server, serverError);
         if (!serverUp)
             note(serverError);
-        // The floor and ours take turns at going first.
+        // The floor and ours take turns at going first, from one pair of starts to the next.
+        const auto floorsTurn = [&](int pair, int turn) { return (turn == 0) == ((run + pair) % 2 == 0); };
         for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (run % 2 == 0)) {
+            if (floorsTurn(0, turn)) {
                 const StartRun f = startOnce(st, st.emptyWindow, floorArgs, StartEnd::SettleAndWaitForExit);
                 if (!f.ok) {
                     note(f.error);
@@ -561,7 +562,7 @@ int orchestrate(const Settings& st) {
         }
         for (int i = 0; i < st.startsOnly && serverUp; ++i) {
             for (int turn = 0; turn < 2; ++turn) {
-                const bool floorNow = (turn == 0) == ((run + i + 1) % 2 == 0);
+                const bool floorNow = floorsTurn(i + 1, turn);
                 const StartRun r = floorNow ? startOnce(st, st.emptyWindow, floorArgs, StartEnd::Stop)
                                             : startOnce(st, st.terminal, {}, StartEnd::Stop);
                 if (!r.ok)
